@@ -1,0 +1,50 @@
+#include "Program.h"
+
+#include "AppTitle.h"
+#include "FirebirdRoot.h"
+#include "InstallSettings.h"
+#include "MessageBox.h"
+#include "TDm.h"
+#include "TFrmMain.h"
+
+#include <cstdlib>
+
+Program::Program(const AppPaths &paths, const QString &instanceName)
+    : m_paths(paths)
+    , m_instance(instanceName)
+{
+}
+
+Program::~Program()
+{
+    m_mainWindow.reset();
+    m_dm.reset();
+}
+
+bool Program::start()
+{
+    // Before anything touches the database: a second instance must leave it alone.
+    if (!m_instance.acquire()) {
+        MessageBox::warning(nullptr, appTitle(), QStringLiteral("이미 실행중입니다.\r\n프로그램을 종료합니다."));
+        m_exitCode = 0;
+        return false;
+    }
+    setInstallSettings(InstallSettings::loadOrCreate(m_paths.installFileName()));
+    if (!data::prepareFirebirdRoot(m_paths)) {
+        MessageBox::warning(nullptr, QStringLiteral("DB 접속 오류"),
+                            QStringLiteral("\"%1\" 폴더를 만들 수 없습니다.").arg(m_paths.firebirdRoot()));
+        m_exitCode = 1;
+        return false;
+    }
+    m_dm = std::make_unique<TDm>(m_paths);
+    m_dm->setProgramEnd([this](int code) { m_exitCode = code; });
+    if (!m_dm->DataModuleCreate())
+        return false;
+    m_dm->setProgramEnd([](int code) { std::exit(code); });
+
+    m_mainWindow = std::make_unique<TFrmMain>(*m_dm, m_paths);
+    QObject::connect(&m_instance, &SingleInstance::activationRequested, m_mainWindow.get(),
+                     &TFrmMain::bringToFront);
+    m_mainWindow->showMaximized();
+    return true;
+}

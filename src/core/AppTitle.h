@@ -1,0 +1,9 @@
+#pragma once
+
+#include <QString>
+
+// The application title: window caption, single-instance name, caption of untitled message boxes.
+inline QString appTitle()
+{
+    return QStringLiteral("켈보 포인트 관리");
+}

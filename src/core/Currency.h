@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QMetaType>
+#include <QString>
+#include <compare>
+#include <cstdint>
+
+// Money and points: a signed count of ten-thousandths, never a double between database and screen.
+class Currency
+{
+public:
+    static constexpr int kDecimals = 4;
+    static constexpr std::int64_t kScale = 10000;
+
+    constexpr Currency() = default;
+
+    static constexpr Currency fromRaw(std::int64_t tenThousandths) { return Currency(tenThousandths); }
+    static constexpr Currency fromWhole(std::int64_t whole) { return Currency(whole * kScale); }
+    // A scaled integer as Firebird delivers NUMERIC/DECIMAL (value * 10^scale). Exact for scales 0..-4;
+    // finer scales round half away from zero.
+    static Currency fromScaled(std::int64_t value, int scale);
+    // An extended-precision result becomes a Currency with ties to even at the fourth decimal.
+    static Currency fromLongDouble(long double value);
+    // Decimal text such as "-1234.5" or "1,234"; nullopt-like false when not a number.
+    static bool parse(const QString &text, Currency *out);
+
+    constexpr std::int64_t raw() const { return m_value; }
+    // Whole number, halves away from zero: how amounts are written to the database.
+    std::int64_t roundedWhole() const;
+    // The value in the given NUMERIC scale (for binding to a column), rounded half away from zero.
+    std::int64_t toScaled(int scale) const;
+    long double toLongDouble() const { return static_cast<long double>(m_value) / kScale; }
+
+    // Plain text without separators, trailing zeros of the fraction dropped: "1234.5", "-3", "0".
+    QString toString() const;
+
+    constexpr Currency operator-() const { return Currency(-m_value); }
+    constexpr Currency operator+(Currency o) const { return Currency(m_value + o.m_value); }
+    constexpr Currency operator-(Currency o) const { return Currency(m_value - o.m_value); }
+    constexpr Currency &operator+=(Currency o) { m_value += o.m_value; return *this; }
+    constexpr Currency &operator-=(Currency o) { m_value -= o.m_value; return *this; }
+    constexpr auto operator<=>(const Currency &) const = default;
+
+private:
+    constexpr explicit Currency(std::int64_t v) : m_value(v) {}
+    std::int64_t m_value = 0;
+};
+
+Q_DECLARE_METATYPE(Currency)

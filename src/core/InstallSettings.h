@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+
+// Deployment values of one installation ("install.ini", section [Install], readable by its owner
+// only). None of them is compiled in, logged or shown.
+struct InstallSettings
+{
+    QString cipherKey; // 32 upper-case hexadecimal characters
+    QString initialMasterPassword;
+    QString updateServer;
+    QString downloadServer;
+    QString hostedBackupHost;
+    QString hostedBackupUser;
+    QString hostedBackupPassword;
+    QString postalServiceHost;
+    QString postalServiceKey;
+    QString installationId;
+    QString sellerName;
+    QString sellerTel;
+    QString sellerEmail;
+    QString sellerHomepage;
+    QString sellerNotice;
+    QString sellerBlog;
+    QString database; // empty: the embedded file; otherwise a server location "host/port:path"
+
+    // Reads the file, writing it with its defaults (and a fresh random cipher key) where the file or
+    // a key is missing. The file's mode is set to 0600 whenever it is written.
+    static InstallSettings loadOrCreate(const QString &fileName);
+};
+
+// The settings of this run.
+const InstallSettings &installSettings();
+void setInstallSettings(const InstallSettings &settings);

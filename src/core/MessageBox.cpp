@@ -1,0 +1,73 @@
+#include "MessageBox.h"
+
+namespace MessageBox {
+
+namespace {
+
+Script *g_script = nullptr;
+
+QMessageBox::StandardButton escapeButton(QMessageBox::StandardButtons buttons)
+{
+    for (auto b : {QMessageBox::No, QMessageBox::Cancel, QMessageBox::Ok})
+        if (buttons.testFlag(b))
+            return b;
+    return QMessageBox::NoButton;
+}
+
+QMessageBox::Icon toQt(Icon icon)
+{
+    switch (icon) {
+    case Icon::Information: return QMessageBox::Information;
+    case Icon::Warning: return QMessageBox::Warning;
+    case Icon::Error: return QMessageBox::Critical;
+    case Icon::Question: return QMessageBox::Question;
+    case Icon::None: break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+} // namespace
+
+Script::Script() { g_script = this; }
+Script::~Script() { g_script = nullptr; }
+
+QMessageBox::StandardButton show(QWidget *parent, const QString &caption, const QString &text, Icon icon,
+                                 QMessageBox::StandardButtons buttons)
+{
+    if (g_script) {
+        g_script->m_shown.append({caption, text, icon, buttons});
+        if (g_script->m_answers.empty())
+            return escapeButton(buttons);
+        const auto answer = g_script->m_answers.front();
+        g_script->m_answers.pop_front();
+        return answer;
+    }
+    // Texts keep Windows line breaks; a lone carriage return would show as a stray glyph here.
+    QString shownText = text;
+    shownText.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    QMessageBox box(toQt(icon), caption, shownText, buttons, parent);
+    box.setEscapeButton(escapeButton(buttons));
+    return static_cast<QMessageBox::StandardButton>(box.exec());
+}
+
+void information(QWidget *parent, const QString &caption, const QString &text)
+{
+    show(parent, caption, text, Icon::Information);
+}
+
+void warning(QWidget *parent, const QString &caption, const QString &text)
+{
+    show(parent, caption, text, Icon::Warning);
+}
+
+void error(QWidget *parent, const QString &caption, const QString &text)
+{
+    show(parent, caption, text, Icon::Error);
+}
+
+bool confirm(QWidget *parent, const QString &caption, const QString &text)
+{
+    return show(parent, caption, text, Icon::Question, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+}
+
+} // namespace MessageBox

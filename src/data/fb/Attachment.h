@@ -1,0 +1,50 @@
+#pragma once
+
+#include "Client.h"
+
+#include <functional>
+#include <memory>
+
+namespace Firebird {
+class IAttachment;
+class FbException;
+} // namespace Firebird
+
+namespace fb {
+
+// One connection. Every failing call on it, or on its transactions and statements, becomes an Error;
+// an Error that says the connection is gone also goes to the lost-connection handler first.
+class Attachment
+{
+public:
+    struct CreateOptions
+    {
+        int pageSize = 8192;
+        QString charset = QStringLiteral("UTF8");
+    };
+
+    // location: a file path or "host/port:path". The connection character set is UTF8; no user name,
+    // password or role is sent.
+    static std::unique_ptr<Attachment> create(const QString &location, const CreateOptions &options);
+    static std::unique_ptr<Attachment> attach(const QString &location);
+
+    ~Attachment();
+    Attachment(const Attachment &) = delete;
+    Attachment &operator=(const Attachment &) = delete;
+
+    void detach();
+    bool connected() const { return m_handle != nullptr; }
+    Firebird::IAttachment *handle() const;
+
+    void setLostConnectionHandler(std::function<void(const Error &)> handler) { m_onLost = std::move(handler); }
+    // Reports a failed call: converts it, lets the lost-connection handler see it, throws the Error.
+    [[noreturn]] void fail(const Firebird::FbException &e);
+
+private:
+    explicit Attachment(Firebird::IAttachment *handle) : m_handle(handle) {}
+
+    Firebird::IAttachment *m_handle = nullptr;
+    std::function<void(const Error &)> m_onLost;
+};
+
+} // namespace fb

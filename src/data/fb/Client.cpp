@@ -1,0 +1,63 @@
+#include "Client.h"
+
+#include <firebird/Interface.h>
+
+#include <cstdlib>
+
+namespace fb {
+
+Error::Error(QString message, std::vector<std::intptr_t> codes)
+    : m_message(std::move(message))
+    , m_utf8(m_message.toUtf8())
+    , m_codes(std::move(codes))
+{
+}
+
+bool Error::hasCode(std::intptr_t code) const
+{
+    return std::find(m_codes.begin(), m_codes.end(), code) != m_codes.end();
+}
+
+bool Error::isConnectionLost() const
+{
+    for (std::intptr_t code : {isc_network_error, isc_net_read_err, isc_net_write_err, isc_lost_db_connection,
+                               isc_att_shutdown, isc_shutdown, isc_conn_lost})
+        if (hasCode(code))
+            return true;
+    return false;
+}
+
+void setRoot(const QString &rootDir)
+{
+    ::setenv("FIREBIRD", rootDir.toLocal8Bit().constData(), 1);
+}
+
+Firebird::IMaster *master()
+{
+    static Firebird::IMaster *m = Firebird::fb_get_master_interface();
+    return m;
+}
+
+Firebird::IUtil *util()
+{
+    return master()->getUtilInterface();
+}
+
+Error toError(const Firebird::FbException &e)
+{
+    Firebird::IStatus *status = e.getStatus();
+    char buffer[2048];
+    util()->formatStatus(buffer, sizeof buffer, status);
+    std::vector<std::intptr_t> codes;
+    const std::intptr_t *v = status->getErrors();
+    while (v && *v != isc_arg_end) {
+        const std::intptr_t kind = v[0];
+        if (kind == isc_arg_gds)
+            codes.push_back(v[1]);
+        // isc_arg_cstring carries a length and a pointer; the rest carry one value.
+        v += kind == isc_arg_cstring ? 3 : 2;
+    }
+    return Error(QString::fromUtf8(buffer).trimmed(), std::move(codes));
+}
+
+} // namespace fb

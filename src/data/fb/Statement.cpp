@@ -1,0 +1,540 @@
+#include "Statement.h"
+
+#include "Currency.h"
+#include "SqlText.h"
+#include "Status.h"
+
+#include <QDateTime>
+#include <cstring>
+#include <ibase.h>
+
+using namespace Firebird;
+
+namespace fb {
+
+namespace {
+
+constexpr unsigned kCharsetNone = 0;
+constexpr unsigned kCharsetOctets = 1;
+constexpr unsigned kCharsetUtf8 = 4;
+
+bool isIdentifierStart(QChar c)
+{
+    return c.isLetter() || c == QLatin1Char('_');
+}
+
+bool isIdentifierPart(QChar c)
+{
+    return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$');
+}
+
+template <typename T>
+void put(QByteArray &buffer, unsigned offset, const T &value)
+{
+    std::memcpy(buffer.data() + offset, &value, sizeof(T));
+}
+
+template <typename T>
+T get(const QByteArray &buffer, unsigned offset)
+{
+    T value;
+    std::memcpy(&value, buffer.constData() + offset, sizeof(T));
+    return value;
+}
+
+QByteArray readBlob(Attachment &attachment, Transaction &transaction, ISC_QUAD id)
+{
+    Status st;
+    IBlob *blob = attachment.handle()->openBlob(&st.w, transaction.handle(), &id, 0, nullptr);
+    QByteArray data;
+    char chunk[32768];
+    try {
+        for (;;) {
+            unsigned got = 0;
+            const int rc = blob->getSegment(&st.w, sizeof chunk, chunk, &got);
+            if (rc == IStatus::RESULT_NO_DATA)
+                break;
+            data.append(chunk, got);
+        }
+    } catch (...) {
+        blob->release();
+        throw;
+    }
+    blob->close(&st.w);
+    return data;
+}
+
+ISC_QUAD writeBlob(Attachment &attachment, Transaction &transaction, const QByteArray &data)
+{
+    Status st;
+    ISC_QUAD id{};
+    IBlob *blob = attachment.handle()->createBlob(&st.w, transaction.handle(), &id, 0, nullptr);
+    try {
+        constexpr qsizetype kSegment = 32768;
+        for (qsizetype pos = 0; pos < data.size(); pos += kSegment) {
+            const auto n = static_cast<unsigned>(std::min(kSegment, data.size() - pos));
+            blob->putSegment(&st.w, n, data.constData() + pos);
+        }
+    } catch (...) {
+        blob->release();
+        throw;
+    }
+    blob->close(&st.w);
+    return id;
+}
+
+QDate decodeDate(ISC_DATE value)
+{
+    unsigned y = 0, m = 0, d = 0;
+    util()->decodeDate(value, &y, &m, &d);
+    return QDate(static_cast<int>(y), static_cast<int>(m), static_cast<int>(d));
+}
+
+QTime decodeTime(ISC_TIME value)
+{
+    unsigned h = 0, m = 0, s = 0, fractions = 0;
+    util()->decodeTime(value, &h, &m, &s, &fractions);
+    return QTime(static_cast<int>(h), static_cast<int>(m), static_cast<int>(s), static_cast<int>(fractions / 10));
+}
+
+ISC_DATE encodeDate(const QDate &d)
+{
+    return util()->encodeDate(static_cast<unsigned>(d.year()), static_cast<unsigned>(d.month()),
+                              static_cast<unsigned>(d.day()));
+}
+
+ISC_TIME encodeTime(const QTime &t)
+{
+    return util()->encodeTime(static_cast<unsigned>(t.hour()), static_cast<unsigned>(t.minute()),
+                              static_cast<unsigned>(t.second()), static_cast<unsigned>(t.msec() * 10));
+}
+
+} // namespace
+
+ParsedSql parseParameters(const QString &sql)
+{
+    ParsedSql out;
+    out.sql.reserve(sql.size());
+    const qsizetype n = sql.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = sql[i];
+        if (const qsizetype end = endOfQuotedOrComment(sql, i); end >= 0) {
+            out.sql += sql.mid(i, end - i + 1);
+            i = end;
+        } else if ((c == QLatin1Char(':') || c == QLatin1Char('?')) && i + 1 < n && isIdentifierStart(sql[i + 1])) {
+            qsizetype j = i + 1;
+            while (j < n && isIdentifierPart(sql[j]))
+                ++j;
+            const QString name = sql.mid(i + 1, j - i - 1).toUpper();
+            out.names << (c == QLatin1Char('?') ? QLatin1Char('?') + name : name);
+            out.sql += QLatin1Char('?');
+            i = j - 1;
+        } else if (c == QLatin1Char('?')) {
+            out.names << QString();
+            out.sql += c;
+        } else {
+            out.sql += c;
+        }
+    }
+    return out;
+}
+
+Statement::Statement(Transaction &transaction, const QString &sql)
+    : m_transaction(transaction)
+{
+    const ParsedSql parsed = parseParameters(sql);
+    m_paramNames = parsed.names;
+    m_params.resize(static_cast<size_t>(m_paramNames.size()));
+    Attachment &att = m_transaction.attachment();
+    Status st;
+    try {
+        const QByteArray text = parsed.sql.toUtf8();
+        m_statement = att.handle()->prepare(&st.w, m_transaction.handle(), 0, text.constData(), SQL_DIALECT_V6,
+                                            IStatement::PREPARE_PREFETCH_METADATA);
+        m_type = m_statement->getType(&st.w);
+        m_inMeta = m_statement->getInputMetadata(&st.w);
+
+        IMessageMetadata *out = m_statement->getOutputMetadata(&st.w);
+        const unsigned count = out->getCount(&st.w);
+        IMetadataBuilder *builder = out->getBuilder(&st.w);
+        for (unsigned i = 0; i < count; ++i) {
+            ColumnInfo info;
+            info.name = QString::fromUtf8(out->getAlias(&st.w, i));
+            if (info.name.isEmpty())
+                info.name = QString::fromUtf8(out->getField(&st.w, i));
+            info.sqlType = static_cast<int>(out->getType(&st.w, i));
+            info.scale = out->getScale(&st.w, i);
+            info.subType = out->getSubType(&st.w, i);
+            info.length = static_cast<int>(out->getLength(&st.w, i));
+            if ((info.sqlType == SQL_TEXT || info.sqlType == SQL_VARYING) && out->getCharSet(&st.w, i) == kCharsetUtf8)
+                info.length /= 4;
+            m_columns.push_back(info);
+            // Read every integer as 64 bits and every float as double: one decoding path each.
+            switch (info.sqlType) {
+            case SQL_SHORT:
+            case SQL_LONG:
+                builder->setType(&st.w, i, SQL_INT64);
+                builder->setLength(&st.w, i, sizeof(ISC_INT64));
+                break;
+            case SQL_FLOAT:
+            case SQL_D_FLOAT:
+                builder->setType(&st.w, i, SQL_DOUBLE);
+                builder->setLength(&st.w, i, sizeof(double));
+                break;
+            default:
+                break;
+            }
+        }
+        m_outMeta = builder->getMetadata(&st.w);
+        builder->release();
+        out->release();
+        m_outBuffer.resize(static_cast<qsizetype>(m_outMeta->getMessageLength(&st.w)));
+    } catch (const FbException &e) {
+        att.fail(e);
+    }
+}
+
+Statement::~Statement()
+{
+    try {
+        close();
+    } catch (const Error &) {
+    }
+    if (m_statement) {
+        Status st;
+        try {
+            m_statement->free(&st.w);
+        } catch (const FbException &) {
+            m_statement->release();
+        }
+    }
+    if (m_inMeta)
+        m_inMeta->release();
+    if (m_outMeta)
+        m_outMeta->release();
+}
+
+bool Statement::hasParameter(const QString &name) const
+{
+    return m_paramNames.contains(name, Qt::CaseInsensitive);
+}
+
+void Statement::bind(const QString &name, const QVariant &value)
+{
+    bool found = false;
+    for (int i = 0; i < m_paramNames.size(); ++i) {
+        if (m_paramNames[i].compare(name, Qt::CaseInsensitive) == 0) {
+            m_params[static_cast<size_t>(i)] = value;
+            found = true;
+        }
+    }
+    if (!found)
+        throw Error(QStringLiteral("Parameter %1 not found").arg(name));
+}
+
+void Statement::bind(int position, const QVariant &value)
+{
+    if (position < 0 || position >= static_cast<int>(m_params.size()))
+        throw Error(QStringLiteral("Parameter position %1 out of range").arg(position));
+    m_params[static_cast<size_t>(position)] = value;
+}
+
+bool Statement::isSelect() const
+{
+    return m_type == isc_info_sql_stmt_select || m_type == isc_info_sql_stmt_select_for_upd;
+}
+
+bool Statement::isDataDefinition() const
+{
+    return m_type == isc_info_sql_stmt_ddl || m_type == isc_info_sql_stmt_set_generator;
+}
+
+QByteArray Statement::buildInput(IMessageMetadata **metadata)
+{
+    Attachment &att = m_transaction.attachment();
+    Status st;
+    IMetadataBuilder *builder = m_inMeta->getBuilder(&st.w);
+    struct Release
+    {
+        IMetadataBuilder *b;
+        ~Release() { b->release(); }
+    } releaseBuilder{builder};
+
+    const unsigned count = m_inMeta->getCount(&st.w);
+    std::vector<QByteArray> texts(count);
+    for (unsigned i = 0; i < count; ++i) {
+        const QVariant &v = m_params[i];
+        const unsigned original = m_inMeta->getType(&st.w, i);
+        if (!v.isValid() || v.isNull())
+            continue;
+        auto setScalar = [&](unsigned type, unsigned length, int scale) {
+            builder->setType(&st.w, i, type);
+            builder->setLength(&st.w, i, length);
+            builder->setScale(&st.w, i, scale);
+        };
+        if (original == SQL_BLOB)
+            continue; // filled with a blob id below
+        switch (v.typeId()) {
+        case QMetaType::Bool:
+            if (original == SQL_BOOLEAN)
+                setScalar(SQL_BOOLEAN, 1, 0);
+            else
+                setScalar(SQL_SHORT, sizeof(ISC_SHORT), 0);
+            break;
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+        case QMetaType::Short:
+        case QMetaType::UShort:
+        case QMetaType::Long:
+        case QMetaType::ULong:
+            setScalar(SQL_INT64, sizeof(ISC_INT64), 0);
+            break;
+        case QMetaType::Double:
+        case QMetaType::Float:
+            setScalar(SQL_DOUBLE, sizeof(double), 0);
+            break;
+        case QMetaType::QDate:
+            setScalar(SQL_TYPE_DATE, sizeof(ISC_DATE), 0);
+            break;
+        case QMetaType::QTime:
+            setScalar(SQL_TYPE_TIME, sizeof(ISC_TIME), 0);
+            break;
+        case QMetaType::QDateTime:
+            setScalar(SQL_TIMESTAMP, sizeof(ISC_TIMESTAMP), 0);
+            break;
+        default:
+            if (v.typeId() == qMetaTypeId<Currency>()) {
+                setScalar(SQL_INT64, sizeof(ISC_INT64), -Currency::kDecimals);
+            } else {
+                const bool bytes = v.typeId() == QMetaType::QByteArray;
+                texts[i] = bytes ? v.toByteArray() : v.toString().toUtf8();
+                setScalar(SQL_VARYING, static_cast<unsigned>(std::max<qsizetype>(texts[i].size(), 1)), 0);
+                builder->setCharSet(&st.w, i, bytes ? kCharsetNone : kCharsetUtf8);
+            }
+            break;
+        }
+    }
+    IMessageMetadata *meta = builder->getMetadata(&st.w);
+    QByteArray buffer(static_cast<qsizetype>(meta->getMessageLength(&st.w)), '\0');
+    try {
+        for (unsigned i = 0; i < count; ++i) {
+            const QVariant &v = m_params[i];
+            const unsigned offset = meta->getOffset(&st.w, i);
+            const unsigned nullOffset = meta->getNullOffset(&st.w, i);
+            const bool isNull = !v.isValid() || v.isNull();
+            put<ISC_SHORT>(buffer, nullOffset, isNull ? -1 : 0);
+            if (isNull)
+                continue;
+            switch (meta->getType(&st.w, i)) {
+            case SQL_BLOB: {
+                const QByteArray data = v.typeId() == QMetaType::QByteArray ? v.toByteArray() : v.toString().toUtf8();
+                put<ISC_QUAD>(buffer, offset, writeBlob(att, m_transaction, data));
+                break;
+            }
+            case SQL_BOOLEAN:
+                put<FB_BOOLEAN>(buffer, offset, v.toBool() ? FB_TRUE : FB_FALSE);
+                break;
+            case SQL_SHORT:
+                put<ISC_SHORT>(buffer, offset, v.toBool() ? 1 : 0);
+                break;
+            case SQL_INT64:
+                put<ISC_INT64>(buffer, offset,
+                               v.typeId() == qMetaTypeId<Currency>() ? v.value<Currency>().raw() : v.toLongLong());
+                break;
+            case SQL_DOUBLE:
+                put<double>(buffer, offset, v.toDouble());
+                break;
+            case SQL_TYPE_DATE:
+                put<ISC_DATE>(buffer, offset, encodeDate(v.toDate()));
+                break;
+            case SQL_TYPE_TIME:
+                put<ISC_TIME>(buffer, offset, encodeTime(v.toTime()));
+                break;
+            case SQL_TIMESTAMP: {
+                const QDateTime dt = v.toDateTime();
+                put<ISC_TIMESTAMP>(buffer, offset, ISC_TIMESTAMP{encodeDate(dt.date()), encodeTime(dt.time())});
+                break;
+            }
+            case SQL_VARYING:
+                put<ISC_USHORT>(buffer, offset, static_cast<ISC_USHORT>(texts[i].size()));
+                std::memcpy(buffer.data() + offset + sizeof(ISC_USHORT), texts[i].constData(),
+                            static_cast<size_t>(texts[i].size()));
+                break;
+            default:
+                throw Error(QStringLiteral("Unsupported value for parameter %1").arg(m_paramNames.value(int(i))));
+            }
+        }
+    } catch (...) {
+        meta->release();
+        throw;
+    }
+    *metadata = meta;
+    return buffer;
+}
+
+void Statement::execute()
+{
+    close();
+    Attachment &att = m_transaction.attachment();
+    Status st;
+    IMessageMetadata *inMeta = nullptr;
+    try {
+        QByteArray input = buildInput(&inMeta);
+        if (isSelect()) {
+            m_cursor = m_statement->openCursor(&st.w, m_transaction.handle(), inMeta, input.data(), m_outMeta, 0);
+            m_rowsAffected = 0;
+        } else {
+            const bool returnsRow = !m_columns.empty();
+            m_statement->execute(&st.w, m_transaction.handle(), inMeta, input.data(),
+                                 returnsRow ? m_outMeta : nullptr, returnsRow ? m_outBuffer.data() : nullptr);
+            m_rowsAffected = static_cast<int>(m_statement->getAffectedRecords(&st.w));
+            if (returnsRow) {
+                decodeRow();
+                m_rowPending = true;
+            }
+        }
+        inMeta->release();
+    } catch (const FbException &e) {
+        if (inMeta)
+            inMeta->release();
+        att.fail(e);
+    } catch (...) {
+        if (inMeta)
+            inMeta->release();
+        throw;
+    }
+}
+
+bool Statement::next()
+{
+    if (m_rowPending) {
+        // The one row of EXECUTE PROCEDURE or RETURNING, fetched by execute().
+        m_rowPending = false;
+        return true;
+    }
+    if (!m_cursor)
+        return false;
+    Status st;
+    try {
+        if (m_cursor->fetchNext(&st.w, m_outBuffer.data()) != IStatus::RESULT_OK)
+            return false;
+        decodeRow();
+        return true;
+    } catch (const FbException &e) {
+        m_transaction.attachment().fail(e);
+    }
+}
+
+void Statement::close()
+{
+    m_rowPending = false;
+    if (!m_cursor)
+        return;
+    IResultSet *cursor = m_cursor;
+    m_cursor = nullptr;
+    Status st;
+    try {
+        cursor->close(&st.w);
+    } catch (const FbException &e) {
+        cursor->release();
+        m_transaction.attachment().fail(e);
+    }
+}
+
+int Statement::columnIndex(const QString &name) const
+{
+    for (int i = 0; i < columnCount(); ++i)
+        if (m_columns[static_cast<size_t>(i)].name.compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+QVariant Statement::value(int index) const
+{
+    if (index < 0 || index >= static_cast<int>(m_row.size()))
+        throw Error(QStringLiteral("Column %1 out of range").arg(index));
+    return m_row[static_cast<size_t>(index)];
+}
+
+QVariant Statement::value(const QString &name) const
+{
+    const int index = columnIndex(name);
+    if (index < 0)
+        throw Error(QStringLiteral("Column %1 not found").arg(name));
+    return value(index);
+}
+
+void Statement::decodeRow()
+{
+    Status st;
+    const unsigned count = static_cast<unsigned>(m_columns.size());
+    m_row.assign(count, QVariant());
+    for (unsigned i = 0; i < count; ++i) {
+        const unsigned offset = m_outMeta->getOffset(&st.w, i);
+        if (get<ISC_SHORT>(m_outBuffer, m_outMeta->getNullOffset(&st.w, i)) != 0)
+            continue;
+        const ColumnInfo &info = m_columns[i];
+        const unsigned charset = m_outMeta->getCharSet(&st.w, i);
+        QVariant &out = m_row[i];
+        switch (m_outMeta->getType(&st.w, i)) {
+        case SQL_TEXT: {
+            const unsigned len = m_outMeta->getLength(&st.w, i);
+            QByteArray bytes(m_outBuffer.constData() + offset, len);
+            if (charset == kCharsetOctets) {
+                out = bytes;
+            } else {
+                QString s = QString::fromUtf8(bytes);
+                while (s.endsWith(QLatin1Char(' ')))
+                    s.chop(1);
+                out = s;
+            }
+            break;
+        }
+        case SQL_VARYING: {
+            const auto len = get<ISC_USHORT>(m_outBuffer, offset);
+            QByteArray bytes(m_outBuffer.constData() + offset + sizeof(ISC_USHORT), len);
+            out = charset == kCharsetOctets ? QVariant(bytes) : QVariant(QString::fromUtf8(bytes));
+            break;
+        }
+        case SQL_INT64: {
+            const auto raw = get<ISC_INT64>(m_outBuffer, offset);
+            if (info.scale < 0)
+                out = QVariant::fromValue(Currency::fromScaled(raw, info.scale));
+            else if (info.sqlType == SQL_INT64)
+                out = static_cast<qint64>(raw);
+            else
+                out = static_cast<int>(raw);
+            break;
+        }
+        case SQL_DOUBLE:
+            out = get<double>(m_outBuffer, offset);
+            break;
+        case SQL_TYPE_DATE:
+            out = decodeDate(get<ISC_DATE>(m_outBuffer, offset));
+            break;
+        case SQL_TYPE_TIME:
+            out = decodeTime(get<ISC_TIME>(m_outBuffer, offset));
+            break;
+        case SQL_TIMESTAMP: {
+            const auto ts = get<ISC_TIMESTAMP>(m_outBuffer, offset);
+            out = QDateTime(decodeDate(ts.timestamp_date), decodeTime(ts.timestamp_time));
+            break;
+        }
+        case SQL_BLOB: {
+            const QByteArray data = readBlob(m_transaction.attachment(), m_transaction,
+                                             get<ISC_QUAD>(m_outBuffer, offset));
+            out = info.subType == 1 ? QVariant(QString::fromUtf8(data)) : QVariant(data);
+            break;
+        }
+        case SQL_BOOLEAN:
+            out = get<FB_BOOLEAN>(m_outBuffer, offset) != FB_FALSE;
+            break;
+        default:
+            break; // SQL_NULL and types this program never uses stay null
+        }
+    }
+}
+
+} // namespace fb

@@ -1,0 +1,113 @@
+#include "Transaction.h"
+
+#include "Status.h"
+
+#include <ibase.h>
+
+using namespace Firebird;
+
+namespace fb {
+
+Transaction::Transaction(Attachment &attachment, Mode mode)
+    : m_attachment(attachment)
+    , m_mode(mode)
+{
+}
+
+Transaction::~Transaction()
+{
+    if (m_handle) {
+        try {
+            rollback();
+        } catch (const Error &) {
+            // The connection is gone; so is the transaction.
+        }
+    }
+}
+
+void Transaction::start()
+{
+    if (m_handle)
+        throw Error(QStringLiteral("Transaction is already active"));
+    Status st;
+    try {
+        IXpbBuilder *tpb = util()->getXpbBuilder(&st.w, IXpbBuilder::TPB, nullptr, 0);
+        tpb->insertTag(&st.w, m_mode == Mode::ReadOnly ? isc_tpb_read : isc_tpb_write);
+        tpb->insertTag(&st.w, isc_tpb_read_committed);
+        tpb->insertTag(&st.w, isc_tpb_rec_version);
+        tpb->insertTag(&st.w, isc_tpb_wait);
+        // A counter program must not hang on a lock held elsewhere: give up after a while.
+        tpb->insertInt(&st.w, isc_tpb_lock_timeout, 10);
+        try {
+            m_handle = m_attachment.handle()->startTransaction(&st.w, tpb->getBufferLength(&st.w),
+                                                               tpb->getBuffer(&st.w));
+        } catch (...) {
+            tpb->dispose();
+            throw;
+        }
+        tpb->dispose();
+    } catch (const FbException &e) {
+        m_attachment.fail(e);
+    }
+}
+
+void Transaction::ensureStarted()
+{
+    if (!m_handle)
+        start();
+}
+
+void Transaction::commit()
+{
+    Status st;
+    try {
+        handle()->commit(&st.w);
+        m_handle = nullptr;
+    } catch (const FbException &e) {
+        m_attachment.fail(e);
+    }
+}
+
+void Transaction::commitRetaining()
+{
+    Status st;
+    try {
+        handle()->commitRetaining(&st.w);
+    } catch (const FbException &e) {
+        m_attachment.fail(e);
+    }
+}
+
+void Transaction::rollback()
+{
+    if (!m_handle)
+        return;
+    Status st;
+    ITransaction *h = m_handle;
+    m_handle = nullptr;
+    try {
+        h->rollback(&st.w);
+    } catch (const FbException &e) {
+        h->release();
+        m_attachment.fail(e);
+    }
+}
+
+ITransaction *Transaction::handle()
+{
+    if (!m_handle)
+        throw Error(QStringLiteral("Transaction is not active"));
+    return m_handle;
+}
+
+TransactionScope::~TransactionScope()
+{
+    if (m_tr.active()) {
+        try {
+            m_tr.rollback();
+        } catch (const Error &) {
+        }
+    }
+}
+
+} // namespace fb

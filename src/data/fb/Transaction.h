@@ -1,0 +1,51 @@
+#pragma once
+
+#include "Attachment.h"
+
+namespace Firebird {
+class ITransaction;
+}
+
+namespace fb {
+
+// A transaction on one attachment. One still active when its owner goes away is rolled back.
+class Transaction
+{
+public:
+    enum class Mode { ReadWrite, ReadOnly };
+
+    explicit Transaction(Attachment &attachment, Mode mode = Mode::ReadWrite);
+    ~Transaction();
+    Transaction(const Transaction &) = delete;
+    Transaction &operator=(const Transaction &) = delete;
+
+    void start();
+    // Starts the transaction unless it is running already.
+    void ensureStarted();
+    void commit();
+    void commitRetaining();
+    void rollback();
+    bool active() const { return m_handle != nullptr; }
+
+    Attachment &attachment() const { return m_attachment; }
+    Firebird::ITransaction *handle();
+
+private:
+    Attachment &m_attachment;
+    Mode m_mode;
+    Firebird::ITransaction *m_handle = nullptr;
+};
+
+// Rolls a transaction back on scope exit unless it was committed: one business operation, all or nothing.
+class TransactionScope
+{
+public:
+    explicit TransactionScope(Transaction &tr) : m_tr(tr) { m_tr.start(); }
+    ~TransactionScope();
+    void commit() { m_tr.commit(); }
+
+private:
+    Transaction &m_tr;
+};
+
+} // namespace fb

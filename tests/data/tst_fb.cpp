@@ -1,0 +1,187 @@
+#include "Currency.h"
+#include "TestFolder.h"
+#include "fb/Script.h"
+#include "fb/Statement.h"
+
+#include <QTest>
+
+class TestFb : public QObject
+{
+    Q_OBJECT
+
+    TestFolder m_folder;
+    std::unique_ptr<fb::Attachment> m_att;
+
+private slots:
+    void initTestCase()
+    {
+        m_folder.createDatabase();
+        m_att = m_folder.attach();
+        fb::Transaction tr(*m_att);
+        fb::runScript(tr, "CREATE TABLE T_VALUES (ID INTEGER NOT NULL PRIMARY KEY, MONEY NUMERIC(10,2), "
+                          "RATE NUMERIC(6,2), BIG BIGINT, SMALL SMALLINT, F FLOAT, KIND CHAR(2), NAME VARCHAR(60), "
+                          "D DATE, T TIME, TS TIMESTAMP, MEMO BLOB SUB_TYPE 1, PIC BLOB SUB_TYPE 0);");
+        tr.commit();
+    }
+
+    void parameterNames_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("translated");
+        QTest::addColumn<QStringList>("names");
+        QTest::newRow("named and old") << "UPDATE T SET A = :A WHERE ID = :OLD_ID"
+                                       << "UPDATE T SET A = ? WHERE ID = ?" << QStringList{"A", "OLD_ID"};
+        QTest::newRow("master column") << "SELECT * FROM S WHERE C = ?CUSTOMERIDNO"
+                                       << "SELECT * FROM S WHERE C = ?" << QStringList{"?CUSTOMERIDNO"};
+        QTest::newRow("positional") << "SELECT ? FROM R" << "SELECT ? FROM R" << QStringList{""};
+        QTest::newRow("quotes and comments") << "SELECT ':X', \"a:b\" /* :Y */ FROM R -- :Z\nWHERE A=:p0"
+                                             << "SELECT ':X', \"a:b\" /* :Y */ FROM R -- :Z\nWHERE A=?"
+                                             << QStringList{"P0"};
+        QTest::newRow("doubled quote") << "SELECT 'it''s :no' FROM R WHERE A = :a"
+                                       << "SELECT 'it''s :no' FROM R WHERE A = ?" << QStringList{"A"};
+    }
+    void parameterNames()
+    {
+        QFETCH(QString, sql);
+        QFETCH(QString, translated);
+        QFETCH(QStringList, names);
+        const fb::ParsedSql parsed = fb::parseParameters(sql);
+        QCOMPARE(parsed.sql, translated);
+        QCOMPARE(parsed.names, names);
+    }
+
+    void scriptSplitsAtSemicolonsOutsideQuotesAndComments()
+    {
+        const QStringList statements = fb::splitScript("A 'x;y';\n-- c;\n/* d; */ B;;\n C");
+        QCOMPARE(statements, (QStringList{"A 'x;y'", "B", "C"}));
+    }
+
+    void valuesRoundTripExactly()
+    {
+        const QByteArray picture("\x00\xFF\xD8 jpeg \x00 bytes", 17);
+        const QString memo = QString(70000, QChar(0xD55C)); // longer than one blob segment
+        const QDateTime ts(QDate(2026, 12, 31), QTime(23, 59, 58, 120));
+        {
+            fb::Transaction tr(*m_att);
+            tr.start();
+            fb::Statement st(tr, "INSERT INTO T_VALUES VALUES (:ID, :MONEY, :RATE, :BIG, :SMALL, :F, :KIND, :NAME, "
+                                 ":D, :T, :TS, :MEMO, :PIC)");
+            st.bind("ID", 1);
+            st.bind("MONEY", QVariant::fromValue(Currency::fromRaw(-999999999900)));
+            st.bind("RATE", QVariant::fromValue(Currency::fromRaw(15000)));
+            st.bind("BIG", qint64(1) << 40);
+            st.bind("SMALL", -7);
+            st.bind("F", 2.5);
+            st.bind("KIND", QStringLiteral("판매"));
+            st.bind("NAME", QStringLiteral("김치 10kg"));
+            st.bind("D", QDate(2024, 2, 29));
+            st.bind("T", QTime(7, 8, 9));
+            st.bind("TS", ts);
+            st.bind("MEMO", memo);
+            st.bind("PIC", picture);
+            st.execute();
+            QCOMPARE(st.rowsAffected(), 1);
+            tr.commit();
+        }
+        fb::Transaction tr(*m_att);
+        tr.start();
+        fb::Statement st(tr, "SELECT * FROM T_VALUES WHERE ID = :ID");
+        st.bind("ID", 1);
+        st.execute();
+        QVERIFY(st.next());
+        QCOMPARE(st.value("MONEY").value<Currency>().raw(), qint64(-999999999900));
+        QCOMPARE(st.value("RATE").value<Currency>().raw(), qint64(15000));
+        QCOMPARE(st.value("BIG").toLongLong(), qint64(1) << 40);
+        QCOMPARE(st.value("SMALL").toInt(), -7);
+        QCOMPARE(st.value("F").toDouble(), 2.5);
+        QCOMPARE(st.value("KIND").toString(), QStringLiteral("판매")); // without the CHAR padding
+        QCOMPARE(st.value("NAME").toString(), QStringLiteral("김치 10kg"));
+        QCOMPARE(st.value("D").toDate(), QDate(2024, 2, 29));
+        QCOMPARE(st.value("T").toTime(), QTime(7, 8, 9));
+        QCOMPARE(st.value("TS").toDateTime(), ts);
+        QCOMPARE(st.value("MEMO").toString(), memo);
+        QCOMPARE(st.value("PIC").toByteArray(), picture);
+        QVERIFY(!st.next());
+    }
+
+    void nullsAndTextIntoNumbers()
+    {
+        fb::Transaction tr(*m_att);
+        tr.start();
+        fb::Statement ins(tr, "INSERT INTO T_VALUES (ID, MONEY, NAME, D) VALUES (2, :M, :N, :D)");
+        ins.bind("M", QStringLiteral("1234.56"));
+        ins.bind("N", QVariant());
+        ins.bind("D", QVariant());
+        ins.execute();
+        fb::Statement st(tr, "SELECT MONEY, NAME, D FROM T_VALUES WHERE ID = 2");
+        st.execute();
+        QVERIFY(st.next());
+        QCOMPARE(st.value(0).value<Currency>(), Currency::fromRaw(12345600));
+        QVERIFY(st.value(1).isNull());
+        QVERIFY(st.value(2).isNull());
+        tr.rollback();
+    }
+
+    void errorsCarryFirebirdsText()
+    {
+        fb::Transaction tr(*m_att);
+        tr.start();
+        fb::Statement st(tr, "INSERT INTO T_VALUES (ID, NAME) VALUES (:ID, :NAME)");
+        st.bind("ID", 3);
+        st.bind("NAME", QString(61, QLatin1Char('x')));
+        try {
+            st.execute();
+            QFAIL("a 61-character name went into VARCHAR(60)");
+        } catch (const fb::Error &e) {
+            QVERIFY2(e.message().contains("string right truncation"), qPrintable(e.message()));
+            QVERIFY(!e.isConnectionLost());
+        }
+        QVERIFY_THROWS_EXCEPTION(fb::Error, st.bind("NOPE", 1));
+        QVERIFY_THROWS_EXCEPTION(fb::Error, fb::Statement(tr, "SELEKT 1 FROM RDB$DATABASE"));
+    }
+
+    void abandonedTransactionRollsBack()
+    {
+        {
+            fb::Transaction tr(*m_att);
+            tr.start();
+            fb::Statement(tr, "INSERT INTO T_VALUES (ID) VALUES (4)").execute();
+        }
+        fb::Transaction tr(*m_att);
+        tr.start();
+        fb::Statement st(tr, "SELECT COUNT(*) FROM T_VALUES WHERE ID = 4");
+        st.execute();
+        QVERIFY(st.next());
+        QCOMPARE(st.value(0).toInt(), 0);
+    }
+
+    void killedAttachmentReportsALostConnection()
+    {
+        auto victim = m_folder.attach();
+        int lost = 0;
+        victim->setLostConnectionHandler([&](const fb::Error &e) {
+            QVERIFY(e.isConnectionLost());
+            ++lost;
+        });
+        fb::Transaction victimTr(*victim);
+        victimTr.start();
+        fb::Statement who(victimTr, "SELECT CURRENT_CONNECTION FROM RDB$DATABASE");
+        who.execute();
+        QVERIFY(who.next());
+        const qint64 id = who.value(0).toLongLong();
+        who.close();
+
+        fb::Transaction tr(*m_att);
+        tr.start();
+        fb::Statement kill(tr, "DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = :ID");
+        kill.bind("ID", id);
+        kill.execute();
+        tr.commit();
+
+        QVERIFY_THROWS_EXCEPTION(fb::Error, fb::Statement(victimTr, "SELECT 1 FROM RDB$DATABASE").execute());
+        QCOMPARE(lost, 1);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestFb)
+#include "tst_fb.moc"

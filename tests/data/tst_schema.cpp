@@ -1,0 +1,188 @@
+#include "MessageBox.h"
+#include "TDm.h"
+#include "TestFolder.h"
+#include "fb/Statement.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTest>
+
+namespace {
+
+QVariant scalar(fb::Attachment &att, const QString &sql)
+{
+    fb::Transaction tr(att);
+    tr.start();
+    fb::Statement st(tr, sql);
+    st.execute();
+    if (!st.next())
+        return {};
+    return st.value(0);
+}
+
+void writeFile(const QString &path, const QByteArray &content)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(content);
+}
+
+} // namespace
+
+class TestSchema : public QObject
+{
+    Q_OBJECT
+
+    TestFolder m_folder; // one fresh database shared by the tests that only read or roll back
+    std::unique_ptr<fb::Attachment> m_att;
+
+private slots:
+    void initTestCase()
+    {
+        m_folder.createDatabase();
+        m_att = m_folder.attach();
+    }
+
+    void freshDatabaseHasEveryTableEmpty()
+    {
+        const QStringList tables = {
+            "TB_POINTRATE", "TB_CUSTOMER", "TB_GOODSCODE", "TB_SALES", "TB_CALLLIST", "TB_EMPLOYEE", "TB_WORKTIME",
+            "TB_SCHEDULE_INIT", "TB_SCHEDULE", "TB_ZIPCODE", "TB_USERINFO", "TB_USERLIST", "TB_IMAGES"};
+        QCOMPARE(scalar(*m_att, "SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$SYSTEM_FLAG = 0").toInt(),
+                 tables.size());
+        for (const QString &t : tables)
+            QCOMPARE(scalar(*m_att, "SELECT COUNT(*) FROM " + t).toInt(), 0);
+        QCOMPARE(scalar(*m_att, "SELECT MON$PAGE_SIZE FROM MON$DATABASE").toInt(), 8192);
+        QCOMPARE(scalar(*m_att, "SELECT MON$SQL_DIALECT FROM MON$DATABASE").toInt(), 3);
+        QCOMPARE(scalar(*m_att, "SELECT TRIM(RDB$CHARACTER_SET_NAME) FROM RDB$DATABASE").toString(),
+                 QStringLiteral("UTF8"));
+    }
+
+    void generatorsStartAtZeroButTheVersionMark()
+    {
+        fb::Transaction tr(*m_att);
+        tr.start();
+        fb::Statement st(tr, "SELECT TRIM(RDB$GENERATOR_NAME) FROM RDB$GENERATORS WHERE RDB$SYSTEM_FLAG = 0");
+        st.execute();
+        QStringList names;
+        while (st.next())
+            names << st.value(0).toString();
+        QCOMPARE(names.size(), 13);
+        for (const QString &name : names) {
+            const qint64 expected = name == QLatin1String("GEN_DATA_VERSION") ? 1 : 0;
+            QCOMPARE(scalar(*m_att, "SELECT GEN_ID(" + name + ", 0) FROM RDB$DATABASE").toLongLong(), expected);
+        }
+    }
+
+    void firstCustomerGetsNumberOneAndConstraintsHold()
+    {
+        fb::Transaction tr(*m_att);
+        tr.start();
+        fb::Statement insert(tr, "INSERT INTO TB_CUSTOMER (CUSTOMERIDNO, GROUPNAME, CUSTNAME, DMSMS) "
+                                 "VALUES (GEN_ID(GEN_TB_CUSTOMER_IDNO, 1), :G, :N, :D) RETURNING CUSTOMERIDNO");
+        insert.bind("G", QStringLiteral("실버"));
+        insert.bind("N", QStringLiteral("홍길동"));
+        insert.bind("D", 1);
+        insert.execute();
+        QVERIFY(insert.next());
+        QCOMPARE(insert.value(0).toInt(), 1);
+
+        const struct
+        {
+            const char *group;
+            const char *name;
+            int dmsms;
+        } bad[] = {{nullptr, "이름", 0}, {"실버", nullptr, 0}, {"실버", "이름", 2}};
+        for (const auto &b : bad) {
+            insert.bind("G", b.group ? QVariant(QString::fromUtf8(b.group)) : QVariant());
+            insert.bind("N", b.name ? QVariant(QString::fromUtf8(b.name)) : QVariant());
+            insert.bind("D", b.dmsms);
+            QVERIFY_THROWS_EXCEPTION(fb::Error, insert.execute());
+        }
+        tr.rollback();
+    }
+
+    void substrWorksThroughTheDeclaredFunction()
+    {
+        fb::Transaction tr(*m_att);
+        tr.start();
+        fb::Statement insert(tr, "INSERT INTO TB_SALES (SALESIDNO, SDATETIME) VALUES (1, :T)");
+        insert.bind("T", QDateTime(QDate(2026, 3, 9), QTime(14, 5, 6)));
+        insert.execute();
+        fb::Statement st(tr, "SELECT SUBSTR(CAST(SDATETIME AS DATE), 1, 7) FROM TB_SALES");
+        st.execute();
+        QVERIFY(st.next());
+        QCOMPARE(st.value(0).toString(), QStringLiteral("2026-03"));
+        tr.rollback();
+    }
+
+    void scriptFileReplacesTheBuiltInScript()
+    {
+        TestFolder folder;
+        writeFile(folder.paths().createDbScriptFile(),
+                  "SET SQL DIALECT 3;\nSET NAMES UTF8;\n-- a shop's own schema\n"
+                  "CREATE TABLE T_ONE (A INTEGER);\nCREATE TABLE T_TWO (B VARCHAR(10) DEFAULT 'x;y');\n");
+        MessageBox::Script boxes;
+        TDm dm(folder.paths());
+        QVERIFY(dm.CreateDatabaseFile());
+        QVERIFY(boxes.shown().isEmpty());
+        auto att = folder.attach();
+        QCOMPARE(scalar(*att, "SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$SYSTEM_FLAG = 0").toInt(), 2);
+    }
+
+    void failingStatementStopsTheScriptAndStartUpGoesOn()
+    {
+        TestFolder folder;
+        writeFile(folder.paths().createDbScriptFile(),
+                  "CREATE TABLE T_ONE (A INTEGER);\nCREATE TABLE T_ONE (A INTEGER);\nCREATE TABLE T_THREE (C INTEGER);\n");
+        MessageBox::Script boxes;
+        TDm dm(folder.paths());
+        dm.setProgramEnd([](int) { QFAIL("the program must not end"); });
+        QVERIFY(dm.DataModuleCreate());
+        QCOMPARE(boxes.shown().size(), 1);
+        QCOMPARE(boxes.shown()[0].caption, QStringLiteral("오류"));
+        QCOMPARE(boxes.shown()[0].icon, MessageBox::Icon::Warning);
+        QVERIFY2(boxes.shown()[0].text.contains("T_ONE"), qPrintable(boxes.shown()[0].text));
+        QVERIFY(dm.connected());
+        QCOMPARE(scalar(dm.Database(), "SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$SYSTEM_FLAG = 0").toInt(), 1);
+    }
+
+    void fileThatIsNotADatabaseEndsStartUpAndIsKept()
+    {
+        TestFolder folder;
+        writeFile(folder.paths().databaseFile(), "not a database");
+        MessageBox::Script boxes;
+        TDm dm(folder.paths());
+        int exitCode = -1;
+        dm.setProgramEnd([&](int code) { exitCode = code; });
+        QVERIFY(!dm.DataModuleCreate());
+        QVERIFY(exitCode > 0);
+        QCOMPARE(boxes.shown().size(), 2);
+        QCOMPARE(boxes.shown()[0].caption, QStringLiteral("DB 접속 오류"));
+        QCOMPARE(boxes.shown()[0].text,
+                 '"' + folder.paths().databaseFile() + QStringLiteral("\" 에 연결 할 수가 없습니다."));
+        QCOMPARE(boxes.shown()[1].caption, QStringLiteral("프로그램 종료"));
+        QCOMPARE(boxes.shown()[1].text, QStringLiteral("프로그램을 종료합니다.\r\n\r\n다시 실행하세요."));
+        QFile f(folder.paths().databaseFile());
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray("not a database"));
+    }
+
+    void creationFailureShowsTheDatabaseText()
+    {
+        TestFolder folder;
+        // The Data folder cannot be made: a file stands in its place.
+        writeFile(folder.paths().dataDir(), "in the way");
+        MessageBox::Script boxes;
+        TDm dm(folder.paths());
+        QVERIFY(!dm.CreateDatabaseFile());
+        QCOMPARE(boxes.shown().size(), 1);
+        QCOMPARE(boxes.shown()[0].caption, QStringLiteral("데이터 생성 오류"));
+        QCOMPARE(boxes.shown()[0].icon, MessageBox::Icon::Error);
+        QVERIFY(!boxes.shown()[0].text.isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSchema)
+#include "tst_schema.moc"

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "AppPaths.h"
+
+#include <QTemporaryDir>
+#include <memory>
+
+namespace fb {
+class Attachment;
+}
+
+// A temporary installation: <tmp>/program (the program folder, with its private Firebird root and
+// installation settings) and <tmp>/Data beside it. The database is made on request by the program's
+// own creation path.
+class TestFolder
+{
+public:
+    TestFolder();
+    ~TestFolder();
+
+    const AppPaths &paths() const { return *m_paths; }
+    QString root() const { return m_dir.path(); }
+    // Creates the database as a first start does (built-in script), failing the test on any box.
+    void createDatabase();
+    // A connection of the test's own, to look into the database.
+    std::unique_ptr<fb::Attachment> attach() const;
+
+private:
+    QTemporaryDir m_dir;
+    std::unique_ptr<AppPaths> m_paths;
+};
