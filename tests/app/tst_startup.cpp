@@ -1,0 +1,149 @@
+#include "AppTitle.h"
+#include "IniFile.h"
+#include "MessageBox.h"
+#include "Program.h"
+#include "RunRecords.h"
+#include "SingleInstance.h"
+#include "TDm.h"
+#include "TFrmMain.h"
+#include "TestFolder.h"
+#include "VersionText.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTest>
+#include <QUuid>
+
+#include <cstring>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+namespace {
+
+QString uniqueInstanceName()
+{
+    return QStringLiteral("kelvo-test-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+}
+
+QString pane(TFrmMain *w, const char *name)
+{
+    auto *label = w->findChild<QLabel *>(QLatin1String(name));
+    return label ? label->text() : QStringLiteral("<no %1>").arg(QLatin1String(name));
+}
+
+} // namespace
+
+class TestStartup : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void firstStartCreatesTheDatabaseAndShowsTheMainWindow()
+    {
+        TestFolder folder;
+        IniFile install(folder.paths().installFileName());
+        install.writeString("Install", "SellerName", QStringLiteral("켈보상사"));
+        install.writeString("Install", "SellerTel", QStringLiteral("02-123-4567"));
+        install.writeString("Install", "SellerNotice", QStringLiteral("평일 9시-6시"));
+
+        MessageBox::Script boxes;
+        Program program(folder.paths(), uniqueInstanceName());
+        QVERIFY(program.start());
+        QVERIFY(boxes.shown().isEmpty());
+        QVERIFY(folder.paths().databaseFileExists());
+        QVERIFY(program.dm()->connected());
+        QCOMPARE(logInInfo().FLevel, 3);
+        QVERIFY(!logInInfo().FLogined);
+
+        TFrmMain *w = program.mainWindow();
+        QCOMPARE(w->windowTitle(), QStringLiteral("켈보 포인트 관리"));
+        QCOMPARE(pane(w, "StatusIP"), QStringLiteral("    데이터 베이스 "));
+        QCOMPARE(pane(w, "StatusDbConected"), QStringLiteral("연결성공(단독)"));
+        QCOMPARE(pane(w, "dspSaler"), QStringLiteral("고객지원(유료) : 켈보상사 ☎ 02-123-4567 평일 9시-6시"));
+        QCOMPARE(pane(w, "Verinfo"), GetVersionText());
+        QVERIFY(GetVersionText().startsWith(QStringLiteral("버전 : ")));
+        QVERIFY(GetVersionText().contains(QStringLiteral("  빌드 : ")));
+    }
+
+    void sellerFileWinsAndAMissingNoticeStaysEmpty()
+    {
+        TestFolder folder;
+        IniFile install(folder.paths().installFileName());
+        install.writeString("Install", "SellerNotice", QStringLiteral("기본 안내"));
+        IniFile seller(folder.paths().sellerFileName());
+        seller.writeString("SalesInfo", "Name", QStringLiteral("대리점"));
+        seller.writeString("SalesInfo", "Tel", QStringLiteral("1588-0000"));
+
+        MessageBox::Script boxes;
+        Program program(folder.paths(), uniqueInstanceName());
+        QVERIFY(program.start());
+        QCOMPARE(pane(program.mainWindow(), "dspSaler"), QStringLiteral("고객지원(유료) : 대리점 ☎ 1588-0000 "));
+        QCOMPARE(salerInfo().FNotice, QString());
+    }
+
+    void secondStartRaisesTheFirstAndLeavesTheDatabaseAlone()
+    {
+        const QString name = uniqueInstanceName();
+        SingleInstance first(name);
+        QVERIFY(first.acquire());
+        QSignalSpy raised(&first, &SingleInstance::activationRequested);
+
+        TestFolder folder;
+        MessageBox::Script boxes;
+        Program second(folder.paths(), name);
+        QVERIFY(!second.start());
+        QCOMPARE(boxes.shown().size(), 1);
+        QCOMPARE(boxes.shown()[0].text, QStringLiteral("이미 실행중입니다.\r\n프로그램을 종료합니다."));
+        QCOMPARE(boxes.shown()[0].icon, MessageBox::Icon::Warning);
+        QVERIFY(raised.wait(2000));
+        QVERIFY(!folder.paths().databaseFileExists());
+        QVERIFY(second.dm() == nullptr);
+    }
+
+    void staleSocketOfACrashedRunDoesNotBlock()
+    {
+        const QString name = uniqueInstanceName();
+        // A crash leaves the socket file behind with nobody listening on it.
+        const QByteArray path = QFile::encodeName(QDir::tempPath() + QLatin1Char('/') + name);
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un addr = {};
+        addr.sun_family = AF_UNIX;
+        std::memcpy(addr.sun_path, path.constData(), static_cast<size_t>(path.size()));
+        QCOMPARE(::bind(fd, reinterpret_cast<sockaddr *>(&addr), sizeof addr), 0);
+        ::close(fd);
+        QVERIFY(QFile::exists(QFile::decodeName(path)));
+        SingleInstance next(name);
+        QVERIFY(next.acquire());
+    }
+
+    // The built program, copied alone into a new folder, lays out what it needs, starts on a new
+    // database and ends cleanly on SIGTERM.
+    void copiedProgramStartsAndEndsOnTermination()
+    {
+        TestFolder folder;
+        const QString exe = folder.paths().inProgramDir(QStringLiteral("kelvopnt"));
+        QVERIFY(QFile::copy(QStringLiteral(KELVO_PROGRAM_FILE), exe));
+        QProcess p;
+        p.setProcessEnvironment([] {
+            auto env = QProcessEnvironment::systemEnvironment();
+            env.insert("QT_QPA_PLATFORM", "offscreen");
+            return env;
+        }());
+        p.start(exe, {});
+        QVERIFY(p.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(folder.paths().databaseFileExists(), 10000);
+        QTest::qWait(1500); // let it reach its event loop
+        QCOMPARE(p.state(), QProcess::Running);
+        p.terminate();
+        QVERIFY(p.waitForFinished(10000));
+        QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(p.exitCode(), 0);
+    }
+};
+
+QTEST_MAIN(TestStartup)
+#include "tst_startup.moc"
