@@ -6,6 +6,7 @@
 #include "MessageBox.h"
 #include "TDm.h"
 #include "TFrmMain.h"
+#include "TerminationSignals.h"
 
 #include <cstdlib>
 
@@ -36,6 +37,7 @@ bool Program::start()
         m_exitCode = 1;
         return false;
     }
+    quitOnTerminationSignals();
     m_dm = std::make_unique<TDm>(m_paths);
     m_dm->setProgramEnd([this](int code) { m_exitCode = code; });
     if (!m_dm->DataModuleCreate())

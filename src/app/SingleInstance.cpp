@@ -4,6 +4,7 @@
 
 namespace {
 const QByteArray kActivate = "activate\n";
+const QByteArray kDone = "done\n";
 }
 
 SingleInstance::SingleInstance(QString name, QObject *parent)
@@ -26,6 +27,8 @@ bool SingleInstance::acquire()
     if (probe.waitForConnected(1000)) {
         probe.write(kActivate);
         probe.waitForBytesWritten(1000);
+        // The answer comes from the running instance's event loop; a hung one gives none.
+        probe.waitForReadyRead(1000);
         probe.disconnectFromServer();
         return false;
     }
@@ -37,7 +40,9 @@ bool SingleInstance::acquire()
 void SingleInstance::readRequest(QLocalSocket *socket)
 {
     while (socket->canReadLine()) {
-        if (socket->readLine() == kActivate)
+        if (socket->readLine() == kActivate) {
             emit activationRequested();
+            socket->write(kDone);
+        }
     }
 }

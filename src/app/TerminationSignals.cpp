@@ -20,6 +20,10 @@ int onEngineShutdown(const int reason, const int, void *)
 
 void quitOnTerminationSignals()
 {
+    static bool registered = false;
+    if (registered)
+        return;
+    registered = true;
     ISC_STATUS_ARRAY status;
     fb_shutdown_callback(status, onEngineShutdown, fb_shut_confirmation, nullptr);
 }

@@ -2,7 +2,6 @@
 #include "AppTitle.h"
 #include "FirebirdRoot.h"
 #include "Program.h"
-#include "TerminationSignals.h"
 
 #include <QApplication>
 #include <QDir>
@@ -26,6 +25,5 @@ int main(int argc, char *argv[])
     Program program(paths, appTitle());
     if (!program.start())
         return program.exitCode();
-    quitOnTerminationSignals();
     return app.exec();
 }

@@ -103,6 +103,21 @@ std::int64_t Currency::toScaled(int scale) const
     return divideHalfAway(m_value, pow10(kDecimals - decimals));
 }
 
+QString Currency::format(int decimals, bool thousands) const
+{
+    const std::int64_t scaled = toScaled(-decimals);
+    const std::uint64_t magnitude = scaled < 0 ? 0 - static_cast<std::uint64_t>(scaled)
+                                               : static_cast<std::uint64_t>(scaled);
+    const std::uint64_t unit = static_cast<std::uint64_t>(pow10(decimals));
+    QString whole = QString::number(magnitude / unit);
+    if (thousands)
+        for (qsizetype pos = whole.size() - 3; pos > 0; pos -= 3)
+            whole.insert(pos, QLatin1Char(','));
+    if (decimals > 0)
+        whole += QLatin1Char('.') + QString::number(magnitude % unit).rightJustified(decimals, QLatin1Char('0'));
+    return scaled < 0 ? QLatin1Char('-') + whole : whole;
+}
+
 QString Currency::toString() const
 {
     const std::uint64_t magnitude = m_value < 0 ? 0 - static_cast<std::uint64_t>(m_value)

@@ -31,6 +31,9 @@ public:
     std::int64_t toScaled(int scale) const;
     long double toLongDouble() const { return static_cast<long double>(m_value) / kScale; }
 
+    // Display text: rounded (half away from zero) to the decimals, optionally with thousands groups:
+    // format(0, true) of 1234567.5 is "1,234,568".
+    QString format(int decimals, bool thousands) const;
     // Plain text without separators, trailing zeros of the fraction dropped: "1234.5", "-3", "0".
     QString toString() const;
 

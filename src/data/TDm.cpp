@@ -6,6 +6,7 @@
 #include "RunRecords.h"
 #include "SchemaScript.h"
 #include "fb/Script.h"
+#include "fb/Statement.h"
 
 #include <QDir>
 #include <QFile>
@@ -73,24 +74,119 @@ bool TDm::ConnectDatabase()
 {
     const QString location = databaseLocation();
     try {
-        if (m_database) {
-            closeTransactions();
-            m_database.reset();
-        }
+        closeAll();
         m_database = fb::Attachment::attach(location);
         m_database->setLostConnectionHandler([this](const fb::Error &) { DatabaseLostConnect(); });
-        m_transaction = std::make_unique<fb::Transaction>(*m_database);
+        createDatasets();
+        DatabaseAfterConnect();
+        dtCustomer().open();
+        dtSales().open();
+        dtPointRate().open();
         return true;
     } catch (const fb::Error &) {
         MessageBox::warning(nullptr, QStringLiteral("DB 접속 오류"),
                             QLatin1Char('"') + location + QStringLiteral("\" 에 연결 할 수가 없습니다."));
-        closeTransactions();
-        m_database.reset();
+        closeAll();
         MessageBox::warning(nullptr, QStringLiteral("프로그램 종료"),
                             QStringLiteral("프로그램을 종료합니다.\r\n\r\n다시 실행하세요."));
         m_endProgram(EXIT_FAILURE);
         return false;
     }
+}
+
+namespace {
+
+const QStringList kCustomerColumns = {
+    "CUSTOMERIDNO", "GROUPNAME", "CARDNO", "CUSTNAME", "HOMETEL", "HP", "HOMEZIPCODE", "HOMEJUSO1",
+    "HOMEJUSO2", "CARNUMBER", "BIRTHDAY", "BSL", "YBIRTHDAY", "NAI", "FM", "TOTAMOUNT", "MISUPAY",
+    "BONUSPOINT", "ORDCNT", "ISSUEDCNT", "REGDATE", "LASTORDER", "EMAIL", "DMSMS", "DMEMAIL", "DMPOST",
+    "PICINDX", "MEMO1", "DORMANCY", "LOGIN", "DORMTIME"};
+const QStringList kSalesColumns = {
+    "SALESIDNO", "SCUSTIDNO", "SGJONG", "SDATETIME", "SYOIL", "SSALEPAY", "SCASHPAY", "SCARDPAY",
+    "SETCPAY", "SUSEPOINT", "SMIPAY", "SBONUSPOINT", "SGOODSNAME", "SBIGO", "SDAMDANG"};
+const QStringList kImageColumns = {"IMAGEID", "IMGCUSTID", "IMAGE"};
+const QStringList kCallColumns = {"CALLIDNO", "CALLTIME", "TEL"};
+const QStringList kPointRateColumns = {
+    "NUM", "SILVERCASH", "SILVERCREDIT", "SILVERETC", "GOLDCASH", "GOLDCREDIT", "GOLDETC",
+    "VIPCASH", "VIPCREDIT", "VIPETC", "VVIPCASH", "VVIPCREDIT", "VVIPETC"};
+const QStringList kScheduleColumns = {"SDIDNO", "SDDATE", "SDMEMO"};
+
+QString selectFrom(const QStringList &columns, const QString &table)
+{
+    return QStringLiteral("SELECT %1 FROM %2").arg(columns.join(", "), table);
+}
+
+std::unique_ptr<Dataset> makeDataset(fb::Transaction &tr, const QString &table, const QStringList &columns,
+                                     const QString &key, const QString &generator, const QString &select,
+                                     const QString &refreshCondition)
+{
+    auto ds = std::make_unique<Dataset>(tr);
+    ds->setKey(key, generator);
+    ds->setTableStatements(table, columns);
+    ds->setSelectSql(select);
+    ds->setRefreshSql(selectFrom(columns, table) + QStringLiteral(" WHERE ") + refreshCondition);
+    return ds;
+}
+
+// Null values of these fields become 0 before a post.
+void zeroNulls(Dataset &ds, const QStringList &fields)
+{
+    for (const QString &f : fields)
+        if (ds.value(f).isNull())
+            ds.setValue(f, 0);
+}
+
+} // namespace
+
+void TDm::createDatasets()
+{
+    fb::Attachment &db = *m_database;
+    for (auto *tr : {&m_tr.main, &m_tr.customer, &m_tr.image, &m_tr.cidList, &m_tr.pointRate, &m_tr.schedule,
+                     &m_tr.query, &m_tr.cardNo, &m_tr.scripter})
+        *tr = std::make_unique<fb::Transaction>(db);
+
+    m_ds.customer = makeDataset(*m_tr.customer, "TB_CUSTOMER", kCustomerColumns, "CUSTOMERIDNO", "GEN_TB_CUSTOMER_IDNO",
+                                selectFrom(kCustomerColumns, "TB_CUSTOMER") + " WHERE DORMANCY = 0 ORDER BY CUSTOMERIDNO",
+                                "DORMANCY = 0 AND CUSTOMERIDNO = :OLD_CUSTOMERIDNO");
+    m_ds.customer->setBeforePost([](Dataset &ds) {
+        zeroNulls(ds, {"TOTAMOUNT", "MISUPAY", "BONUSPOINT", "ORDCNT", "ISSUEDCNT"});
+    });
+
+    m_ds.sales = makeDataset(*m_tr.main, "TB_SALES", kSalesColumns, "SALESIDNO", {},
+                             selectFrom(kSalesColumns, "TB_SALES")
+                                 + " WHERE SCUSTIDNO = ?CUSTOMERIDNO ORDER BY SDATETIME DESC",
+                             "SCUSTIDNO = ?CUSTOMERIDNO AND SALESIDNO = :OLD_SALESIDNO");
+    m_ds.sales->setMaster(m_ds.customer.get());
+
+    m_ds.image = makeDataset(*m_tr.image, "TB_IMAGES", kImageColumns, "IMAGEID", "GEN_IMAGEID",
+                             selectFrom(kImageColumns, "TB_IMAGES") + " WHERE IMGCUSTID = ?CUSTOMERIDNO",
+                             "IMGCUSTID = ?CUSTOMERIDNO AND IMAGEID = :OLD_IMAGEID");
+    m_ds.image->setMaster(m_ds.customer.get());
+
+    m_ds.cidList = makeDataset(*m_tr.cidList, "TB_CALLLIST", kCallColumns, "CALLIDNO", "GEN_TB_CALLLIST_IDNO",
+                               selectFrom(kCallColumns, "TB_CALLLIST") + " ORDER BY CALLTIME DESC ROWS 1 TO 100",
+                               "CALLIDNO = :OLD_CALLIDNO");
+
+    m_ds.pointRate = makeDataset(*m_tr.pointRate, "TB_POINTRATE", kPointRateColumns, "NUM", {},
+                                 selectFrom(kPointRateColumns, "TB_POINTRATE"), "NUM = :OLD_NUM");
+    m_ds.pointRate->setBeforePost([](Dataset &ds) { zeroNulls(ds, kPointRateColumns.mid(1)); });
+    DisplayFormats rates;
+    rates.numberDecimals = 2;
+    m_ds.pointRate->setDisplayFormats(rates);
+
+    m_ds.schedule = makeDataset(*m_tr.schedule, "TB_SCHEDULE", kScheduleColumns, "SDIDNO", "GEN_TB_SCHEDULE_IDNO",
+                                selectFrom(kScheduleColumns, "TB_SCHEDULE"), "SDIDNO = :OLD_SDIDNO");
+    DisplayFormats schedule;
+    schedule.dateTime = QStringLiteral("yyyy.MM.dd hh:mm AP");
+    schedule.date = QStringLiteral("yyyy.MM.dd");
+    m_ds.schedule->setDisplayFormats(schedule);
+}
+
+void TDm::DatabaseAfterConnect()
+{
+    // Dates "yyyy-MM-dd", times "hh:mm:ss", numbers with thousands groups and no decimals.
+    m_ds.customer->setDisplayFormats(DisplayFormats());
+    m_ds.sales->setDisplayFormats(DisplayFormats());
 }
 
 void TDm::DatabaseLostConnect()
@@ -99,9 +195,11 @@ void TDm::DatabaseLostConnect()
     m_endProgram(EXIT_FAILURE);
 }
 
-void TDm::closeTransactions()
+void TDm::closeAll()
 {
-    m_transaction.reset();
+    m_ds = Datasets();
+    m_tr = Transactions(); // rolls back whatever is still open
+    m_database.reset();
 }
 
 void TDm::DataModuleDestroy()
@@ -110,6 +208,83 @@ void TDm::DataModuleDestroy()
         return;
     // No lost-connection box while going away.
     m_database->setLostConnectionHandler({});
-    closeTransactions();
-    m_database.reset();
+    closeAll();
+}
+
+void TDm::GetUserInfo()
+{
+    try {
+        fb::TransactionScope scope(trQuery());
+        fb::Statement q(trQuery(), "SELECT NUM, SANGHO, SANO, CEONAME, UPTAE, JONGMOK, ZIPCODE, JUSO1, JUSO2, TEL, DDD, "
+                                   "NOTICE FROM TB_USERINFO");
+        q.execute();
+        if (q.next()) {
+            TUserInfo &u = userInfo();
+            u.FSaNo = q.value("SANO").toString();
+            u.FSangho = q.value("SANGHO").toString();
+            u.FceoName = q.value("CEONAME").toString();
+            u.FTel = q.value("TEL").toString();
+            u.FJuso1 = q.value("JUSO1").toString();
+            u.FJuso2 = q.value("JUSO2").toString();
+            u.FNotice = q.value("NOTICE").toString();
+        }
+        q.close();
+        scope.commit();
+    } catch (const fb::Error &) {
+        // Silent: a missing store row only leaves receipts without a header.
+    }
+}
+
+bool TDm::GetCustPointAndMisupay(int custId, Currency &bonusPoint, Currency &misupay)
+{
+    try {
+        fb::TransactionScope scope(trQuery());
+        fb::Statement q(trQuery(), "SELECT  MISUPAY,  BONUSPOINT FROM  TB_CUSTOMER WHERE  CUSTOMERIDNO = :p0");
+        q.bind("p0", custId);
+        q.execute();
+        if (q.next()) {
+            misupay = q.value("MISUPAY").value<Currency>();
+            bonusPoint = q.value("BONUSPOINT").value<Currency>();
+        }
+        q.close();
+        scope.commit();
+        return true;
+    } catch (const fb::Error &e) {
+        MessageBox::error(nullptr, QStringLiteral("오류 메세지"), e.message());
+        return false;
+    }
+}
+
+qint64 TDm::NewCardNo()
+{
+    try {
+        // A transaction of its own, committed at once: the step stays taken whatever the caller does.
+        fb::TransactionScope scope(*m_tr.cardNo);
+        fb::Statement q(*m_tr.cardNo, "SELECT GEN_ID(GEN_CARDNO_IDNO, 1) as SEQ  FROM RDB$DATABASE ");
+        q.execute();
+        q.next();
+        const qint64 seq = q.value("SEQ").toLongLong();
+        q.close();
+        scope.commit();
+        return seq;
+    } catch (const fb::Error &) {
+        MessageBox::error(nullptr, QStringLiteral("카드 번호 생성 오류"), QStringLiteral("카드 일련 번호를 만들 수 없습니다."));
+        return 0;
+    }
+}
+
+void TDm::reopenCustomerAndLedger()
+{
+    Dataset &ledger = dtSales();
+    // The ledger waits for the customer list to settle, then reopens once.
+    ledger.disableControls();
+    try {
+        dtCustomer().reopen();
+    } catch (const fb::Error &) {
+        // The lists keep what they show.
+    }
+    try {
+        ledger.enableControls();
+    } catch (const fb::Error &) {
+    }
 }

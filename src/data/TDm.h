@@ -1,6 +1,8 @@
 #pragma once
 
 #include "AppPaths.h"
+#include "Currency.h"
+#include "Dataset.h"
 #include "fb/Attachment.h"
 #include "fb/Transaction.h"
 
@@ -8,7 +10,8 @@
 #include <functional>
 #include <memory>
 
-// The data module: owns the one database connection and its transactions.
+// The data module: owns the one database connection, its transactions and the datasets the whole
+// program shares, and offers a few services over them.
 class TDm : public QObject
 {
     Q_OBJECT
@@ -29,7 +32,31 @@ public:
 
     bool connected() const { return m_database && m_database->connected(); }
     fb::Attachment &Database() const;
-    fb::Transaction &Transaction() const { return *m_transaction; }
+
+    // Transactions (valid while connected). Each service or form that uses one finishes it (commit or
+    // rollback) before anybody else uses it.
+    fb::Transaction &Transaction() const { return *m_tr.main; }
+    fb::Transaction &trQuery() const { return *m_tr.query; }
+    fb::Transaction &trScripter() const { return *m_tr.scripter; }
+
+    // The shared datasets (valid while connected).
+    Dataset &dtCustomer() const { return *m_ds.customer; }
+    Dataset &dtSales() const { return *m_ds.sales; }
+    Dataset &dtImage() const { return *m_ds.image; }
+    Dataset &dtCidList() const { return *m_ds.cidList; }
+    Dataset &dtPointRate() const { return *m_ds.pointRate; }
+    Dataset &DbSchedule() const { return *m_ds.schedule; }
+
+    // Reads the store row into the run's store record; silent on errors.
+    void GetUserInfo();
+    // A customer's point balance and receivable. True also when the customer does not exist (the
+    // outputs are then left as they were); false after a database error was shown.
+    bool GetCustPointAndMisupay(int custId, Currency &bonusPoint, Currency &misupay);
+    // The next card serial number, drawn for good; 0 after an error was shown.
+    qint64 NewCardNo();
+    // Reopens the customer list and the current customer's ledger at the same customer, after a
+    // change made by statement. Errors are swallowed: the lists keep what they show.
+    void reopenCustomerAndLedger();
     // The file or server location the program connects to.
     QString databaseLocation() const;
 
@@ -38,10 +65,19 @@ public:
 
 private:
     void DatabaseLostConnect();
-    void closeTransactions();
+    void DatabaseAfterConnect();
+    void createDatasets();
+    void closeAll();
 
     AppPaths m_paths;
     std::unique_ptr<fb::Attachment> m_database;
-    std::unique_ptr<fb::Transaction> m_transaction;
+    struct Transactions
+    {
+        std::unique_ptr<fb::Transaction> main, customer, image, cidList, pointRate, schedule, query, cardNo, scripter;
+    } m_tr;
+    struct Datasets
+    {
+        std::unique_ptr<Dataset> customer, sales, image, cidList, pointRate, schedule;
+    } m_ds;
     std::function<void(int)> m_endProgram;
 };

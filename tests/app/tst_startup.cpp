@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLocalSocket>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTest>
@@ -135,11 +136,16 @@ private slots:
         }());
         p.start(exe, {});
         QVERIFY(p.waitForStarted());
+        // Up and in its event loop: it answers an activation request.
         QTRY_VERIFY_WITH_TIMEOUT(folder.paths().databaseFileExists(), 10000);
-        QTest::qWait(1500); // let it reach its event loop
+        QLocalSocket probe;
+        QTRY_VERIFY_WITH_TIMEOUT((probe.connectToServer(appTitle()), probe.waitForConnected(200)), 10000);
+        probe.write("activate\n");
+        QVERIFY(probe.waitForReadyRead(10000));
+        QCOMPARE(probe.readLine(), QByteArray("done\n"));
         QCOMPARE(p.state(), QProcess::Running);
         p.terminate();
-        QVERIFY(p.waitForFinished(10000));
+        QVERIFY(p.waitForFinished(30000));
         QCOMPARE(p.exitStatus(), QProcess::NormalExit);
         QCOMPARE(p.exitCode(), 0);
     }

@@ -1,4 +1,5 @@
 #include "MessageBox.h"
+#include "SchemaScript.h"
 #include "TDm.h"
 #include "TestFolder.h"
 #include "fb/Statement.h"
@@ -135,7 +136,8 @@ private slots:
     {
         TestFolder folder;
         writeFile(folder.paths().createDbScriptFile(),
-                  "CREATE TABLE T_ONE (A INTEGER);\nCREATE TABLE T_ONE (A INTEGER);\nCREATE TABLE T_THREE (C INTEGER);\n");
+                  (data::builtInSchemaScript() + "CREATE TABLE TB_SALES (A INTEGER);\nCREATE TABLE T_AFTER (C INTEGER);\n")
+                      .toUtf8());
         MessageBox::Script boxes;
         TDm dm(folder.paths());
         dm.setProgramEnd([](int) { QFAIL("the program must not end"); });
@@ -143,9 +145,9 @@ private slots:
         QCOMPARE(boxes.shown().size(), 1);
         QCOMPARE(boxes.shown()[0].caption, QStringLiteral("오류"));
         QCOMPARE(boxes.shown()[0].icon, MessageBox::Icon::Warning);
-        QVERIFY2(boxes.shown()[0].text.contains("T_ONE"), qPrintable(boxes.shown()[0].text));
+        QVERIFY2(boxes.shown()[0].text.contains("TB_SALES"), qPrintable(boxes.shown()[0].text));
         QVERIFY(dm.connected());
-        QCOMPARE(scalar(dm.Database(), "SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$SYSTEM_FLAG = 0").toInt(), 1);
+        QCOMPARE(scalar(dm.Database(), "SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'T_AFTER'").toInt(), 0);
     }
 
     void fileThatIsNotADatabaseEndsStartUpAndIsKept()

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "LedgerRecords.h"
+
+namespace fb {
+class Attachment;
+}
+
+namespace sales {
+
+// Postings to the customer ledger. Each one is a transaction of its own: the ledger row, the customer's
+// totals and, for a sale, the goods-list entry are stored together or not at all. Totals change by
+// increments inside the statement, so a customer row changed since the form opened stays consistent with
+// its ledger. A refusal of the database throws fb::Error carrying the database's text; nothing is stored
+// then and the records passed in are left as they were.
+//
+// date is the chosen date (the time of day is the clock's at posting), newCardIn says that the card
+// terminal holds a newly issued card, and the operator named on the row is the one logged in.
+class Ledger
+{
+public:
+    explicit Ledger(fb::Attachment &attachment);
+
+    // The Insert functions return the new row's SALESIDNO.
+    int InsertSales(TCustInfo &custInfo, const TPayInfo &payInfo, const QDate &date, const QString &goodsName,
+                    const QString &memo, bool addGoodsCode, bool newCardIn);
+    void UpdateSales(TCustInfo &custInfo, const TPayInfo &payInfo, const QDate &date, const QString &goodsName,
+                     const QString &memo, bool newCardIn);
+    int InsertInpay(TCustInfo &custInfo, const TPayInfo &payInfo, const QDate &date, const QString &memo,
+                    bool newCardIn);
+    void UpdateInpay(TCustInfo &custInfo, const TPayInfo &payInfo, const QDate &date, const QString &memo,
+                     bool newCardIn);
+    int InsertPrepaid(TCustInfo &custInfo, const TPayInfo &payInfo, const QDate &date, const QString &memo,
+                      bool newCardIn);
+    void UpdatePrepaid(TCustInfo &custInfo, const TPayInfo &payInfo, const QDate &date, const QString &memo,
+                       bool newCardIn);
+
+    // Deletes the row and takes its amounts back from its customer's totals.
+    void DeleteSales(const LedgerRow &row);
+
+private:
+    int insertRow(const QString &kind, TCustInfo &custInfo, const TPayInfo &payInfo, const QDate &date,
+                  const QString &goodsName, const QString &memo, bool addGoodsCode, bool newCardIn);
+    void updateRow(const QString &kind, TCustInfo &custInfo, const TPayInfo &payInfo, const QDate &date,
+                   const QString &goodsName, const QString &memo, bool newCardIn);
+
+    fb::Attachment &m_attachment;
+};
+
+} // namespace sales

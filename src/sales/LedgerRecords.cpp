@@ -1,0 +1,19 @@
+#include "LedgerRecords.h"
+
+#include "Formats.h"
+
+namespace sales {
+
+TPayInfo payInfoForEdit(const LedgerRow &row)
+{
+    TPayInfo pay;
+    pay.isEdit = true;
+    pay.SalesIdno = row.SalesIdno;
+    pay.orgSalepay = row.Salepay;
+    pay.orgPoint = row.BonusPoint - row.UsePoint;
+    pay.orgMipay = row.MiPay;
+    pay.orgGdate = formats::dateToText(row.dateTime.date());
+    return pay;
+}
+
+} // namespace sales

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "Currency.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+
+// The customer a sales, payment or deposit form works for, as the customer list showed it when the form
+// opened.
+struct TCustInfo
+{
+    int CustNo = 0;
+    QString CardNo;
+    QString CustName;
+    double CashRate = 0;
+    double CreditcardRate = 0;
+    double EtcRate = 0;
+    QDate LastOrdDate; // null when the customer has no LASTORDER
+    Currency orgBonusPoint;
+    qint16 PetIssueCnt = 0;
+};
+
+// The amounts of one posting and, for an edit, the stored values of the row being edited.
+struct TPayInfo
+{
+    Currency Salepay;
+    Currency CashPay;
+    Currency CardPay;
+    Currency EtcPay;
+    Currency UsePoint;
+    Currency BonusPoint;
+    Currency MiPay;
+    bool isEdit = false;
+    int SalesIdno = 0;
+    Currency orgSalepay;
+    Currency orgPoint; // SBONUSPOINT - SUSEPOINT
+    Currency orgMipay;
+    QString orgGdate; // "yyyy-MM-dd"
+};
+
+namespace sales {
+
+// SGJONG of the three row kinds of the customer ledger.
+inline const QString kSaleKind = QStringLiteral("판매");
+inline const QString kInpayKind = QStringLiteral("입금");
+inline const QString kPrepaidKind = QStringLiteral("선불");
+
+// The stored values of a ledger row that an edit or a deletion starts from.
+struct LedgerRow
+{
+    int SalesIdno = 0;
+    int CustNo = 0; // SCUSTIDNO
+    QString kind;   // SGJONG
+    QDateTime dateTime;
+    Currency Salepay;
+    Currency MiPay;
+    Currency BonusPoint;
+    Currency UsePoint;
+};
+
+// A fresh payment record set up to edit the given row.
+TPayInfo payInfoForEdit(const LedgerRow &row);
+
+} // namespace sales

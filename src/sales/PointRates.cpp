@@ -1,0 +1,34 @@
+#include "PointRates.h"
+
+namespace sales {
+
+void SetCustPointRate(TCustInfo &custInfo, const PointRates &rates, const QString &groupName)
+{
+    const GradeRates *grade = nullptr;
+    if (groupName == QStringLiteral("실버"))
+        grade = &rates.silver;
+    else if (groupName == QStringLiteral("골드"))
+        grade = &rates.gold;
+    else if (groupName == QStringLiteral("VIP"))
+        grade = &rates.vip;
+    else if (groupName == QStringLiteral("VVIP"))
+        grade = &rates.vvip;
+    if (!grade)
+        return;
+    custInfo.CashRate = grade->cash;
+    custInfo.CreditcardRate = grade->credit;
+    custInfo.EtcRate = grade->etc;
+}
+
+Currency earnedPoints(const TCustInfo &custInfo, Currency cash, Currency card, Currency etc)
+{
+    // Extended precision, products left to right and summed in this order: the points come out exactly as
+    // those already stored in shops' ledgers.
+    const long double percent = 0.01L;
+    long double sum = cash.toLongDouble() * static_cast<long double>(custInfo.CashRate) * percent;
+    sum += card.toLongDouble() * static_cast<long double>(custInfo.CreditcardRate) * percent;
+    sum += etc.toLongDouble() * static_cast<long double>(custInfo.EtcRate) * percent;
+    return Currency::fromLongDouble(sum);
+}
+
+} // namespace sales

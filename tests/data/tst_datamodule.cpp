@@ -1,0 +1,286 @@
+#include "DatasetModel.h"
+#include "MessageBox.h"
+#include "RunRecords.h"
+#include "TDm.h"
+#include "TestFolder.h"
+#include "fb/Statement.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+
+// Runs one statement in a transaction of its own.
+void exec(TDm &dm, const QString &sql, const QVariantList &params = {})
+{
+    fb::Transaction tr(dm.Database());
+    fb::TransactionScope scope(tr);
+    fb::Statement st(tr, sql);
+    for (int i = 0; i < params.size(); ++i)
+        st.bind(i, params[i]);
+    st.execute();
+    scope.commit();
+}
+
+QVariant scalar(TDm &dm, const QString &sql)
+{
+    fb::Transaction tr(dm.Database());
+    fb::TransactionScope scope(tr);
+    fb::Statement st(tr, sql);
+    st.execute();
+    return st.next() ? st.value(0) : QVariant();
+}
+
+void addCustomer(TDm &dm, int id, const QString &name)
+{
+    exec(dm, "INSERT INTO TB_CUSTOMER (CUSTOMERIDNO, GROUPNAME, CUSTNAME, DORMANCY) VALUES (?, '실버', ?, 0)",
+         {id, name});
+}
+
+void addSale(TDm &dm, int id, int customer, const QDateTime &when)
+{
+    exec(dm, "INSERT INTO TB_SALES (SALESIDNO, SCUSTIDNO, SGJONG, SDATETIME) VALUES (?, ?, '판매', ?)",
+         {id, customer, when});
+}
+
+QList<int> column(Dataset &ds, const QString &field)
+{
+    QList<int> values;
+    const int f = ds.fieldIndex(field);
+    for (int r = 0; r < ds.rowCount(); ++r)
+        values << ds.value(r, f).toInt();
+    return values;
+}
+
+} // namespace
+
+class TestDataModule : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<TestFolder> m_folder;
+    std::unique_ptr<TDm> m_dm;
+
+private slots:
+    // Each test gets a fresh database started the way the program starts.
+    void init()
+    {
+        m_folder = std::make_unique<TestFolder>();
+        m_dm = std::make_unique<TDm>(m_folder->paths());
+        m_dm->setProgramEnd([](int) { qFatal("the program was ended"); });
+        QVERIFY(m_dm->DataModuleCreate());
+    }
+    void cleanup()
+    {
+        m_dm.reset();
+        m_folder.reset();
+    }
+
+    void connectOpensTheResidentDatasets()
+    {
+        QVERIFY(m_dm->dtCustomer().isOpen());
+        QVERIFY(m_dm->dtSales().isOpen());
+        QVERIFY(m_dm->dtPointRate().isOpen());
+        QVERIFY(!m_dm->dtCidList().isOpen());
+        QCOMPARE(m_dm->dtCustomer().fieldCount(), 31);
+        QCOMPARE(m_dm->dtCustomer().field(30).name, QStringLiteral("DORMTIME"));
+        QCOMPARE(m_dm->dtSales().fieldCount(), 15);
+        QCOMPARE(m_dm->dtPointRate().fieldCount(), 13);
+    }
+
+    void newCustomerWithUnsetTotalsStoresZeros()
+    {
+        Dataset &c = m_dm->dtCustomer();
+        c.append();
+        c.setValue("GROUPNAME", QStringLiteral("실버"));
+        c.setValue("CUSTNAME", QStringLiteral("김철수"));
+        c.post();
+        QCOMPARE(c.state(), Dataset::State::Browse);
+        QCOMPARE(c.value("CUSTOMERIDNO").toInt(), 1); // drawn from the generator
+        for (const char *f : {"TOTAMOUNT", "MISUPAY", "BONUSPOINT", "ORDCNT", "ISSUEDCNT"}) {
+            const QVariant stored = scalar(*m_dm, QStringLiteral("SELECT %1 FROM TB_CUSTOMER").arg(f));
+            QVERIFY2(!stored.isNull() && stored.toDouble() == 0, f);
+        }
+        QVERIFY(scalar(*m_dm, "SELECT HP FROM TB_CUSTOMER").isNull()); // other columns as they were
+    }
+
+    void rateRowWithAnEmptyRateStoresZero()
+    {
+        Dataset &r = m_dm->dtPointRate();
+        r.append();
+        r.setValue("NUM", 1);
+        r.setValue("SILVERCASH", QVariant::fromValue(Currency::fromRaw(15000)));
+        r.post();
+        r.edit();
+        r.setValue("GOLDETC", QVariant());
+        r.post();
+        QCOMPARE(scalar(*m_dm, "SELECT SILVERCASH FROM TB_POINTRATE").value<Currency>(), Currency::fromRaw(15000));
+        const QVariant goldEtc = scalar(*m_dm, "SELECT GOLDETC FROM TB_POINTRATE");
+        QVERIFY(!goldEtc.isNull());
+        QCOMPARE(goldEtc.value<Currency>(), Currency());
+    }
+
+    void newCardNumbersAreDrawnForGood()
+    {
+        QCOMPARE(m_dm->NewCardNo(), qint64(1));
+        {
+            // A caller that rolls its own work back does not give the number back.
+            fb::Transaction caller(m_dm->Database());
+            caller.start();
+            QCOMPARE(m_dm->NewCardNo(), qint64(2));
+            caller.rollback();
+        }
+        QCOMPARE(m_dm->NewCardNo(), qint64(3));
+    }
+
+    void balancesOfAMissingCustomerLeaveTheOutputs()
+    {
+        addCustomer(*m_dm, 7, QStringLiteral("이영희"));
+        exec(*m_dm, "UPDATE TB_CUSTOMER SET BONUSPOINT = 1234.5, MISUPAY = -20 WHERE CUSTOMERIDNO = 7");
+        Currency points = Currency::fromWhole(99), owed = Currency::fromWhole(98);
+        QVERIFY(m_dm->GetCustPointAndMisupay(8, points, owed));
+        QCOMPARE(points, Currency::fromWhole(99));
+        QCOMPARE(owed, Currency::fromWhole(98));
+        QVERIFY(m_dm->GetCustPointAndMisupay(7, points, owed));
+        QCOMPARE(points, Currency::fromRaw(12345000));
+        QCOMPARE(owed, Currency::fromWhole(-20));
+    }
+
+    void storeRecordIsRead()
+    {
+        userInfo() = TUserInfo();
+        m_dm->GetUserInfo(); // no row yet: nothing changes, nothing shown
+        QCOMPARE(userInfo().FSangho, QString());
+        exec(*m_dm, "INSERT INTO TB_USERINFO (NUM, SANGHO, SANO, TEL, NOTICE, DDD) VALUES (1, ?, ?, ?, ?, '02')",
+             {QStringLiteral("행복마트"), QStringLiteral("1234567890"), QStringLiteral("02-555-1234"),
+              QStringLiteral("감사합니다")});
+        m_dm->GetUserInfo();
+        QCOMPARE(userInfo().FSangho, QStringLiteral("행복마트"));
+        QCOMPARE(userInfo().FSaNo, QStringLiteral("1234567890"));
+        QCOMPARE(userInfo().FNotice, QStringLiteral("감사합니다"));
+        QCOMPARE(userInfo().Fddd, QString());
+    }
+
+    void dormantCustomerDropsOutOnRefresh()
+    {
+        for (int id = 1; id <= 3; ++id)
+            addCustomer(*m_dm, id, QStringLiteral("고객%1").arg(id));
+        for (int lastMadeDormant : {2, 3}) {
+            m_dm->reopenCustomerAndLedger();
+            Dataset &c = m_dm->dtCustomer();
+            QVERIFY(c.locate("CUSTOMERIDNO", lastMadeDormant));
+            const int row = c.currentRow();
+            exec(*m_dm, "UPDATE TB_CUSTOMER SET DORMANCY = 1 WHERE CUSTOMERIDNO = ?", {lastMadeDormant});
+            c.refreshRow();
+            QVERIFY(!column(c, "CUSTOMERIDNO").contains(lastMadeDormant));
+            // On the neighbour that took its place, or the one before when it was the last.
+            QCOMPARE(c.currentRow(), std::min(row, c.rowCount() - 1));
+            QVERIFY(c.value("CUSTOMERIDNO").toInt() != lastMadeDormant);
+        }
+        QCOMPARE(column(m_dm->dtCustomer(), "CUSTOMERIDNO"), QList<int>{1});
+    }
+
+    void callListHoldsTheLatestHundred()
+    {
+        const QDateTime start(QDate(2026, 1, 1), QTime(9, 0));
+        for (int i = 1; i <= 105; ++i)
+            exec(*m_dm, "INSERT INTO TB_CALLLIST (CALLIDNO, CALLTIME, TEL) "
+                        "VALUES (GEN_ID(GEN_TB_CALLLIST_IDNO, 1), ?, '0212345678')",
+                 {start.addSecs(i * 60)});
+        Dataset &calls = m_dm->dtCidList();
+        calls.open();
+        QCOMPARE(calls.rowCount(), 100);
+        QCOMPARE(calls.value(0, calls.fieldIndex("CALLIDNO")).toInt(), 105);
+        QCOMPARE(calls.value(99, calls.fieldIndex("CALLIDNO")).toInt(), 6);
+        calls.append();
+        calls.setValue("CALLTIME", start.addDays(1));
+        calls.setValue("TEL", QStringLiteral("01011112222"));
+        calls.post();
+        QCOMPARE(calls.value("CALLIDNO").toInt(), 106);
+        calls.open();
+        QCOMPARE(calls.rowCount(), 100);
+        QCOMPARE(calls.value(0, calls.fieldIndex("TEL")).toString(), QStringLiteral("01011112222"));
+    }
+
+    void ledgerFollowsTheCustomer()
+    {
+        addCustomer(*m_dm, 1, QStringLiteral("가"));
+        addCustomer(*m_dm, 2, QStringLiteral("나"));
+        const QDateTime t(QDate(2026, 5, 1), QTime(10, 0));
+        addSale(*m_dm, 10, 1, t);
+        addSale(*m_dm, 11, 2, t);
+        addSale(*m_dm, 12, 1, t.addDays(1));
+        m_dm->reopenCustomerAndLedger();
+        Dataset &c = m_dm->dtCustomer();
+        Dataset &s = m_dm->dtSales();
+        QCOMPARE(c.value("CUSTOMERIDNO").toInt(), 1);
+        QCOMPARE(column(s, "SALESIDNO"), (QList<int>{12, 10})); // newest first
+        QVERIFY(c.next());
+        QCOMPARE(column(s, "SALESIDNO"), QList<int>{11});
+        QVERIFY(c.prior());
+        QCOMPARE(column(s, "SALESIDNO"), (QList<int>{12, 10}));
+
+        // A change made by statement shows after the reopen, at the same customer.
+        QVERIFY(c.next());
+        addSale(*m_dm, 13, 2, t.addDays(2));
+        m_dm->reopenCustomerAndLedger();
+        QCOMPARE(c.value("CUSTOMERIDNO").toInt(), 2);
+        QCOMPARE(column(s, "SALESIDNO"), (QList<int>{13, 11}));
+    }
+
+    void failedPostWritesNothingAndLeavesTheDatasetUsable()
+    {
+        Dataset &c = m_dm->dtCustomer();
+        c.append();
+        c.setValue("GROUPNAME", QStringLiteral("실버"));
+        c.setValue("CUSTNAME", QStringLiteral("가"));
+        c.setValue("DMSMS", 2); // breaks the domain check
+        QVERIFY_THROWS_EXCEPTION(fb::Error, c.post());
+        QCOMPARE(c.state(), Dataset::State::Insert);
+        QVERIFY(!c.transaction().active());
+        QCOMPARE(scalar(*m_dm, "SELECT COUNT(*) FROM TB_CUSTOMER").toInt(), 0);
+        c.setValue("DMSMS", 1);
+        c.post();
+        QCOMPARE(scalar(*m_dm, "SELECT COUNT(*) FROM TB_CUSTOMER").toInt(), 1);
+        QCOMPARE(c.rowCount(), 1);
+    }
+
+    void editCancelDeleteAndTheModel()
+    {
+        for (int id = 1; id <= 3; ++id)
+            addCustomer(*m_dm, id, QStringLiteral("고객%1").arg(id));
+        m_dm->reopenCustomerAndLedger();
+        Dataset &c = m_dm->dtCustomer();
+        DatasetModel model(c);
+        QCOMPARE(model.rowCount(), 3);
+        QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+
+        QVERIFY(c.locate("CUSTNAME", QStringLiteral("고객2")));
+        c.edit();
+        c.setValue("CUSTNAME", QStringLiteral("바뀜"));
+        c.cancel();
+        QCOMPARE(c.value("CUSTNAME").toString(), QStringLiteral("고객2"));
+
+        c.edit();
+        c.setValue("HP", QStringLiteral("010-1234-5678"));
+        c.setValue("BONUSPOINT", QVariant::fromValue(Currency::fromWhole(1234567)));
+        c.post();
+        QCOMPARE(changed.size(), 1);
+        QCOMPARE(scalar(*m_dm, "SELECT HP FROM TB_CUSTOMER WHERE CUSTOMERIDNO = 2").toString(),
+                 QStringLiteral("010-1234-5678"));
+        const int points = c.fieldIndex("BONUSPOINT");
+        QCOMPARE(model.data(model.index(1, points)).toString(), QStringLiteral("1,234,567"));
+        QCOMPARE(model.data(model.index(1, c.fieldIndex("HP"))).toString(), QStringLiteral("010-1234-5678"));
+
+        c.remove();
+        QCOMPARE(model.rowCount(), 2);
+        QCOMPARE(c.value("CUSTOMERIDNO").toInt(), 3);
+        QCOMPARE(scalar(*m_dm, "SELECT COUNT(*) FROM TB_CUSTOMER").toInt(), 2);
+
+        c.reopen(); // keeps the customer
+        QCOMPARE(c.value("CUSTOMERIDNO").toInt(), 3);
+    }
+};
+
+QTEST_MAIN(TestDataModule)
+#include "tst_datamodule.moc"

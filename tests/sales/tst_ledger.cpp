@@ -1,0 +1,570 @@
+#include "Ledger.h"
+#include "PointRates.h"
+#include "RunRecords.h"
+#include "TestFolder.h"
+#include "fb/Statement.h"
+
+#include <QTest>
+
+using namespace sales;
+
+namespace {
+
+enum Action { New, Edit, Delete };
+
+// "sale cash card etc use mi bonus", the order of TPayInfo's amounts and of the ledger's columns.
+TPayInfo payInfo(const QString &amounts, TPayInfo pay = {})
+{
+    const QStringList parts = amounts.split(QLatin1Char(' '));
+    Currency *fields[] = {&pay.Salepay, &pay.CashPay,  &pay.CardPay,   &pay.EtcPay,
+                          &pay.UsePoint, &pay.MiPay, &pay.BonusPoint};
+    if (parts.size() != 7)
+        qFatal("seven amounts expected: %s", qPrintable(amounts));
+    for (int i = 0; i < 7; ++i)
+        if (!Currency::parse(parts[i], fields[i]))
+            qFatal("not an amount: %s", qPrintable(parts[i]));
+    return pay;
+}
+
+QString storedAmounts(const QVariantMap &row)
+{
+    QStringList parts;
+    for (const char *column : {"SSALEPAY", "SCASHPAY", "SCARDPAY", "SETCPAY", "SUSEPOINT", "SMIPAY", "SBONUSPOINT"})
+        parts << row.value(column).value<Currency>().toString();
+    return parts.join(QLatin1Char(' '));
+}
+
+struct Totals
+{
+    Currency totAmount;
+    Currency misuPay;
+    Currency bonusPoint;
+    qint64 ordCnt = 0;
+    qint64 issuedCnt = 0;
+    QDate lastOrder;
+};
+
+// "tot misu bonus ord": how the totals moved from `from` to `to`.
+QString movement(const Totals &from, const Totals &to)
+{
+    return QStringList{(to.totAmount - from.totAmount).toString(), (to.misuPay - from.misuPay).toString(),
+                       (to.bonusPoint - from.bonusPoint).toString(), QString::number(to.ordCnt - from.ordCnt)}
+        .join(QLatin1Char(' '));
+}
+
+QTime wholeSeconds(const QTime &t)
+{
+    return QTime(t.hour(), t.minute(), t.second());
+}
+
+} // namespace
+
+class TestLedger : public QObject
+{
+    Q_OBJECT
+
+    TestFolder m_folder; // one database; every case works on customers of its own
+    std::unique_ptr<fb::Attachment> m_att;
+
+    void execute(const QString &sql)
+    {
+        fb::Transaction tr(*m_att);
+        tr.start();
+        fb::Statement(tr, sql).execute();
+        tr.commit();
+    }
+
+    // A customer with a history: every total non-zero, so that a write-back or a lost increment shows.
+    int addCustomer(const QDate &lastOrder, int custNo = -1)
+    {
+        fb::Transaction tr(*m_att);
+        tr.start();
+        if (custNo < 0) {
+            fb::Statement next(tr, "SELECT GEN_ID(GEN_TB_CUSTOMER_IDNO, 1) FROM RDB$DATABASE");
+            next.execute();
+            next.next();
+            custNo = next.value(0).toInt();
+        }
+        fb::Statement st(tr, "INSERT INTO TB_CUSTOMER (CUSTOMERIDNO, GROUPNAME, CUSTNAME, CARDNO, TOTAMOUNT, MISUPAY, "
+                             "BONUSPOINT, ORDCNT, ISSUEDCNT, LASTORDER) VALUES (:NO, '실버', '홍길동', '1234', "
+                             "100000, 50000, 20000, 5, 2, :LASTORDER)");
+        st.bind("NO", custNo);
+        st.bind("LASTORDER", lastOrder.isValid() ? QVariant(lastOrder) : QVariant());
+        st.execute();
+        tr.commit();
+        return custNo;
+    }
+
+    // What the dispatcher hands a form.
+    TCustInfo custInfo(int custNo)
+    {
+        fb::Transaction tr(*m_att);
+        tr.start();
+        fb::Statement st(tr, "SELECT * FROM TB_CUSTOMER WHERE CUSTOMERIDNO = :NO");
+        st.bind("NO", custNo);
+        st.execute();
+        if (!st.next())
+            qFatal("no customer %d", custNo);
+        TCustInfo info;
+        info.CustNo = custNo;
+        info.CardNo = st.value("CARDNO").toString();
+        info.CustName = st.value("CUSTNAME").toString();
+        info.LastOrdDate = st.value("LASTORDER").toDate();
+        info.orgBonusPoint = st.value("BONUSPOINT").value<Currency>();
+        info.PetIssueCnt = static_cast<qint16>(st.value("ISSUEDCNT").toInt());
+        return info;
+    }
+
+    Totals totals(int custNo)
+    {
+        fb::Transaction tr(*m_att);
+        tr.start();
+        fb::Statement st(tr, "SELECT * FROM TB_CUSTOMER WHERE CUSTOMERIDNO = :NO");
+        st.bind("NO", custNo);
+        st.execute();
+        if (!st.next())
+            qFatal("no customer %d", custNo);
+        return {st.value("TOTAMOUNT").value<Currency>(), st.value("MISUPAY").value<Currency>(),
+                st.value("BONUSPOINT").value<Currency>(),  st.value("ORDCNT").toLongLong(),
+                st.value("ISSUEDCNT").toLongLong(),        st.value("LASTORDER").toDate()};
+    }
+
+    // The ledger row by column name; empty when it is gone.
+    QVariantMap salesRow(int salesIdno)
+    {
+        fb::Transaction tr(*m_att);
+        tr.start();
+        fb::Statement st(tr, "SELECT * FROM TB_SALES WHERE SALESIDNO = :ID");
+        st.bind("ID", salesIdno);
+        st.execute();
+        QVariantMap row;
+        if (st.next())
+            for (int i = 0; i < st.columnCount(); ++i)
+                row.insert(st.column(i).name, st.value(i));
+        return row;
+    }
+
+    // The current ledger row as the main window's grid holds it.
+    LedgerRow ledgerRow(int salesIdno)
+    {
+        const QVariantMap row = salesRow(salesIdno);
+        return {row.value("SALESIDNO").toInt(),           row.value("SCUSTIDNO").toInt(),
+                row.value("SGJONG").toString(),           row.value("SDATETIME").toDateTime(),
+                row.value("SSALEPAY").value<Currency>(),  row.value("SMIPAY").value<Currency>(),
+                row.value("SBONUSPOINT").value<Currency>(), row.value("SUSEPOINT").value<Currency>()};
+    }
+
+    QVariant scalar(const QString &sql, const QVariant &id = {})
+    {
+        fb::Transaction tr(*m_att);
+        tr.start();
+        fb::Statement st(tr, sql);
+        if (st.hasParameter("ID"))
+            st.bind("ID", id);
+        st.execute();
+        st.next();
+        return st.value(0);
+    }
+
+    static int post(Ledger &ledger, const QString &kind, TCustInfo &cust, const TPayInfo &pay, const QDate &date,
+                    const QString &goodsName, const QString &memo, bool newCardIn = false)
+    {
+        if (kind == kSaleKind)
+            return ledger.InsertSales(cust, pay, date, goodsName, memo, false, newCardIn);
+        if (kind == kInpayKind)
+            return ledger.InsertInpay(cust, pay, date, memo, newCardIn);
+        return ledger.InsertPrepaid(cust, pay, date, memo, newCardIn);
+    }
+
+    static void edit(Ledger &ledger, const QString &kind, TCustInfo &cust, const TPayInfo &pay, const QDate &date,
+                     const QString &goodsName, const QString &memo, bool newCardIn = false)
+    {
+        if (kind == kSaleKind)
+            ledger.UpdateSales(cust, pay, date, goodsName, memo, newCardIn);
+        else if (kind == kInpayKind)
+            ledger.UpdateInpay(cust, pay, date, memo, newCardIn);
+        else
+            ledger.UpdatePrepaid(cust, pay, date, memo, newCardIn);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        m_folder.createDatabase();
+        m_att = m_folder.attach();
+        // Refusals on demand, for the all-or-nothing cases: a goods name, and a customer marked locked.
+        execute("CREATE EXCEPTION E_REFUSED 'refused by the test'");
+        execute("CREATE TRIGGER T_REFUSE_GOODS FOR TB_GOODSCODE BEFORE INSERT AS BEGIN "
+                "IF (NEW.GOODSNAME = '거절상품') THEN EXCEPTION E_REFUSED; END");
+        execute("CREATE TRIGGER T_REFUSE_CUSTOMER FOR TB_CUSTOMER BEFORE UPDATE AS BEGIN "
+                "IF (OLD.MEMO1 = 'locked') THEN EXCEPTION E_REFUSED; END");
+    }
+
+    void init() { logInInfo().FUserName = QStringLiteral("김점원"); }
+
+    void gradeTakesItsThreeRates_data()
+    {
+        QTest::addColumn<QString>("group");
+        QTest::addColumn<QList<double>>("rates");
+        QTest::newRow("실버") << "실버" << QList<double>{1.1, 1.2, 1.3};
+        QTest::newRow("골드") << "골드" << QList<double>{2.1, 2.2, 2.3};
+        QTest::newRow("VIP") << "VIP" << QList<double>{3.1, 3.2, 3.3};
+        QTest::newRow("VVIP") << "VVIP" << QList<double>{4.1, 4.2, 4.3};
+        QTest::newRow("lower case is no grade") << "vip" << QList<double>{9, 9, 9};
+        QTest::newRow("empty is no grade") << "" << QList<double>{9, 9, 9};
+    }
+    void gradeTakesItsThreeRates()
+    {
+        QFETCH(QString, group);
+        QFETCH(QList<double>, rates);
+        const PointRates table{{1.1, 1.2, 1.3}, {2.1, 2.2, 2.3}, {3.1, 3.2, 3.3}, {4.1, 4.2, 4.3}};
+        TCustInfo cust;
+        cust.CashRate = cust.CreditcardRate = cust.EtcRate = 9;
+        SetCustPointRate(cust, table, group);
+        QCOMPARE((QList<double>{cust.CashRate, cust.CreditcardRate, cust.EtcRate}), rates);
+    }
+
+    void earnedPointsAreHeldExactlyAndWrittenWhole_data()
+    {
+        QTest::addColumn<QString>("group");
+        QTest::addColumn<QString>("paid"); // cash card etc
+        QTest::addColumn<QString>("held");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("3,333 cash at 1.50") << "골드" << "3333 0 0" << "49.995" << "50";
+        QTest::newRow("half a point rounds away from zero") << "골드" << "300 0 0" << "4.5" << "5";
+        QTest::newRow("each means at its own rate") << "VVIP" << "1000 2000 3000" << "310" << "310";
+        QTest::newRow("card at 4.00") << "VIP" << "0 3333 0" << "133.32" << "133";
+        QTest::newRow("vip in lower case earns nothing") << "vip" << "10000 10000 10000" << "0" << "0";
+        QTest::newRow("no grade earns nothing") << "" << "10000 10000 10000" << "0" << "0";
+    }
+    void earnedPointsAreHeldExactlyAndWrittenWhole()
+    {
+        QFETCH(QString, group);
+        QFETCH(QString, paid);
+        QFETCH(QString, held);
+        QFETCH(QString, written);
+        const PointRates table{{5, 3, 1}, {1.5, 2.5, 0.5}, {7, 4, 2}, {10, 6, 3}};
+        const int custNo = addCustomer(QDate(2024, 3, 10));
+        TCustInfo cust = custInfo(custNo);
+        SetCustPointRate(cust, table, group);
+
+        TPayInfo pay = payInfo(QStringLiteral("0 %1 0 0 0").arg(paid));
+        pay.Salepay = pay.CashPay + pay.CardPay + pay.EtcPay;
+        pay.BonusPoint = earnedPoints(cust, pay.CashPay, pay.CardPay, pay.EtcPay);
+        QCOMPARE(pay.BonusPoint.toString(), held);
+
+        const Totals before = totals(custNo);
+        Ledger ledger(*m_att);
+        const int id = ledger.InsertSales(cust, pay, QDate(2024, 3, 3), "상품", "", false, false);
+        QCOMPARE(salesRow(id).value("SBONUSPOINT").value<Currency>().toString(), written);
+        QCOMPARE((totals(custNo).bonusPoint - before.bonusPoint).toString(), written);
+    }
+
+    void postingsMoveTotals_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("action");
+        QTest::addColumn<QString>("posted"); // sale cash card etc use mi bonus
+        QTest::addColumn<QString>("edited"); // the same, for an edit
+        QTest::addColumn<QString>("stored"); // the row's amounts afterwards, in the same order
+        QTest::addColumn<QString>("moved");  // tot misu bonus ord, by the action alone
+
+        QTest::newRow("new sale, split payment")
+            << kSaleKind << int(New) << "50000 5000 30000 0 10000 5000 1150" << ""
+            << "50000 5000 30000 0 10000 5000 1150" << "50000 5000 -8850 1";
+        QTest::newRow("new sale keeps two decimals of its amount only")
+            << kSaleKind << int(New) << "1234.565 1234.565 0 0 0 0 61.7283" << ""
+            << "1234.57 1235 0 0 0 0 62" << "1235 0 62 1";
+        QTest::newRow("edited sale moves by the difference")
+            << kSaleKind << int(Edit) << "10000 10000 0 0 0 0 500" << "12000 0 10000 0 0 2000 300"
+            << "12000 0 10000 0 0 2000 300" << "2000 2000 -200 0";
+        QTest::newRow("re-posted unchanged sale")
+            << kSaleKind << int(Edit) << "10000 10000 0 0 0 0 500" << "10000 10000 0 0 0 0 500"
+            << "10000 10000 0 0 0 0 500" << "0 0 0 0";
+        QTest::newRow("deleted sale")
+            << kSaleKind << int(Delete) << "10000 9800 0 0 200 0 500" << "" << "" << "-10000 0 -300 -1";
+
+        QTest::newRow("new payment") << kInpayKind << int(New) << "0 30000 0 0 0 -30000 1500" << ""
+                                     << "0 30000 0 0 0 -30000 1500" << "0 -30000 1500 0";
+        QTest::newRow("payment carries no sale amount") << kInpayKind << int(New) << "700 0 0 0 10000 -10000 0" << ""
+                                                        << "0 0 0 0 10000 -10000 0" << "0 -10000 -10000 0";
+        QTest::newRow("edited payment") << kInpayKind << int(Edit) << "0 30000 0 0 0 -30000 1500"
+                                        << "0 20000 0 0 0 -20000 1000" << "0 20000 0 0 0 -20000 1000"
+                                        << "0 10000 -500 0";
+        QTest::newRow("deleted payment") << kInpayKind << int(Delete) << "0 5000 0 0 0 -5000 250" << "" << ""
+                                         << "0 5000 -250 0";
+
+        QTest::newRow("new deposit") << kPrepaidKind << int(New) << "0 20000 30000 0 0 0 50000" << ""
+                                     << "0 20000 30000 0 0 0 50000" << "0 0 50000 0";
+        QTest::newRow("deposit spends nothing and owes nothing")
+            << kPrepaidKind << int(New) << "700 100000 0 0 300 -100 100000" << "" << "0 100000 0 0 0 0 100000"
+            << "0 0 100000 0";
+        QTest::newRow("edited deposit") << kPrepaidKind << int(Edit) << "0 100000 0 0 0 0 100000"
+                                        << "0 50000 0 0 0 0 50000" << "0 50000 0 0 0 0 50000" << "0 0 -50000 0";
+        QTest::newRow("deleted deposit") << kPrepaidKind << int(Delete) << "0 100000 0 0 0 0 100000" << "" << ""
+                                         << "0 0 -100000 0";
+    }
+    void postingsMoveTotals()
+    {
+        QFETCH(QString, kind);
+        QFETCH(int, action);
+        QFETCH(QString, posted);
+        QFETCH(QString, edited);
+        QFETCH(QString, stored);
+        QFETCH(QString, moved);
+
+        // Dated before the customer's last order, without a new card: LASTORDER and ISSUEDCNT stay.
+        const QDate date(2024, 3, 3);
+        const int custNo = addCustomer(QDate(2024, 3, 10));
+        TCustInfo cust = custInfo(custNo);
+        const Totals opened = totals(custNo);
+        Ledger ledger(*m_att);
+        const int id = post(ledger, kind, cust, payInfo(posted), date, "김치", "첫 메모");
+
+        Totals before = opened;
+        if (action != New) {
+            before = totals(custNo);
+            logInInfo().FUserName = QStringLiteral("박점원");
+            if (action == Edit)
+                edit(ledger, kind, cust, payInfo(edited, payInfoForEdit(ledgerRow(id))), date, "배추", "고친 메모");
+            else
+                ledger.DeleteSales(ledgerRow(id));
+        }
+        const Totals after = totals(custNo);
+        QCOMPARE(movement(before, after), moved);
+        QCOMPARE(after.issuedCnt, opened.issuedCnt);
+        QCOMPARE(after.lastOrder, opened.lastOrder);
+        QCOMPARE(cust.PetIssueCnt, qint16(opened.issuedCnt));
+
+        const QVariantMap row = salesRow(id);
+        if (action == Delete) {
+            QVERIFY(row.isEmpty());
+            return;
+        }
+        QCOMPARE(storedAmounts(row), stored);
+        QCOMPARE(row.value("SCUSTIDNO").toInt(), custNo);
+        QCOMPARE(row.value("SGJONG").toString(), kind);
+        QCOMPARE(row.value("SYOIL").toString(), QStringLiteral("일"));
+        const QString goods = kind == kSaleKind ? QString(action == Edit ? "배추" : "김치")
+                                                : QString(kind == kInpayKind ? "미수금 입금" : "선불 입금");
+        QCOMPARE(row.value("SGOODSNAME").toString(), goods);
+        QCOMPARE(row.value("SBIGO").toString(), QString(action == Edit ? "고친 메모" : "첫 메모"));
+        QCOMPARE(row.value("SDAMDANG").toString(), QString(action == Edit ? "박점원" : "김점원"));
+    }
+
+    void lastOrderAndIssuedCards_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("isEdit");
+        QTest::addColumn<QDate>("stored");     // LASTORDER in the database when posting
+        QTest::addColumn<QDate>("openedWith"); // TCustInfo.LastOrdDate
+        QTest::addColumn<QDate>("date");
+        QTest::addColumn<bool>("newCardIn");
+        QTest::addColumn<QDate>("expected");
+        QTest::addColumn<int>("issued");
+
+        const QDate none;
+        const QDate d1(2024, 3, 1), d5(2024, 3, 5), d10(2024, 3, 10), d20(2024, 3, 20);
+        QTest::newRow("first order ever") << kSaleKind << false << none << none << d5 << false << d5 << 0;
+        QTest::newRow("payment dated before the last order")
+            << kInpayKind << false << d10 << d10 << d5 << false << d10 << 0;
+        QTest::newRow("same day is not later") << kSaleKind << false << d20 << d5 << d5 << false << d20 << 0;
+        QTest::newRow("compared with the date the form opened with")
+            << kPrepaidKind << false << d20 << d1 << d5 << false << d5 << 0;
+        QTest::newRow("edited deposit moved to a later day")
+            << kPrepaidKind << true << d1 << d1 << d5 << false << d5 << 0;
+        QTest::newRow("new card with a sale") << kSaleKind << false << d10 << d10 << d5 << true << d10 << 1;
+        QTest::newRow("new card with an edited payment") << kInpayKind << true << d10 << d10 << d5 << true << d10 << 1;
+    }
+    void lastOrderAndIssuedCards()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, isEdit);
+        QFETCH(QDate, stored);
+        QFETCH(QDate, openedWith);
+        QFETCH(QDate, date);
+        QFETCH(bool, newCardIn);
+        QFETCH(QDate, expected);
+        QFETCH(int, issued);
+
+        const int custNo = addCustomer(stored);
+        TCustInfo cust = custInfo(custNo);
+        cust.LastOrdDate = openedWith;
+        Ledger ledger(*m_att);
+        const QString amounts = QStringLiteral("0 10000 0 0 0 0 0");
+        // The row being edited dates from before anything the customer shows.
+        const int id = isEdit ? post(ledger, kind, cust, payInfo(amounts), QDate(2024, 1, 2), "", "") : 0;
+        const Totals before = totals(custNo);
+        const qint16 petIssueCnt = cust.PetIssueCnt;
+        if (isEdit)
+            edit(ledger, kind, cust, payInfo(amounts, payInfoForEdit(ledgerRow(id))), date, "", "", newCardIn);
+        else
+            post(ledger, kind, cust, payInfo(amounts), date, "", "", newCardIn);
+        QCOMPARE(totals(custNo).lastOrder, expected);
+        QCOMPARE(totals(custNo).issuedCnt - before.issuedCnt, issued);
+        QCOMPARE(cust.PetIssueCnt - petIssueCnt, issued);
+    }
+
+    void saleForNoCustomerTouchesNoCustomer()
+    {
+        // A customer row numbered 0 would catch an update aimed at "no customer".
+        const int custNo = addCustomer(QDate(2024, 3, 1), 0);
+        QCOMPARE(custNo, 0);
+        const Totals before = totals(0);
+        TCustInfo cust = custInfo(0);
+        Ledger ledger(*m_att);
+        const int id = ledger.InsertSales(cust, payInfo("5000 5000 0 0 0 0 250"), QDate(2024, 3, 5), "상품", "",
+                                          false, true);
+        QCOMPARE(salesRow(id).value("SCUSTIDNO").toInt(), 0);
+        QCOMPARE(movement(before, totals(0)), QStringLiteral("0 0 0 0"));
+        QCOMPARE(totals(0).lastOrder, before.lastOrder);
+        QCOMPARE(totals(0).issuedCnt, before.issuedCnt);
+        QCOMPARE(cust.PetIssueCnt, qint16(before.issuedCnt));
+    }
+
+    void editKeepsOrReplacesTheTimeOfDay_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("dateChanged");
+        for (const QString &kind : {kSaleKind, kInpayKind, kPrepaidKind}) {
+            QTest::addRow("%s, same date", qPrintable(kind)) << kind << false;
+            QTest::addRow("%s, new date", qPrintable(kind)) << kind << true;
+        }
+    }
+    void editKeepsOrReplacesTheTimeOfDay()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, dateChanged);
+        const QDate monday(2024, 3, 4), saturday(2024, 3, 9);
+        const int custNo = addCustomer(QDate(2024, 3, 20));
+        TCustInfo cust = custInfo(custNo);
+        Ledger ledger(*m_att);
+
+        QTime clockBefore = wholeSeconds(QTime::currentTime());
+        const int id = post(ledger, kind, cust, payInfo("1000 1000 0 0 0 0 0"), monday, "", "");
+        QTime clockAfter = QTime::currentTime();
+        QDateTime posted = salesRow(id).value("SDATETIME").toDateTime();
+        QCOMPARE(posted.date(), monday);
+        QCOMPARE(posted.time(), wholeSeconds(posted.time()));
+        QVERIFY(posted.time() >= clockBefore && posted.time() <= clockAfter);
+        QCOMPARE(salesRow(id).value("SYOIL").toString(), QStringLiteral("월"));
+
+        // A time of day no clock will show while this runs, unless the row keeps it.
+        const QDateTime early(monday, QTime(3, 4, 5));
+        {
+            fb::Transaction tr(*m_att);
+            tr.start();
+            fb::Statement st(tr, "UPDATE TB_SALES SET SDATETIME = :T WHERE SALESIDNO = :ID");
+            st.bind("T", early);
+            st.bind("ID", id);
+            st.execute();
+            tr.commit();
+        }
+        clockBefore = wholeSeconds(QTime::currentTime());
+        edit(ledger, kind, cust, payInfo("2000 2000 0 0 0 0 0", payInfoForEdit(ledgerRow(id))),
+             dateChanged ? saturday : monday, "", "");
+        clockAfter = QTime::currentTime();
+        const QVariantMap row = salesRow(id);
+        posted = row.value("SDATETIME").toDateTime();
+        if (!dateChanged) {
+            QCOMPARE(posted, early);
+            QCOMPARE(row.value("SYOIL").toString(), QStringLiteral("월"));
+        } else {
+            QCOMPARE(posted.date(), saturday);
+            QVERIFY(posted.time() >= clockBefore && posted.time() <= clockAfter);
+            QCOMPARE(row.value("SYOIL").toString(), QStringLiteral("토"));
+        }
+    }
+
+    void refusedPostingStoresNothing_data()
+    {
+        QTest::addColumn<QString>("goodsName");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("goods name over 60 characters") << QString(61, QChar(0xAE40)) << "string right truncation";
+        // The goods-list entry is the last statement: the row and the totals before it must go too.
+        QTest::newRow("goods list refuses the entry") << "거절상품" << "refused by the test";
+    }
+    void refusedPostingStoresNothing()
+    {
+        QFETCH(QString, goodsName);
+        QFETCH(QString, message);
+        const int custNo = addCustomer(QDate(2024, 3, 1));
+        TCustInfo cust = custInfo(custNo);
+        const TCustInfo opened = cust;
+        const Totals before = totals(custNo);
+        const QVariant goodsBefore = scalar("SELECT COUNT(*) FROM TB_GOODSCODE");
+        Ledger ledger(*m_att);
+        try {
+            ledger.InsertSales(cust, payInfo("10000 10000 0 0 0 0 500"), QDate(2024, 3, 5), goodsName, "", true,
+                               true);
+            QFAIL("the posting went through");
+        } catch (const fb::Error &e) {
+            QVERIFY2(e.message().contains(message), qPrintable(e.message()));
+        }
+        QCOMPARE(scalar("SELECT COUNT(*) FROM TB_SALES WHERE SCUSTIDNO = :ID", custNo).toInt(), 0);
+        const Totals after = totals(custNo);
+        QCOMPARE(movement(before, after), QStringLiteral("0 0 0 0"));
+        QCOMPARE(after.lastOrder, before.lastOrder);
+        QCOMPARE(after.issuedCnt, before.issuedCnt);
+        QCOMPARE(cust.PetIssueCnt, opened.PetIssueCnt);
+        QCOMPARE(scalar("SELECT COUNT(*) FROM TB_GOODSCODE"), goodsBefore);
+    }
+
+    void goodsListEntryOnlyWhenAskedAndNamed_data()
+    {
+        QTest::addColumn<bool>("addGoodsCode");
+        QTest::addColumn<QString>("goodsName");
+        QTest::addColumn<int>("added");
+        QTest::newRow("asked") << true << "목록상품" << 1;
+        QTest::newRow("not asked") << false << "목록상품" << 0;
+        QTest::newRow("no name") << true << "" << 0;
+    }
+    void goodsListEntryOnlyWhenAskedAndNamed()
+    {
+        QFETCH(bool, addGoodsCode);
+        QFETCH(QString, goodsName);
+        QFETCH(int, added);
+        const int custNo = addCustomer(QDate(2024, 3, 1));
+        TCustInfo cust = custInfo(custNo);
+        const int before = scalar("SELECT COUNT(*) FROM TB_GOODSCODE").toInt();
+        Ledger ledger(*m_att);
+        ledger.InsertSales(cust, payInfo("7000.5 7000.5 0 0 0 0 0"), QDate(2024, 3, 5), goodsName, "", addGoodsCode,
+                           false);
+        QCOMPARE(scalar("SELECT COUNT(*) FROM TB_GOODSCODE").toInt() - before, added);
+        if (added) {
+            const QString newest = "FROM TB_GOODSCODE WHERE GDIDNO = (SELECT MAX(GDIDNO) FROM TB_GOODSCODE)";
+            QCOMPARE(scalar("SELECT GOODSNAME " + newest).toString(), goodsName);
+            QCOMPARE(scalar("SELECT GDOUTPAY " + newest).value<Currency>().toString(), QStringLiteral("7001"));
+        }
+    }
+
+    void refusedDeletionKeepsRowAndTotals()
+    {
+        const int custNo = addCustomer(QDate(2024, 3, 1));
+        TCustInfo cust = custInfo(custNo);
+        Ledger ledger(*m_att);
+        const int id = ledger.InsertSales(cust, payInfo("10000 10000 0 0 0 0 500"), QDate(2024, 3, 5), "상품", "",
+                                          false, false);
+        const LedgerRow row = ledgerRow(id);
+        {
+            fb::Transaction tr(*m_att);
+            tr.start();
+            fb::Statement st(tr, "UPDATE TB_CUSTOMER SET MEMO1 = 'locked' WHERE CUSTOMERIDNO = :ID");
+            st.bind("ID", custNo);
+            st.execute();
+            tr.commit();
+        }
+        const Totals before = totals(custNo);
+        try {
+            ledger.DeleteSales(row);
+            QFAIL("the deletion went through");
+        } catch (const fb::Error &e) {
+            QVERIFY2(e.message().contains("refused by the test"), qPrintable(e.message()));
+        }
+        QCOMPARE(salesRow(id).value("SALESIDNO").toInt(), id);
+        QCOMPARE(movement(before, totals(custNo)), QStringLiteral("0 0 0 0"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestLedger)
+#include "tst_ledger.moc"
