@@ -142,7 +142,7 @@ int main(int argc, char *argv[])
         << " ms\n";
 
     const int custNo = customers.value("CUSTOMERIDNO").toInt();
-    const double post = medianMs(runs, [&] {
+    auto postRow = [&] {
         fb::Transaction tr(dm.Database());
         fb::TransactionScope scope(tr);
         fb::Statement row(tr, "INSERT INTO TB_SALES (SALESIDNO, SCUSTIDNO, SGJONG, SDATETIME, SYOIL, SSALEPAY, SCASHPAY, "
@@ -155,9 +155,19 @@ int main(int argc, char *argv[])
         totals.bind("C", custNo);
         totals.execute();
         scope.commit();
+    };
+    const double postOnly = medianMs(runs, postRow);
+    out << "post one ledger row with the customer update: " << postOnly << " ms\n";
+    const double postReopen = medianMs(runs, [&] {
+        postRow();
         dm.reopenCustomerAndLedger();
     });
-    out << "post one ledger row with the customer update and the reopen: " << post << " ms\n";
+    out << "  ... followed by reopening every customer and the ledger: " << postReopen << " ms\n";
+    const double postRefresh = medianMs(runs, [&] {
+        postRow();
+        dm.refreshCustomerAndLedger();
+    });
+    out << "  ... followed by re-reading that customer and reopening the ledger: " << postRefresh << " ms\n";
 
     int found = 0;
     const double byPhone = medianMs(runs, [&] {

@@ -142,7 +142,7 @@ void Dataset::open()
         for (int i = 0; i < st.columnCount(); ++i)
             fields.push_back(st.column(i));
         while (st.next())
-            rows.push_back(st.row());
+            rows.push_back(st.takeRow());
         st.close();
     });
     m_fields = std::move(fields);
@@ -377,7 +377,7 @@ void Dataset::refreshRow()
         bindParameters(st, nullptr, &old);
         st.execute();
         if (st.next())
-            fresh = st.row();
+            fresh = st.takeRow();
         st.close();
     });
     if (fresh) {

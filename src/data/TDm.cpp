@@ -275,11 +275,21 @@ qint64 TDm::NewCardNo()
 
 void TDm::reopenCustomerAndLedger()
 {
+    afterCustomerChange([this] { dtCustomer().reopen(); });
+}
+
+void TDm::refreshCustomerAndLedger()
+{
+    afterCustomerChange([this] { dtCustomer().refreshRow(); });
+}
+
+void TDm::afterCustomerChange(const std::function<void()> &customerStep)
+{
     Dataset &ledger = dtSales();
     // The ledger waits for the customer list to settle, then reopens once.
     ledger.disableControls();
     try {
-        dtCustomer().reopen();
+        customerStep();
     } catch (const fb::Error &) {
         // The lists keep what they show.
     }

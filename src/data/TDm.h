@@ -57,6 +57,9 @@ public:
     // Reopens the customer list and the current customer's ledger at the same customer, after a
     // change made by statement. Errors are swallowed: the lists keep what they show.
     void reopenCustomerAndLedger();
+    // The same result when only the current customer changed (a posting to its ledger), without
+    // fetching every customer again: re-reads that customer's row and reopens the ledger.
+    void refreshCustomerAndLedger();
     // The file or server location the program connects to.
     QString databaseLocation() const;
 
@@ -66,6 +69,7 @@ public:
 private:
     void DatabaseLostConnect();
     void DatabaseAfterConnect();
+    void afterCustomerChange(const std::function<void()> &customerStep);
     void createDatasets();
     void closeAll();
 

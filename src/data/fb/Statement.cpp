@@ -189,6 +189,10 @@ Statement::Statement(Transaction &transaction, const QString &sql)
         builder->release();
         out->release();
         m_outBuffer.resize(static_cast<qsizetype>(m_outMeta->getMessageLength(&st.w)));
+        for (unsigned i = 0; i < count; ++i)
+            m_slots.push_back({m_outMeta->getOffset(&st.w, i), m_outMeta->getNullOffset(&st.w, i),
+                               m_outMeta->getType(&st.w, i), m_outMeta->getLength(&st.w, i),
+                               m_outMeta->getCharSet(&st.w, i)});
     } catch (const FbException &e) {
         att.fail(e);
     }
@@ -468,34 +472,33 @@ QVariant Statement::value(const QString &name) const
 
 void Statement::decodeRow()
 {
-    Status st;
     const unsigned count = static_cast<unsigned>(m_columns.size());
     m_row.assign(count, QVariant());
     for (unsigned i = 0; i < count; ++i) {
-        const unsigned offset = m_outMeta->getOffset(&st.w, i);
-        if (get<ISC_SHORT>(m_outBuffer, m_outMeta->getNullOffset(&st.w, i)) != 0)
+        const Slot &slot = m_slots[i];
+        const unsigned offset = slot.offset;
+        if (get<ISC_SHORT>(m_outBuffer, slot.nullOffset) != 0)
             continue;
         const ColumnInfo &info = m_columns[i];
-        const unsigned charset = m_outMeta->getCharSet(&st.w, i);
+        const unsigned charset = slot.charset;
         QVariant &out = m_row[i];
-        switch (m_outMeta->getType(&st.w, i)) {
+        switch (slot.type) {
         case SQL_TEXT: {
-            const unsigned len = m_outMeta->getLength(&st.w, i);
-            QByteArray bytes(m_outBuffer.constData() + offset, len);
+            const char *text = m_outBuffer.constData() + offset;
+            qsizetype len = slot.length;
             if (charset == kCharsetOctets) {
-                out = bytes;
+                out = QByteArray(text, len);
             } else {
-                QString s = QString::fromUtf8(bytes);
-                while (s.endsWith(QLatin1Char(' ')))
-                    s.chop(1);
-                out = s;
+                while (len > 0 && text[len - 1] == ' ') // the CHAR padding
+                    --len;
+                out = QString::fromUtf8(text, len);
             }
             break;
         }
         case SQL_VARYING: {
             const auto len = get<ISC_USHORT>(m_outBuffer, offset);
-            QByteArray bytes(m_outBuffer.constData() + offset + sizeof(ISC_USHORT), len);
-            out = charset == kCharsetOctets ? QVariant(bytes) : QVariant(QString::fromUtf8(bytes));
+            const char *text = m_outBuffer.constData() + offset + sizeof(ISC_USHORT);
+            out = charset == kCharsetOctets ? QVariant(QByteArray(text, len)) : QVariant(QString::fromUtf8(text, len));
             break;
         }
         case SQL_INT64: {

@@ -66,6 +66,8 @@ public:
     QVariant value(const QString &name) const;
     // The current row as it was fetched.
     const std::vector<QVariant> &row() const { return m_row; }
+    // Hands the current row over (the statement's copy is left empty).
+    std::vector<QVariant> takeRow() { return std::move(m_row); }
 
 private:
     void decodeRow();
@@ -80,6 +82,12 @@ private:
     QStringList m_paramNames;
     std::vector<QVariant> m_params;
     std::vector<ColumnInfo> m_columns;
+    // Where each column sits in the output message, as we read it.
+    struct Slot
+    {
+        unsigned offset, nullOffset, type, length, charset;
+    };
+    std::vector<Slot> m_slots;
     std::vector<QVariant> m_row;
     unsigned m_type = 0;
     int m_rowsAffected = 0;

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "LedgerRecords.h"
+#include "PointRates.h"
+
+class Dataset;
+
+namespace sales {
+
+// The rates of the point-rate dataset's current row (all zero when it has none).
+PointRates pointRatesOf(const Dataset &dtPointRate);
+
+// The record a sales, payment or deposit form gets for the customer list's current customer, with the
+// rates of the customer's grade.
+TCustInfo custInfoOf(const Dataset &dtCustomer, const Dataset &dtPointRate);
+
+// The ledger's current row as an edit or a deletion starts from it.
+LedgerRow ledgerRowOf(const Dataset &dtSales);
+
+} // namespace sales

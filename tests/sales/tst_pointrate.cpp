@@ -1,0 +1,164 @@
+#include "Currency.h"
+#include "CustomerHandOver.h"
+#include "DbEdit.h"
+#include "MessageBox.h"
+#include "TDm.h"
+#include "TFrmPointRate.h"
+#include "TestFolder.h"
+#include "fb/Statement.h"
+
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+QList<Currency> storedRates(TDm &dm)
+{
+    fb::Transaction tr(dm.Database());
+    fb::TransactionScope scope(tr);
+    fb::Statement st(tr, "SELECT * FROM TB_POINTRATE");
+    st.execute();
+    QList<Currency> rates;
+    while (st.next()) {
+        rates << Currency::fromWhole(st.value("NUM").toInt());
+        for (int i = 1; i < st.columnCount(); ++i)
+            rates << (st.value(i).isNull() ? Currency::fromWhole(-1) : st.value(i).value<Currency>());
+    }
+    return rates;
+}
+
+QList<Currency> row(int num, QList<Currency> rates)
+{
+    rates.prepend(Currency::fromWhole(num));
+    return rates;
+}
+
+Currency rate(const char *text)
+{
+    Currency c;
+    Currency::parse(QLatin1String(text), &c);
+    return c;
+}
+
+} // namespace
+
+class TestPointRate : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<TestFolder> m_folder;
+    std::unique_ptr<TDm> m_dm;
+
+    DbEdit *edit(TFrmPointRate &form, int n) { return form.findChild<DbEdit *>(QStringLiteral("DBEdit%1").arg(n)); }
+
+private slots:
+    void init()
+    {
+        m_folder = std::make_unique<TestFolder>();
+        m_dm = std::make_unique<TDm>(m_folder->paths());
+        QVERIFY(m_dm->DataModuleCreate());
+    }
+    void cleanup()
+    {
+        m_dm.reset();
+        m_folder.reset();
+    }
+
+    void firstOpeningStoresFivePercentEvenWhenCancelled()
+    {
+        {
+            TFrmPointRate form(*m_dm);
+            QCOMPARE(form.windowTitle(), QStringLiteral("포인트 적립율 설정"));
+            QCOMPARE(edit(form, 1)->text(), QStringLiteral("5.00"));
+            QCOMPARE(edit(form, 12)->field(), QStringLiteral("VVIPETC"));
+            QTest::keyClicks(edit(form, 4), QStringLiteral("9"));
+            form.findChild<QPushButton *>("btnCancel")->click();
+            QCOMPARE(form.result(), int(QDialog::Rejected));
+        }
+        QCOMPARE(storedRates(*m_dm), row(1, QList<Currency>(12, Currency::fromWhole(5))));
+    }
+
+    void appliedRatesAreStoredAndAClearedOneBecomesZero()
+    {
+        {
+            TFrmPointRate form(*m_dm);
+            form.show();
+            edit(form, 1)->setFocus();
+            edit(form, 1)->selectAll();
+            QTest::keyClicks(edit(form, 1), QStringLiteral("1.5"));
+            QTest::keyClick(edit(form, 1), Qt::Key_Return); // Enter moves on
+            QCOMPARE(form.focusWidget(), edit(form, 2));
+            edit(form, 11)->selectAll();
+            QTest::keyClick(edit(form, 11), Qt::Key_Delete);
+            MessageBox::Script boxes;
+            form.findChild<QPushButton *>("btnOk")->click();
+            QVERIFY(boxes.shown().isEmpty());
+            QCOMPARE(form.result(), int(QDialog::Accepted));
+        }
+        QList<Currency> expected(12, Currency::fromWhole(5));
+        expected[0] = rate("1.5");
+        expected[10] = Currency();
+        QCOMPARE(storedRates(*m_dm), row(1, expected));
+    }
+
+    void closingAnyOtherWayStoresNothing()
+    {
+        {
+            TFrmPointRate form(*m_dm);
+            form.show();
+            edit(form, 7)->selectAll();
+            QTest::keyClicks(edit(form, 7), QStringLiteral("3"));
+            QTest::keyClick(&form, Qt::Key_Escape);
+            QVERIFY(!form.isVisible());
+        }
+        QCOMPARE(storedRates(*m_dm), row(1, QList<Currency>(12, Currency::fromWhole(5))));
+        QCOMPARE(m_dm->dtPointRate().state(), Dataset::State::Browse);
+    }
+
+    // What a sales form is handed for the current customer: the rates of the grade, compared exactly.
+    void handOverTakesTheGradesRates_data()
+    {
+        QTest::addColumn<QString>("grade");
+        QTest::addColumn<double>("cash");
+        QTest::addColumn<double>("card");
+        QTest::addColumn<double>("etc");
+        QTest::newRow("실버") << "실버" << 1.0 << 2.0 << 3.0;
+        QTest::newRow("골드") << "골드" << 4.0 << 5.0 << 6.0;
+        QTest::newRow("VIP") << "VIP" << 7.0 << 8.0 << 9.5;
+        QTest::newRow("VVIP") << "VVIP" << 10.0 << 11.0 << 12.25;
+        QTest::newRow("lower-case vip") << "vip" << 0.0 << 0.0 << 0.0;
+        QTest::newRow("empty") << "" << 0.0 << 0.0 << 0.0;
+    }
+    void handOverTakesTheGradesRates()
+    {
+        QFETCH(QString, grade);
+        QFETCH(double, cash);
+        QFETCH(double, card);
+        QFETCH(double, etc);
+        fb::Transaction tr(m_dm->Database());
+        {
+            fb::TransactionScope scope(tr);
+            fb::Statement(tr, "INSERT INTO TB_POINTRATE VALUES (1, 1, 2, 3, 4, 5, 6, 7, 8, 9.5, 10, 11, 12.25)").execute();
+            fb::Statement c(tr, "INSERT INTO TB_CUSTOMER (CUSTOMERIDNO, GROUPNAME, CARDNO, CUSTNAME, BONUSPOINT, "
+                                "ISSUEDCNT) VALUES (5, :G, '0000042', '박민수', 1500, 3)");
+            c.bind("G", grade);
+            c.execute();
+            scope.commit();
+        }
+        m_dm->dtPointRate().open();
+        m_dm->reopenCustomerAndLedger();
+        const TCustInfo info = sales::custInfoOf(m_dm->dtCustomer(), m_dm->dtPointRate());
+        QCOMPARE(info.CustNo, 5);
+        QCOMPARE(info.CardNo, QStringLiteral("0000042"));
+        QCOMPARE(info.CustName, QStringLiteral("박민수"));
+        QCOMPARE(info.CashRate, cash);
+        QCOMPARE(info.CreditcardRate, card);
+        QCOMPARE(info.EtcRate, etc);
+        QVERIFY(!info.LastOrdDate.isValid());
+        QCOMPARE(info.orgBonusPoint, Currency::fromWhole(1500));
+        QCOMPARE(info.PetIssueCnt, qint16(3));
+    }
+};
+
+QTEST_MAIN(TestPointRate)
+#include "tst_pointrate.moc"
