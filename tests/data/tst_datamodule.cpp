@@ -2,6 +2,7 @@
 #include "MessageBox.h"
 #include "RunRecords.h"
 #include "TDm.h"
+#include "Sql.h"
 #include "TestFolder.h"
 #include "fb/Statement.h"
 
@@ -10,25 +11,14 @@
 
 namespace {
 
-// Runs one statement in a transaction of its own.
-void exec(TDm &dm, const QString &sql, const QVariantList &params = {})
+void exec(TDm &dm, const QString &statement, const QVariantList &params = {})
 {
-    fb::Transaction tr(dm.Database());
-    fb::TransactionScope scope(tr);
-    fb::Statement st(tr, sql);
-    for (int i = 0; i < params.size(); ++i)
-        st.bind(i, params[i]);
-    st.execute();
-    scope.commit();
+    sql::exec(dm.Database(), statement, params);
 }
 
-QVariant scalar(TDm &dm, const QString &sql)
+QVariant scalar(TDm &dm, const QString &statement)
 {
-    fb::Transaction tr(dm.Database());
-    fb::TransactionScope scope(tr);
-    fb::Statement st(tr, sql);
-    st.execute();
-    return st.next() ? st.value(0) : QVariant();
+    return sql::scalar(dm.Database(), statement);
 }
 
 void addCustomer(TDm &dm, int id, const QString &name)

@@ -1,6 +1,7 @@
 #include "MessageBox.h"
 #include "SchemaScript.h"
 #include "TDm.h"
+#include "Sql.h"
 #include "TestFolder.h"
 #include "fb/Statement.h"
 
@@ -10,15 +11,9 @@
 
 namespace {
 
-QVariant scalar(fb::Attachment &att, const QString &sql)
+QVariant scalar(fb::Attachment &att, const QString &statement)
 {
-    fb::Transaction tr(att);
-    tr.start();
-    fb::Statement st(tr, sql);
-    st.execute();
-    if (!st.next())
-        return {};
-    return st.value(0);
+    return sql::scalar(att, statement);
 }
 
 void writeFile(const QString &path, const QByteArray &content)

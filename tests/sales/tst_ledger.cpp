@@ -1,6 +1,7 @@
 #include "Ledger.h"
 #include "PointRates.h"
 #include "RunRecords.h"
+#include "Sql.h"
 #include "TestFolder.h"
 #include "fb/Statement.h"
 
@@ -66,82 +67,56 @@ class TestLedger : public QObject
     TestFolder m_folder; // one database; every case works on customers of its own
     std::unique_ptr<fb::Attachment> m_att;
 
-    void execute(const QString &sql)
-    {
-        fb::Transaction tr(*m_att);
-        tr.start();
-        fb::Statement(tr, sql).execute();
-        tr.commit();
-    }
+    void execute(const QString &statement) { sql::exec(*m_att, statement); }
 
     // A customer with a history: every total non-zero, so that a write-back or a lost increment shows.
     int addCustomer(const QDate &lastOrder, int custNo = -1)
     {
-        fb::Transaction tr(*m_att);
-        tr.start();
-        if (custNo < 0) {
-            fb::Statement next(tr, "SELECT GEN_ID(GEN_TB_CUSTOMER_IDNO, 1) FROM RDB$DATABASE");
-            next.execute();
-            next.next();
-            custNo = next.value(0).toInt();
-        }
-        fb::Statement st(tr, "INSERT INTO TB_CUSTOMER (CUSTOMERIDNO, GROUPNAME, CUSTNAME, CARDNO, TOTAMOUNT, MISUPAY, "
-                             "BONUSPOINT, ORDCNT, ISSUEDCNT, LASTORDER) VALUES (:NO, '실버', '홍길동', '1234', "
-                             "100000, 50000, 20000, 5, 2, :LASTORDER)");
-        st.bind("NO", custNo);
-        st.bind("LASTORDER", lastOrder.isValid() ? QVariant(lastOrder) : QVariant());
-        st.execute();
-        tr.commit();
+        if (custNo < 0)
+            custNo = sql::scalar(*m_att, "SELECT GEN_ID(GEN_TB_CUSTOMER_IDNO, 1) FROM RDB$DATABASE").toInt();
+        sql::exec(*m_att,
+                  "INSERT INTO TB_CUSTOMER (CUSTOMERIDNO, GROUPNAME, CUSTNAME, CARDNO, TOTAMOUNT, MISUPAY, "
+                  "BONUSPOINT, ORDCNT, ISSUEDCNT, LASTORDER) VALUES (?, '실버', '홍길동', '1234', "
+                  "100000, 50000, 20000, 5, 2, ?)",
+                  {custNo, lastOrder.isValid() ? QVariant(lastOrder) : QVariant()});
         return custNo;
+    }
+
+    QVariantMap customerRow(int custNo)
+    {
+        const auto rows = sql::rows(*m_att, "SELECT * FROM TB_CUSTOMER WHERE CUSTOMERIDNO = ?", {custNo});
+        if (rows.isEmpty())
+            qFatal("no customer %d", custNo);
+        return rows.first();
     }
 
     // What the dispatcher hands a form.
     TCustInfo custInfo(int custNo)
     {
-        fb::Transaction tr(*m_att);
-        tr.start();
-        fb::Statement st(tr, "SELECT * FROM TB_CUSTOMER WHERE CUSTOMERIDNO = :NO");
-        st.bind("NO", custNo);
-        st.execute();
-        if (!st.next())
-            qFatal("no customer %d", custNo);
+        const QVariantMap row = customerRow(custNo);
         TCustInfo info;
         info.CustNo = custNo;
-        info.CardNo = st.value("CARDNO").toString();
-        info.CustName = st.value("CUSTNAME").toString();
-        info.LastOrdDate = st.value("LASTORDER").toDate();
-        info.orgBonusPoint = st.value("BONUSPOINT").value<Currency>();
-        info.PetIssueCnt = static_cast<qint16>(st.value("ISSUEDCNT").toInt());
+        info.CardNo = row.value("CARDNO").toString();
+        info.CustName = row.value("CUSTNAME").toString();
+        info.LastOrdDate = row.value("LASTORDER").toDate();
+        info.orgBonusPoint = row.value("BONUSPOINT").value<Currency>();
+        info.PetIssueCnt = static_cast<qint16>(row.value("ISSUEDCNT").toInt());
         return info;
     }
 
     Totals totals(int custNo)
     {
-        fb::Transaction tr(*m_att);
-        tr.start();
-        fb::Statement st(tr, "SELECT * FROM TB_CUSTOMER WHERE CUSTOMERIDNO = :NO");
-        st.bind("NO", custNo);
-        st.execute();
-        if (!st.next())
-            qFatal("no customer %d", custNo);
-        return {st.value("TOTAMOUNT").value<Currency>(), st.value("MISUPAY").value<Currency>(),
-                st.value("BONUSPOINT").value<Currency>(),  st.value("ORDCNT").toLongLong(),
-                st.value("ISSUEDCNT").toLongLong(),        st.value("LASTORDER").toDate()};
+        const QVariantMap row = customerRow(custNo);
+        return {row.value("TOTAMOUNT").value<Currency>(), row.value("MISUPAY").value<Currency>(),
+                row.value("BONUSPOINT").value<Currency>(), row.value("ORDCNT").toLongLong(),
+                row.value("ISSUEDCNT").toLongLong(),       row.value("LASTORDER").toDate()};
     }
 
     // The ledger row by column name; empty when it is gone.
     QVariantMap salesRow(int salesIdno)
     {
-        fb::Transaction tr(*m_att);
-        tr.start();
-        fb::Statement st(tr, "SELECT * FROM TB_SALES WHERE SALESIDNO = :ID");
-        st.bind("ID", salesIdno);
-        st.execute();
-        QVariantMap row;
-        if (st.next())
-            for (int i = 0; i < st.columnCount(); ++i)
-                row.insert(st.column(i).name, st.value(i));
-        return row;
+        const auto rows = sql::rows(*m_att, "SELECT * FROM TB_SALES WHERE SALESIDNO = ?", {salesIdno});
+        return rows.isEmpty() ? QVariantMap() : rows.first();
     }
 
     // The current ledger row as the main window's grid holds it.
@@ -154,16 +129,9 @@ class TestLedger : public QObject
                 row.value("SBONUSPOINT").value<Currency>(), row.value("SUSEPOINT").value<Currency>()};
     }
 
-    QVariant scalar(const QString &sql, const QVariant &id = {})
+    QVariant scalar(const QString &statement, const QVariant &id = {})
     {
-        fb::Transaction tr(*m_att);
-        tr.start();
-        fb::Statement st(tr, sql);
-        if (st.hasParameter("ID"))
-            st.bind("ID", id);
-        st.execute();
-        st.next();
-        return st.value(0);
+        return sql::scalar(*m_att, statement, id.isValid() ? QVariantList{id} : QVariantList{});
     }
 
     static int post(Ledger &ledger, const QString &kind, TCustInfo &cust, const TPayInfo &pay, const QDate &date,

@@ -11,62 +11,53 @@ namespace fb {
 
 namespace {
 
-QByteArray utf8(const QString &s)
+using Dpb = IXpbBuilder;
+using Open = IAttachment *(IProvider::*)(ThrowStatusWrapper *, const char *, unsigned, const unsigned char *);
+
+// Builds the parameter block, opens through the dispatcher, and gives both back whatever happens.
+IAttachment *openDatabase(const QString &location, Open open, const std::function<void(Status &, Dpb *)> &fill)
 {
-    return s.toUtf8();
+    Status st;
+    try {
+        Dpb *dpb = util()->getXpbBuilder(&st.w, IXpbBuilder::DPB, nullptr, 0);
+        IProvider *provider = master()->getDispatcher();
+        struct Release
+        {
+            Dpb *dpb;
+            IProvider *provider;
+            ~Release()
+            {
+                dpb->dispose();
+                provider->release();
+            }
+        } release{dpb, provider};
+        fill(st, dpb);
+        return (provider->*open)(&st.w, location.toUtf8().constData(), dpb->getBufferLength(&st.w),
+                                 dpb->getBuffer(&st.w));
+    } catch (const FbException &e) {
+        throw toError(e);
+    }
 }
 
 } // namespace
 
 std::unique_ptr<Attachment> Attachment::create(const QString &location, const CreateOptions &options)
 {
-    Status st;
-    try {
-        IXpbBuilder *dpb = util()->getXpbBuilder(&st.w, IXpbBuilder::DPB, nullptr, 0);
+    IAttachment *att = openDatabase(location, &IProvider::createDatabase<ThrowStatusWrapper>, [&](Status &st, Dpb *dpb) {
         dpb->insertInt(&st.w, isc_dpb_page_size, options.pageSize);
-        dpb->insertString(&st.w, isc_dpb_set_db_charset, utf8(options.charset).constData());
+        dpb->insertString(&st.w, isc_dpb_set_db_charset, options.charset.toUtf8().constData());
         dpb->insertString(&st.w, isc_dpb_lc_ctype, "UTF8");
         dpb->insertInt(&st.w, isc_dpb_sql_dialect, 3);
-        IProvider *provider = master()->getDispatcher();
-        IAttachment *att = nullptr;
-        try {
-            att = provider->createDatabase(&st.w, utf8(location).constData(), dpb->getBufferLength(&st.w),
-                                           dpb->getBuffer(&st.w));
-        } catch (...) {
-            dpb->dispose();
-            provider->release();
-            throw;
-        }
-        dpb->dispose();
-        provider->release();
-        return std::unique_ptr<Attachment>(new Attachment(att));
-    } catch (const FbException &e) {
-        throw toError(e);
-    }
+    });
+    return std::unique_ptr<Attachment>(new Attachment(att));
 }
 
 std::unique_ptr<Attachment> Attachment::attach(const QString &location)
 {
-    Status st;
-    try {
-        IXpbBuilder *dpb = util()->getXpbBuilder(&st.w, IXpbBuilder::DPB, nullptr, 0);
+    IAttachment *att = openDatabase(location, &IProvider::attachDatabase<ThrowStatusWrapper>, [](Status &st, Dpb *dpb) {
         dpb->insertString(&st.w, isc_dpb_lc_ctype, "UTF8");
-        IProvider *provider = master()->getDispatcher();
-        IAttachment *att = nullptr;
-        try {
-            att = provider->attachDatabase(&st.w, utf8(location).constData(), dpb->getBufferLength(&st.w),
-                                           dpb->getBuffer(&st.w));
-        } catch (...) {
-            dpb->dispose();
-            provider->release();
-            throw;
-        }
-        dpb->dispose();
-        provider->release();
-        return std::unique_ptr<Attachment>(new Attachment(att));
-    } catch (const FbException &e) {
-        throw toError(e);
-    }
+    });
+    return std::unique_ptr<Attachment>(new Attachment(att));
 }
 
 Attachment::~Attachment()
