@@ -5,8 +5,7 @@
 
 class Dataset;
 
-// Shows a dataset in any Qt view and follows its changes. The view's current row is the dataset's
-// current row: views select through setCurrentIndex, and a move of the dataset is announced back.
+// Shows a dataset in any Qt view and follows its changes (open, close, rows changed, added, removed).
 class DatasetModel : public QAbstractTableModel
 {
     Q_OBJECT
