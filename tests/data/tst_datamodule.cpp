@@ -235,6 +235,23 @@ private slots:
         QCOMPARE(c.rowCount(), 1);
     }
 
+    void lostConnectionEndsTheProgramWithItsMessage()
+    {
+        int exitCode = -1;
+        m_dm->setProgramEnd([&](int code) { exitCode = code; });
+        const QVariant id = sql::scalar(m_dm->Database(), "SELECT CURRENT_CONNECTION FROM RDB$DATABASE");
+        {
+            auto other = m_folder->attach();
+            sql::exec(*other, "DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = ?", {id});
+        }
+        MessageBox::Script boxes;
+        QVERIFY_THROWS_EXCEPTION(fb::Error, m_dm->dtCustomer().open());
+        QVERIFY(exitCode > 0);
+        QCOMPARE(boxes.shown().size(), 1);
+        QCOMPARE(boxes.shown()[0].text, QStringLiteral("서버와의 연결이 끊겠습니다.\r프로그램을 종료합니다."));
+        QCOMPARE(boxes.shown()[0].icon, MessageBox::Icon::Information);
+    }
+
     void editCancelDeleteAndTheModel()
     {
         for (int id = 1; id <= 3; ++id)
