@@ -4,8 +4,10 @@
 #include "RunRecords.h"
 #include "SalerInfo.h"
 #include "TDm.h"
+#include "TFrmLogIn.h"
 #include "VersionText.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QStatusBar>
 
@@ -50,8 +52,27 @@ void TFrmMain::buildStatusBar()
     Verinfo = pane("Verinfo", {}, 0);
 }
 
+bool TFrmMain::DoLogin()
+{
+    if (!m_dm.connected())
+        return true;
+    TFrmLogIn login(m_dm.Database(), this);
+    if (login.exec() != QDialog::Accepted)
+        return false;
+    dspLogin->setText(QStringLiteral("로그인:") + logInInfo().FUserName);
+    return true;
+}
+
 void TFrmMain::bringToFront()
 {
+    // At start the login comes before this window is shown.
+    if (!isVisible()) {
+        if (QWidget *modal = QApplication::activeModalWidget()) {
+            modal->raise();
+            modal->activateWindow();
+        }
+        return;
+    }
     if (isMinimized())
         showNormal();
     raise();

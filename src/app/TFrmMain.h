@@ -14,6 +14,9 @@ class TFrmMain : public QMainWindow
 public:
     TFrmMain(TDm &dm, const AppPaths &paths, QWidget *parent = nullptr);
 
+    // Shows the login when the database is connected. False when it ended without a login ("종료", or a
+    // termination signal): the program is to end.
+    bool DoLogin();
     // Another start of the program asked for this window.
     void bringToFront();
 

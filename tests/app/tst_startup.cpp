@@ -1,10 +1,13 @@
 #include "AppTitle.h"
+#include "DialogHook.h"
 #include "IniFile.h"
+#include "InstallSettings.h"
 #include "MessageBox.h"
 #include "Program.h"
 #include "RunRecords.h"
 #include "SingleInstance.h"
 #include "TDm.h"
+#include "TFrmLogIn.h"
 #include "TFrmMain.h"
 #include "TestFolder.h"
 #include "VersionText.h"
@@ -12,8 +15,10 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QLocalSocket>
 #include <QProcess>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QUuid>
@@ -36,6 +41,30 @@ QString pane(TFrmMain *w, const char *name)
     return label ? label->text() : QStringLiteral("<no %1>").arg(QLatin1String(name));
 }
 
+// Answers the login at start as the master with the installation's initial password. A login that
+// fails ends the dialog with "종료", so that the test fails instead of hanging.
+class MasterLogIn : public DialogHook<TFrmLogIn>
+{
+public:
+    MasterLogIn()
+        : DialogHook<TFrmLogIn>([this](TFrmLogIn *dialog) { answer(dialog); })
+    {
+    }
+
+    TLogInInfo atLogin; // the login record when the dialog came up
+
+private:
+    void answer(TFrmLogIn *dialog)
+    {
+        atLogin = logInInfo();
+        auto *password = dialog->findChild<QLineEdit *>(QStringLiteral("edtPasswd"));
+        password->setText(installSettings().initialMasterPassword);
+        dialog->findChild<QPushButton *>(QStringLiteral("btnOk"))->click();
+        if (dialog->isVisible())
+            dialog->findChild<QPushButton *>(QStringLiteral("btnCancel"))->click();
+    }
+};
+
 } // namespace
 
 class TestStartup : public QObject
@@ -52,19 +81,26 @@ private slots:
         install.writeString("Install", "SellerNotice", QStringLiteral("평일 9시-6시"));
 
         MessageBox::Script boxes;
+        MasterLogIn login;
         Program program(folder.paths(), uniqueInstanceName());
         QVERIFY(program.start());
         QVERIFY(boxes.shown().isEmpty());
         QVERIFY(folder.paths().databaseFileExists());
         QVERIFY(program.dm()->connected());
-        QCOMPARE(logInInfo().FLevel, 3);
-        QVERIFY(!logInInfo().FLogined);
+        // Nobody is logged in until the login at start succeeds.
+        QVERIFY(login.fired());
+        QCOMPARE(login.atLogin.FLevel, 3);
+        QVERIFY(!login.atLogin.FLogined);
+        QCOMPARE(logInInfo().FLevel, 1);
+        QVERIFY(logInInfo().FLogined);
 
         TFrmMain *w = program.mainWindow();
         QCOMPARE(w->windowTitle(), QStringLiteral("켈보 포인트 관리"));
         QCOMPARE(pane(w, "StatusIP"), QStringLiteral("    데이터 베이스 "));
         QCOMPARE(pane(w, "StatusDbConected"), QStringLiteral("연결성공(단독)"));
         QCOMPARE(pane(w, "dspSaler"), QStringLiteral("고객지원(유료) : 켈보상사 ☎ 02-123-4567 평일 9시-6시"));
+        QCOMPARE(pane(w, "dspLogin"), QStringLiteral("로그인:마스터"));
+        QVERIFY(w->isVisible());
         QCOMPARE(pane(w, "Verinfo"), GetVersionText());
         QVERIFY(GetVersionText().startsWith(QStringLiteral("버전 : ")));
         QVERIFY(GetVersionText().contains(QStringLiteral("  빌드 : ")));
@@ -80,10 +116,27 @@ private slots:
         seller.writeString("SalesInfo", "Tel", QStringLiteral("1588-0000"));
 
         MessageBox::Script boxes;
+        MasterLogIn login;
         Program program(folder.paths(), uniqueInstanceName());
         QVERIFY(program.start());
         QCOMPARE(pane(program.mainWindow(), "dspSaler"), QStringLiteral("고객지원(유료) : 대리점 ☎ 1588-0000 "));
         QCOMPARE(salerInfo().FNotice, QString());
+    }
+
+    void quitAtTheLoginEndsTheProgram()
+    {
+        TestFolder folder;
+        MessageBox::Script boxes;
+        DialogHook<TFrmLogIn> quit([](TFrmLogIn *dialog) {
+            dialog->findChild<QPushButton *>(QStringLiteral("btnCancel"))->click();
+        });
+        Program program(folder.paths(), uniqueInstanceName());
+        QVERIFY(!program.start());
+        QVERIFY(quit.fired());
+        QCOMPARE(program.exitCode(), 0);
+        QVERIFY(!program.mainWindow()->isVisible());
+        QVERIFY(!logInInfo().FLogined);
+        QVERIFY(boxes.shown().isEmpty());
     }
 
     void secondStartRaisesTheFirstAndLeavesTheDatabaseAlone()
@@ -122,7 +175,7 @@ private slots:
     }
 
     // The built program, copied alone into a new folder, lays out what it needs, starts on a new
-    // database and ends cleanly on SIGTERM.
+    // database and ends cleanly on SIGTERM, here while its login dialog waits.
     void copiedProgramStartsAndEndsOnTermination()
     {
         TestFolder folder;

@@ -48,39 +48,28 @@ class TestDataModule : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<TestFolder> m_folder;
-    std::unique_ptr<TDm> m_dm;
+    std::unique_ptr<StartedDataModule> m_db;
 
 private slots:
     // Each test gets a fresh database started the way the program starts.
-    void init()
-    {
-        m_folder = std::make_unique<TestFolder>();
-        m_dm = std::make_unique<TDm>(m_folder->paths());
-        m_dm->setProgramEnd([](int) { qFatal("the program was ended"); });
-        QVERIFY(m_dm->DataModuleCreate());
-    }
-    void cleanup()
-    {
-        m_dm.reset();
-        m_folder.reset();
-    }
+    void init() { m_db = std::make_unique<StartedDataModule>(); }
+    void cleanup() { m_db.reset(); }
 
     void connectOpensTheResidentDatasets()
     {
-        QVERIFY(m_dm->dtCustomer().isOpen());
-        QVERIFY(m_dm->dtSales().isOpen());
-        QVERIFY(m_dm->dtPointRate().isOpen());
-        QVERIFY(!m_dm->dtCidList().isOpen());
-        QCOMPARE(m_dm->dtCustomer().fieldCount(), 31);
-        QCOMPARE(m_dm->dtCustomer().field(30).name, QStringLiteral("DORMTIME"));
-        QCOMPARE(m_dm->dtSales().fieldCount(), 15);
-        QCOMPARE(m_dm->dtPointRate().fieldCount(), 13);
+        QVERIFY(m_db->dm().dtCustomer().isOpen());
+        QVERIFY(m_db->dm().dtSales().isOpen());
+        QVERIFY(m_db->dm().dtPointRate().isOpen());
+        QVERIFY(!m_db->dm().dtCidList().isOpen());
+        QCOMPARE(m_db->dm().dtCustomer().fieldCount(), 31);
+        QCOMPARE(m_db->dm().dtCustomer().field(30).name, QStringLiteral("DORMTIME"));
+        QCOMPARE(m_db->dm().dtSales().fieldCount(), 15);
+        QCOMPARE(m_db->dm().dtPointRate().fieldCount(), 13);
     }
 
     void newCustomerWithUnsetTotalsStoresZeros()
     {
-        Dataset &c = m_dm->dtCustomer();
+        Dataset &c = m_db->dm().dtCustomer();
         c.append();
         c.setValue("GROUPNAME", QStringLiteral("실버"));
         c.setValue("CUSTNAME", QStringLiteral("김철수"));
@@ -88,15 +77,15 @@ private slots:
         QCOMPARE(c.state(), Dataset::State::Browse);
         QCOMPARE(c.value("CUSTOMERIDNO").toInt(), 1); // drawn from the generator
         for (const char *f : {"TOTAMOUNT", "MISUPAY", "BONUSPOINT", "ORDCNT", "ISSUEDCNT"}) {
-            const QVariant stored = scalar(*m_dm, QStringLiteral("SELECT %1 FROM TB_CUSTOMER").arg(f));
+            const QVariant stored = scalar(m_db->dm(), QStringLiteral("SELECT %1 FROM TB_CUSTOMER").arg(f));
             QVERIFY2(!stored.isNull() && stored.toDouble() == 0, f);
         }
-        QVERIFY(scalar(*m_dm, "SELECT HP FROM TB_CUSTOMER").isNull()); // other columns as they were
+        QVERIFY(scalar(m_db->dm(), "SELECT HP FROM TB_CUSTOMER").isNull()); // other columns as they were
     }
 
     void rateRowWithAnEmptyRateStoresZero()
     {
-        Dataset &r = m_dm->dtPointRate();
+        Dataset &r = m_db->dm().dtPointRate();
         r.append();
         r.setValue("NUM", 1);
         r.setValue("SILVERCASH", QVariant::fromValue(Currency::fromRaw(15000)));
@@ -104,34 +93,34 @@ private slots:
         r.edit();
         r.setValue("GOLDETC", QVariant());
         r.post();
-        QCOMPARE(scalar(*m_dm, "SELECT SILVERCASH FROM TB_POINTRATE").value<Currency>(), Currency::fromRaw(15000));
-        const QVariant goldEtc = scalar(*m_dm, "SELECT GOLDETC FROM TB_POINTRATE");
+        QCOMPARE(scalar(m_db->dm(), "SELECT SILVERCASH FROM TB_POINTRATE").value<Currency>(), Currency::fromRaw(15000));
+        const QVariant goldEtc = scalar(m_db->dm(), "SELECT GOLDETC FROM TB_POINTRATE");
         QVERIFY(!goldEtc.isNull());
         QCOMPARE(goldEtc.value<Currency>(), Currency());
     }
 
     void newCardNumbersAreDrawnForGood()
     {
-        QCOMPARE(m_dm->NewCardNo(), qint64(1));
+        QCOMPARE(m_db->dm().NewCardNo(), qint64(1));
         {
             // A caller that rolls its own work back does not give the number back.
-            fb::Transaction caller(m_dm->Database());
+            fb::Transaction caller(m_db->dm().Database());
             caller.start();
-            QCOMPARE(m_dm->NewCardNo(), qint64(2));
+            QCOMPARE(m_db->dm().NewCardNo(), qint64(2));
             caller.rollback();
         }
-        QCOMPARE(m_dm->NewCardNo(), qint64(3));
+        QCOMPARE(m_db->dm().NewCardNo(), qint64(3));
     }
 
     void balancesOfAMissingCustomerLeaveTheOutputs()
     {
-        addCustomer(*m_dm, 7, QStringLiteral("이영희"));
-        exec(*m_dm, "UPDATE TB_CUSTOMER SET BONUSPOINT = 1234.5, MISUPAY = -20 WHERE CUSTOMERIDNO = 7");
+        addCustomer(m_db->dm(), 7, QStringLiteral("이영희"));
+        exec(m_db->dm(), "UPDATE TB_CUSTOMER SET BONUSPOINT = 1234.5, MISUPAY = -20 WHERE CUSTOMERIDNO = 7");
         Currency points = Currency::fromWhole(99), owed = Currency::fromWhole(98);
-        QVERIFY(m_dm->GetCustPointAndMisupay(8, points, owed));
+        QVERIFY(m_db->dm().GetCustPointAndMisupay(8, points, owed));
         QCOMPARE(points, Currency::fromWhole(99));
         QCOMPARE(owed, Currency::fromWhole(98));
-        QVERIFY(m_dm->GetCustPointAndMisupay(7, points, owed));
+        QVERIFY(m_db->dm().GetCustPointAndMisupay(7, points, owed));
         QCOMPARE(points, Currency::fromRaw(12345000));
         QCOMPARE(owed, Currency::fromWhole(-20));
     }
@@ -139,12 +128,12 @@ private slots:
     void storeRecordIsRead()
     {
         userInfo() = TUserInfo();
-        m_dm->GetUserInfo(); // no row yet: nothing changes, nothing shown
+        m_db->dm().GetUserInfo(); // no row yet: nothing changes, nothing shown
         QCOMPARE(userInfo().FSangho, QString());
-        exec(*m_dm, "INSERT INTO TB_USERINFO (NUM, SANGHO, SANO, TEL, NOTICE, DDD) VALUES (1, ?, ?, ?, ?, '02')",
+        exec(m_db->dm(), "INSERT INTO TB_USERINFO (NUM, SANGHO, SANO, TEL, NOTICE, DDD) VALUES (1, ?, ?, ?, ?, '02')",
              {QStringLiteral("행복마트"), QStringLiteral("1234567890"), QStringLiteral("02-555-1234"),
               QStringLiteral("감사합니다")});
-        m_dm->GetUserInfo();
+        m_db->dm().GetUserInfo();
         QCOMPARE(userInfo().FSangho, QStringLiteral("행복마트"));
         QCOMPARE(userInfo().FSaNo, QStringLiteral("1234567890"));
         QCOMPARE(userInfo().FNotice, QStringLiteral("감사합니다"));
@@ -154,30 +143,30 @@ private slots:
     void dormantCustomerDropsOutOnRefresh()
     {
         for (int id = 1; id <= 3; ++id)
-            addCustomer(*m_dm, id, QStringLiteral("고객%1").arg(id));
+            addCustomer(m_db->dm(), id, QStringLiteral("고객%1").arg(id));
         for (int lastMadeDormant : {2, 3}) {
-            m_dm->reopenCustomerAndLedger();
-            Dataset &c = m_dm->dtCustomer();
+            m_db->dm().reopenCustomerAndLedger();
+            Dataset &c = m_db->dm().dtCustomer();
             QVERIFY(c.locate("CUSTOMERIDNO", lastMadeDormant));
             const int row = c.currentRow();
-            exec(*m_dm, "UPDATE TB_CUSTOMER SET DORMANCY = 1 WHERE CUSTOMERIDNO = ?", {lastMadeDormant});
+            exec(m_db->dm(), "UPDATE TB_CUSTOMER SET DORMANCY = 1 WHERE CUSTOMERIDNO = ?", {lastMadeDormant});
             c.refreshRow();
             QVERIFY(!column(c, "CUSTOMERIDNO").contains(lastMadeDormant));
             // On the neighbour that took its place, or the one before when it was the last.
             QCOMPARE(c.currentRow(), std::min(row, c.rowCount() - 1));
             QVERIFY(c.value("CUSTOMERIDNO").toInt() != lastMadeDormant);
         }
-        QCOMPARE(column(m_dm->dtCustomer(), "CUSTOMERIDNO"), QList<int>{1});
+        QCOMPARE(column(m_db->dm().dtCustomer(), "CUSTOMERIDNO"), QList<int>{1});
     }
 
     void callListHoldsTheLatestHundred()
     {
         const QDateTime start(QDate(2026, 1, 1), QTime(9, 0));
         for (int i = 1; i <= 105; ++i)
-            exec(*m_dm, "INSERT INTO TB_CALLLIST (CALLIDNO, CALLTIME, TEL) "
+            exec(m_db->dm(), "INSERT INTO TB_CALLLIST (CALLIDNO, CALLTIME, TEL) "
                         "VALUES (GEN_ID(GEN_TB_CALLLIST_IDNO, 1), ?, '0212345678')",
                  {start.addSecs(i * 60)});
-        Dataset &calls = m_dm->dtCidList();
+        Dataset &calls = m_db->dm().dtCidList();
         calls.open();
         QCOMPARE(calls.rowCount(), 100);
         QCOMPARE(calls.value(0, calls.fieldIndex("CALLIDNO")).toInt(), 105);
@@ -194,15 +183,15 @@ private slots:
 
     void ledgerFollowsTheCustomer()
     {
-        addCustomer(*m_dm, 1, QStringLiteral("가"));
-        addCustomer(*m_dm, 2, QStringLiteral("나"));
+        addCustomer(m_db->dm(), 1, QStringLiteral("가"));
+        addCustomer(m_db->dm(), 2, QStringLiteral("나"));
         const QDateTime t(QDate(2026, 5, 1), QTime(10, 0));
-        addSale(*m_dm, 10, 1, t);
-        addSale(*m_dm, 11, 2, t);
-        addSale(*m_dm, 12, 1, t.addDays(1));
-        m_dm->reopenCustomerAndLedger();
-        Dataset &c = m_dm->dtCustomer();
-        Dataset &s = m_dm->dtSales();
+        addSale(m_db->dm(), 10, 1, t);
+        addSale(m_db->dm(), 11, 2, t);
+        addSale(m_db->dm(), 12, 1, t.addDays(1));
+        m_db->dm().reopenCustomerAndLedger();
+        Dataset &c = m_db->dm().dtCustomer();
+        Dataset &s = m_db->dm().dtSales();
         QCOMPARE(c.value("CUSTOMERIDNO").toInt(), 1);
         QCOMPARE(column(s, "SALESIDNO"), (QList<int>{12, 10})); // newest first
         QVERIFY(c.next());
@@ -212,15 +201,15 @@ private slots:
 
         // A change made by statement shows after the reopen, at the same customer.
         QVERIFY(c.next());
-        addSale(*m_dm, 13, 2, t.addDays(2));
-        m_dm->reopenCustomerAndLedger();
+        addSale(m_db->dm(), 13, 2, t.addDays(2));
+        m_db->dm().reopenCustomerAndLedger();
         QCOMPARE(c.value("CUSTOMERIDNO").toInt(), 2);
         QCOMPARE(column(s, "SALESIDNO"), (QList<int>{13, 11}));
     }
 
     void failedPostWritesNothingAndLeavesTheDatasetUsable()
     {
-        Dataset &c = m_dm->dtCustomer();
+        Dataset &c = m_db->dm().dtCustomer();
         c.append();
         c.setValue("GROUPNAME", QStringLiteral("실버"));
         c.setValue("CUSTNAME", QStringLiteral("가"));
@@ -228,24 +217,24 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(fb::Error, c.post());
         QCOMPARE(c.state(), Dataset::State::Insert);
         QVERIFY(!c.transaction().active());
-        QCOMPARE(scalar(*m_dm, "SELECT COUNT(*) FROM TB_CUSTOMER").toInt(), 0);
+        QCOMPARE(scalar(m_db->dm(), "SELECT COUNT(*) FROM TB_CUSTOMER").toInt(), 0);
         c.setValue("DMSMS", 1);
         c.post();
-        QCOMPARE(scalar(*m_dm, "SELECT COUNT(*) FROM TB_CUSTOMER").toInt(), 1);
+        QCOMPARE(scalar(m_db->dm(), "SELECT COUNT(*) FROM TB_CUSTOMER").toInt(), 1);
         QCOMPARE(c.rowCount(), 1);
     }
 
     void lostConnectionEndsTheProgramWithItsMessage()
     {
         int exitCode = -1;
-        m_dm->setProgramEnd([&](int code) { exitCode = code; });
-        const QVariant id = sql::scalar(m_dm->Database(), "SELECT CURRENT_CONNECTION FROM RDB$DATABASE");
+        m_db->dm().setProgramEnd([&](int code) { exitCode = code; });
+        const QVariant id = sql::scalar(m_db->dm().Database(), "SELECT CURRENT_CONNECTION FROM RDB$DATABASE");
         {
-            auto other = m_folder->attach();
+            auto other = m_db->folder.attach();
             sql::exec(*other, "DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = ?", {id});
         }
         MessageBox::Script boxes;
-        QVERIFY_THROWS_EXCEPTION(fb::Error, m_dm->dtCustomer().open());
+        QVERIFY_THROWS_EXCEPTION(fb::Error, m_db->dm().dtCustomer().open());
         QVERIFY(exitCode > 0);
         QCOMPARE(boxes.shown().size(), 1);
         QCOMPARE(boxes.shown()[0].text, QStringLiteral("서버와의 연결이 끊겠습니다.\r프로그램을 종료합니다."));
@@ -255,9 +244,9 @@ private slots:
     void editCancelDeleteAndTheModel()
     {
         for (int id = 1; id <= 3; ++id)
-            addCustomer(*m_dm, id, QStringLiteral("고객%1").arg(id));
-        m_dm->reopenCustomerAndLedger();
-        Dataset &c = m_dm->dtCustomer();
+            addCustomer(m_db->dm(), id, QStringLiteral("고객%1").arg(id));
+        m_db->dm().reopenCustomerAndLedger();
+        Dataset &c = m_db->dm().dtCustomer();
         DatasetModel model(c);
         QCOMPARE(model.rowCount(), 3);
         QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
@@ -273,7 +262,7 @@ private slots:
         c.setValue("BONUSPOINT", QVariant::fromValue(Currency::fromWhole(1234567)));
         c.post();
         QCOMPARE(changed.size(), 1);
-        QCOMPARE(scalar(*m_dm, "SELECT HP FROM TB_CUSTOMER WHERE CUSTOMERIDNO = 2").toString(),
+        QCOMPARE(scalar(m_db->dm(), "SELECT HP FROM TB_CUSTOMER WHERE CUSTOMERIDNO = 2").toString(),
                  QStringLiteral("010-1234-5678"));
         const int points = c.fieldIndex("BONUSPOINT");
         QCOMPARE(model.data(model.index(1, points)).toString(), QStringLiteral("1,234,567"));
@@ -282,7 +271,7 @@ private slots:
         c.remove();
         QCOMPARE(model.rowCount(), 2);
         QCOMPARE(c.value("CUSTOMERIDNO").toInt(), 3);
-        QCOMPARE(scalar(*m_dm, "SELECT COUNT(*) FROM TB_CUSTOMER").toInt(), 2);
+        QCOMPARE(scalar(m_db->dm(), "SELECT COUNT(*) FROM TB_CUSTOMER").toInt(), 2);
 
         c.reopen(); // keeps the customer
         QCOMPARE(c.value("CUSTOMERIDNO").toInt(), 3);

@@ -46,28 +46,18 @@ class TestPointRate : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<TestFolder> m_folder;
-    std::unique_ptr<TDm> m_dm;
+    std::unique_ptr<StartedDataModule> m_db;
 
     DbEdit *edit(TFrmPointRate &form, int n) { return form.findChild<DbEdit *>(QStringLiteral("DBEdit%1").arg(n)); }
 
 private slots:
-    void init()
-    {
-        m_folder = std::make_unique<TestFolder>();
-        m_dm = std::make_unique<TDm>(m_folder->paths());
-        QVERIFY(m_dm->DataModuleCreate());
-    }
-    void cleanup()
-    {
-        m_dm.reset();
-        m_folder.reset();
-    }
+    void init() { m_db = std::make_unique<StartedDataModule>(); }
+    void cleanup() { m_db.reset(); }
 
     void firstOpeningStoresFivePercentEvenWhenCancelled()
     {
         {
-            TFrmPointRate form(*m_dm);
+            TFrmPointRate form(m_db->dm());
             QCOMPARE(form.windowTitle(), QStringLiteral("포인트 적립율 설정"));
             QCOMPARE(edit(form, 1)->text(), QStringLiteral("5.00"));
             QCOMPARE(edit(form, 12)->field(), QStringLiteral("VVIPETC"));
@@ -75,13 +65,13 @@ private slots:
             form.findChild<QPushButton *>("btnCancel")->click();
             QCOMPARE(form.result(), int(QDialog::Rejected));
         }
-        QCOMPARE(storedRates(*m_dm), row(1, QList<Currency>(12, Currency::fromWhole(5))));
+        QCOMPARE(storedRates(m_db->dm()), row(1, QList<Currency>(12, Currency::fromWhole(5))));
     }
 
     void appliedRatesAreStoredAndAClearedOneBecomesZero()
     {
         {
-            TFrmPointRate form(*m_dm);
+            TFrmPointRate form(m_db->dm());
             form.show();
             edit(form, 1)->setFocus();
             edit(form, 1)->selectAll();
@@ -98,21 +88,21 @@ private slots:
         QList<Currency> expected(12, Currency::fromWhole(5));
         expected[0] = rate("1.5");
         expected[10] = Currency();
-        QCOMPARE(storedRates(*m_dm), row(1, expected));
+        QCOMPARE(storedRates(m_db->dm()), row(1, expected));
     }
 
     void closingAnyOtherWayStoresNothing()
     {
         {
-            TFrmPointRate form(*m_dm);
+            TFrmPointRate form(m_db->dm());
             form.show();
             edit(form, 7)->selectAll();
             QTest::keyClicks(edit(form, 7), QStringLiteral("3"));
             QTest::keyClick(&form, Qt::Key_Escape);
             QVERIFY(!form.isVisible());
         }
-        QCOMPARE(storedRates(*m_dm), row(1, QList<Currency>(12, Currency::fromWhole(5))));
-        QCOMPARE(m_dm->dtPointRate().state(), Dataset::State::Browse);
+        QCOMPARE(storedRates(m_db->dm()), row(1, QList<Currency>(12, Currency::fromWhole(5))));
+        QCOMPARE(m_db->dm().dtPointRate().state(), Dataset::State::Browse);
     }
 
     // What a sales form is handed for the current customer: the rates of the grade, compared exactly.
@@ -135,7 +125,7 @@ private slots:
         QFETCH(double, cash);
         QFETCH(double, card);
         QFETCH(double, etc);
-        fb::Transaction tr(m_dm->Database());
+        fb::Transaction tr(m_db->dm().Database());
         {
             fb::TransactionScope scope(tr);
             fb::Statement(tr, "INSERT INTO TB_POINTRATE VALUES (1, 1, 2, 3, 4, 5, 6, 7, 8, 9.5, 10, 11, 12.25)").execute();
@@ -145,9 +135,9 @@ private slots:
             c.execute();
             scope.commit();
         }
-        m_dm->dtPointRate().open();
-        m_dm->reopenCustomerAndLedger();
-        const TCustInfo info = sales::custInfoOf(m_dm->dtCustomer(), m_dm->dtPointRate());
+        m_db->dm().dtPointRate().open();
+        m_db->dm().reopenCustomerAndLedger();
+        const TCustInfo info = sales::custInfoOf(m_db->dm().dtCustomer(), m_db->dm().dtPointRate());
         QCOMPARE(info.CustNo, 5);
         QCOMPARE(info.CardNo, QStringLiteral("0000042"));
         QCOMPARE(info.CustName, QStringLiteral("박민수"));

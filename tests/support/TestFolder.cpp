@@ -33,3 +33,13 @@ std::unique_ptr<fb::Attachment> TestFolder::attach() const
 {
     return fb::Attachment::attach(m_paths->databaseFile());
 }
+
+StartedDataModule::StartedDataModule()
+    : m_dm(std::make_unique<TDm>(folder.paths()))
+{
+    m_dm->setProgramEnd([](int) { qFatal("the program was ended"); });
+    if (!m_dm->DataModuleCreate())
+        qFatal("the data module did not start");
+}
+
+StartedDataModule::~StartedDataModule() = default;

@@ -29,3 +29,20 @@ private:
     QTemporaryDir m_dir;
     std::unique_ptr<AppPaths> m_paths;
 };
+
+class TDm;
+
+// A data module started the way the program starts it, on a fresh database of its own. Ending the
+// program from inside it fails the test.
+class StartedDataModule
+{
+public:
+    StartedDataModule();
+    ~StartedDataModule();
+
+    TestFolder folder;
+    TDm &dm() { return *m_dm; }
+
+private:
+    std::unique_ptr<TDm> m_dm;
+};

@@ -1,0 +1,73 @@
+#include "OperatorLogIn.h"
+
+#include "Cipher.h"
+#include "InstallSettings.h"
+#include "Operators.h"
+#include "RunRecords.h"
+#include "fb/Statement.h"
+
+#include <optional>
+
+namespace operators {
+
+void readLogInNames(fb::Transaction &tr, QStringList &names)
+{
+    fb::TransactionScope scope(tr);
+    fb::Statement select(tr, QStringLiteral("SELECT USERNAME From TB_USERLIST"));
+    select.execute();
+    while (select.next())
+        names << select.value(0).toString();
+    select.close();
+    const bool created = names.isEmpty();
+    if (created) {
+        fb::Statement insert(tr, QStringLiteral("INSERT INTO TB_USERLIST (USERIDNO, USERPWD, USERNAME, USERGRADE) "
+                                                "VALUES (GEN_ID(GEN_TB_USERLIST_IDNO,1) ,:USERPWD,:USERNAME,"
+                                                ":USERGRADE)"));
+        insert.bind(QStringLiteral("USERPWD"), encipherPassword(installSettings().initialMasterPassword));
+        insert.bind(QStringLiteral("USERNAME"), masterName());
+        insert.bind(QStringLiteral("USERGRADE"), 1);
+        insert.execute();
+    }
+    scope.commit();
+    if (created)
+        names << masterName();
+}
+
+LogInResult logIn(fb::Transaction &tr, const QString &name, const QString &password, TLogInInfo &record)
+{
+    struct Account
+    {
+        QString storedPassword;
+        int grade;
+    };
+    try {
+        fb::TransactionScope scope(tr);
+        fb::Statement st(tr, QStringLiteral("Select * From TB_USERLIST WHERE USERNAME = :USERNAME"));
+        st.bind(QStringLiteral("USERNAME"), name);
+        st.execute();
+        std::optional<Account> account;
+        // The database ignores trailing blanks in the comparison; the name must match exactly.
+        while (!account && st.next()) {
+            if (st.value(QStringLiteral("USERNAME")).toString() == name)
+                account = Account{st.value(QStringLiteral("USERPWD")).toString(),
+                                  st.value(QStringLiteral("USERGRADE")).toInt()};
+        }
+        st.close();
+        const bool passwordMatches =
+            account && crypto::DecryptString(account->storedPassword, installSettings().cipherKey) == password;
+        scope.commit();
+        if (!account)
+            return LogInResult::UnknownName;
+        if (!passwordMatches)
+            return LogInResult::WrongPassword;
+        record.FLogined = true;
+        record.FUserName = name;
+        record.FLevel = account->grade;
+        return LogInResult::LoggedIn;
+    } catch (const fb::Error &) {
+    } catch (const crypto::CipherError &) {
+    }
+    return LogInResult::Failed;
+}
+
+} // namespace operators

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QStringList>
+
+namespace fb {
+class Transaction;
+}
+struct TLogInInfo;
+
+namespace operators {
+
+// The operators' names in table order. An empty table first gets the master account (grade 1) with the
+// installation's initial password. On a database error the transaction is rolled back and the error
+// thrown; the names read before it stay in names.
+void readLogInNames(fb::Transaction &tr, QStringList &names);
+
+enum class LogInResult { LoggedIn, WrongPassword, UnknownName, Failed };
+
+// Checks name and password exactly, letter case included; on success fills the login record.
+// Failed: a database error or a stored password that cannot be deciphered.
+LogInResult logIn(fb::Transaction &tr, const QString &name, const QString &password, TLogInInfo &record);
+
+} // namespace operators

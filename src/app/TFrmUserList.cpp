@@ -1,0 +1,232 @@
+#include "TFrmUserList.h"
+
+#include "AppTitle.h"
+#include "DatasetModel.h"
+#include "MessageBox.h"
+#include "Operators.h"
+#include "RunRecords.h"
+#include "TFrmUserListInput.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QIdentityProxyModel>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace {
+
+const QStringList kColumns = {QStringLiteral("USERIDNO"), QStringLiteral("USERNAME"), QStringLiteral("USERPWD"),
+                              QStringLiteral("USERGRADE")};
+
+// Centres one column of the grid.
+class CentredColumn : public QIdentityProxyModel
+{
+public:
+    CentredColumn(int column, QObject *parent) : QIdentityProxyModel(parent), m_column(column) {}
+
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        if (role == Qt::TextAlignmentRole && index.column() == m_column)
+            return QVariant(Qt::AlignCenter);
+        return QIdentityProxyModel::data(index, role);
+    }
+
+private:
+    int m_column;
+};
+
+} // namespace
+
+TFrmUserList::TFrmUserList(fb::Attachment &database, QWidget *parent)
+    : QDialog(parent)
+    , trUserList(database)
+    , DataSet(trUserList)
+{
+    setObjectName(QStringLiteral("FrmUserList"));
+    setWindowTitle(QStringLiteral("관리자  관리"));
+
+    DataSet.setObjectName(QStringLiteral("DataSet"));
+    DataSet.setSelectSql(QStringLiteral("SELECT USERIDNO, USERNAME, USERPWD, USERGRADE FROM TB_USERLIST"));
+    DataSet.setRefreshSql(QStringLiteral(
+        "SELECT USERIDNO, USERNAME, USERPWD, USERGRADE FROM TB_USERLIST WHERE USERIDNO = :OLD_USERIDNO"));
+    DataSet.setKey(QStringLiteral("USERIDNO"), QStringLiteral("GEN_TB_USERLIST_IDNO"));
+    DataSet.setTableStatements(QStringLiteral("TB_USERLIST"), kColumns);
+
+    auto *model = new DatasetModel(DataSet, this);
+    model->setTitle(QStringLiteral("USERNAME"), QStringLiteral("성명"));
+    model->setTitle(QStringLiteral("USERGRADE"), QStringLiteral("권한등급"));
+    auto *shown = new CentredColumn(static_cast<int>(kColumns.indexOf(QStringLiteral("USERGRADE"))), this);
+    shown->setSourceModel(model);
+
+    DBGrid = new QTableView(this);
+    DBGrid->setObjectName(QStringLiteral("DBGrid"));
+    DBGrid->setModel(shown);
+    DBGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    DBGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    DBGrid->setSelectionMode(QAbstractItemView::SingleSelection);
+    DBGrid->horizontalHeader()->setStretchLastSection(true);
+    DBGrid->verticalHeader()->hide();
+    // Every new row set (open, insert, delete) resets the model, and with it the columns' visibility.
+    connect(shown, &QAbstractItemModel::modelReset, this, &TFrmUserList::showColumns);
+    // The grid's current row is the dataset's current row, both ways.
+    connect(DBGrid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex &current) {
+                if (current.isValid())
+                    DataSet.moveTo(current.row());
+            });
+    connect(&DataSet, &Dataset::currentChanged, this, [this, shown](int row) {
+        DBGrid->setCurrentIndex(shown->index(row, DataSet.fieldIndex(QStringLiteral("USERNAME"))));
+    });
+
+    auto button = [this](const char *name, const QString &caption, void (TFrmUserList::*handler)()) {
+        auto *b = new QPushButton(caption, this);
+        b->setObjectName(QLatin1String(name));
+        // Enter in the grid must not add an operator through a default button.
+        b->setAutoDefault(false);
+        connect(b, &QPushButton::clicked, this, handler);
+        return b;
+    };
+    btnAdd = button("btnAdd", QStringLiteral("추가"), &TFrmUserList::btnAddClick);
+    btnEdit = button("btnEdit", QStringLiteral("수정"), &TFrmUserList::btnEditClick);
+    btnDelete = button("btnDelete", QStringLiteral("삭제"), &TFrmUserList::btnDeleteClick);
+    btnRefresh = button("btnRefresh", QStringLiteral("새로고침"), &TFrmUserList::btnRefreshClick);
+    btnClose = button("btnClose", QStringLiteral("닫기"), &TFrmUserList::btnCloseClick);
+
+    auto *buttons = new QHBoxLayout;
+    for (QPushButton *b : {btnAdd, btnEdit, btnDelete, btnRefresh})
+        buttons->addWidget(b);
+    buttons->addStretch();
+    buttons->addWidget(btnClose);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(DBGrid);
+    layout->addLayout(buttons);
+
+    FormCreate();
+}
+
+void TFrmUserList::FormCreate()
+{
+    try {
+        DataSet.open();
+    } catch (const fb::Error &e) {
+        MessageBox::error(this, appTitle(), e.message());
+    }
+}
+
+void TFrmUserList::showColumns()
+{
+    for (int c = 0; c < DataSet.fieldCount(); ++c) {
+        const QString field = DataSet.field(c).name;
+        DBGrid->setColumnHidden(c, field != QLatin1String("USERNAME") && field != QLatin1String("USERGRADE"));
+    }
+}
+
+void TFrmUserList::refuse()
+{
+    MessageBox::error(this, QStringLiteral("알림"), QStringLiteral("권한이 없습니다."));
+}
+
+bool TFrmUserList::checkAndPost(const QString &oldName, const QString &password, bool passwordRequired)
+{
+    switch (operators::checkName(oldName, DataSet.value(QStringLiteral("USERNAME")).toString())) {
+    case operators::NameCheck::Empty:
+        MessageBox::warning(this, appTitle(), QStringLiteral("성명은 반드시 입력하여야합니다."));
+        DataSet.cancel();
+        return false;
+    case operators::NameCheck::MasterReserved:
+        MessageBox::warning(this, appTitle(), QStringLiteral("마스터가 중복 되었습니다."));
+        DataSet.cancel();
+        return false;
+    case operators::NameCheck::Ok:
+        break;
+    }
+    if (password.isEmpty() && passwordRequired) {
+        DataSet.cancel();
+        return false;
+    }
+    // An empty password field keeps the stored password.
+    if (!password.isEmpty())
+        DataSet.setValue(QStringLiteral("USERPWD"), operators::encipherPassword(password));
+    try {
+        DataSet.post();
+    } catch (const fb::Error &e) {
+        MessageBox::error(this, QStringLiteral("에러 발생!"), e.message());
+        DataSet.cancel();
+        return false;
+    }
+    return true;
+}
+
+void TFrmUserList::btnAddClick()
+{
+    if (!operators::mayManageAccounts(logInInfo().FLevel)) {
+        refuse();
+        return;
+    }
+    if (!DataSet.isOpen())
+        return;
+    DataSet.append();
+    DataSet.setValue(QStringLiteral("USERGRADE"), 2);
+    TFrmUserListInput input(DataSet, true, this);
+    if (input.exec() != QDialog::Accepted) {
+        DataSet.cancel();
+        return;
+    }
+    checkAndPost({}, input.password(), true);
+}
+
+void TFrmUserList::btnEditClick()
+{
+    if (DataSet.isEmpty())
+        return;
+    const QString name = DataSet.value(QStringLiteral("USERNAME")).toString();
+    const operators::EditScope scope = operators::editScope(logInInfo(), name);
+    if (scope == operators::EditScope::Denied) {
+        refuse();
+        return;
+    }
+    DataSet.edit();
+    TFrmUserListInput input(DataSet, scope == operators::EditScope::AnyAccount, this);
+    if (input.exec() != QDialog::Accepted) {
+        DataSet.cancel();
+        return;
+    }
+    checkAndPost(name, input.password(), false);
+}
+
+void TFrmUserList::btnDeleteClick()
+{
+    if (DataSet.isEmpty())
+        return;
+    if (!operators::mayManageAccounts(logInInfo().FLevel)) {
+        refuse();
+        return;
+    }
+    const QString name = DataSet.value(QStringLiteral("USERNAME")).toString();
+    if (!operators::mayDelete(name, DataSet.value(QStringLiteral("USERGRADE")).toInt())) {
+        MessageBox::warning(this, appTitle(), QStringLiteral("\"마스터\" 계정은 삭제할 수 없습니다."));
+        return;
+    }
+    if (!MessageBox::confirm(this, appTitle(), name + QStringLiteral("를 삭제합니다.\r\r정말로 삭제할까요?")))
+        return;
+    try {
+        DataSet.remove();
+    } catch (const fb::Error &e) {
+        MessageBox::error(this, QStringLiteral("에러 발생!"), e.message());
+    }
+}
+
+void TFrmUserList::btnRefreshClick()
+{
+    try {
+        DataSet.refreshRow();
+    } catch (const fb::Error &e) {
+        MessageBox::error(this, appTitle(), e.message());
+    }
+}
+
+void TFrmUserList::btnCloseClick()
+{
+    close();
+}
