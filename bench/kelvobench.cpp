@@ -24,8 +24,14 @@ namespace {
 constexpr int kCustomers = 100000;
 constexpr int kLedgerRows = 1000000;
 
-QString phone(int id) { return QStringLiteral("010-%1-%2").arg(1000 + id / 10000).arg(id % 10000, 4, 10, QLatin1Char('0')); }
-QString cardNo(int id) { return QStringLiteral("%1").arg(id, 7, 10, QLatin1Char('0')); }
+QString phone(int id)
+{
+    return QStringLiteral("010-%1-%2").arg(1000 + id / 10000).arg(id % 10000, 4, 10, QLatin1Char('0'));
+}
+QString cardNo(int id)
+{
+    return QStringLiteral("%1").arg(id, 7, 10, QLatin1Char('0'));
+}
 
 void fill(TDm &dm)
 {
@@ -36,9 +42,10 @@ void fill(TDm &dm)
     fb::Transaction tr(db);
     tr.start();
     {
-        fb::Statement insert(tr, "INSERT INTO TB_CUSTOMER (CUSTOMERIDNO, GROUPNAME, CARDNO, CUSTNAME, HOMETEL, HP, "
-                                 "HOMEJUSO1, TOTAMOUNT, MISUPAY, BONUSPOINT, ORDCNT, ISSUEDCNT, REGDATE, DORMANCY) "
-                                 "VALUES (GEN_ID(GEN_TB_CUSTOMER_IDNO, 1), :G, :C, :N, :T, :H, :J, 0, 0, 0, 0, 0, :R, :D)");
+        fb::Statement insert(tr,
+                             "INSERT INTO TB_CUSTOMER (CUSTOMERIDNO, GROUPNAME, CARDNO, CUSTNAME, HOMETEL, HP, "
+                             "HOMEJUSO1, TOTAMOUNT, MISUPAY, BONUSPOINT, ORDCNT, ISSUEDCNT, REGDATE, DORMANCY) "
+                             "VALUES (GEN_ID(GEN_TB_CUSTOMER_IDNO, 1), :G, :C, :N, :T, :H, :J, 0, 0, 0, 0, 0, :R, :D)");
         const QString grades[] = {"실버", "골드", "VIP", "VVIP"};
         for (int id = 1; id <= kCustomers; ++id) {
             insert.bind("G", grades[id % 4]);
@@ -54,9 +61,10 @@ void fill(TDm &dm)
     }
     tr.commitRetaining();
     {
-        fb::Statement insert(tr, "INSERT INTO TB_SALES (SALESIDNO, SCUSTIDNO, SGJONG, SDATETIME, SYOIL, SSALEPAY, "
-                                 "SCASHPAY, SBONUSPOINT, SGOODSNAME, SDAMDANG) VALUES (GEN_ID(GEN_TB_SALES_IDNO, 1), "
-                                 ":C, '판매', :T, '월', :P, :P, :B, '상품', '마스터')");
+        fb::Statement insert(tr,
+                             "INSERT INTO TB_SALES (SALESIDNO, SCUSTIDNO, SGJONG, SDATETIME, SYOIL, SSALEPAY, "
+                             "SCASHPAY, SBONUSPOINT, SGOODSNAME, SDAMDANG) VALUES (GEN_ID(GEN_TB_SALES_IDNO, 1), "
+                             ":C, '판매', :T, '월', :P, :P, :B, '상품', '마스터')");
         const QDateTime start(QDate(2021, 1, 1), QTime(9, 0));
         for (int i = 0; i < kLedgerRows; ++i) {
             const int customer = 1 + static_cast<int>((i * 7919LL) % kCustomers);
@@ -70,8 +78,8 @@ void fill(TDm &dm)
         }
     }
     tr.commit();
-    out << "built " << kCustomers << " customers and " << kLedgerRows << " ledger rows in "
-        << timer.elapsed() / 1000.0 << " s\n";
+    out << "built " << kCustomers << " customers and " << kLedgerRows << " ledger rows in " << timer.elapsed() / 1000.0
+        << " s\n";
 }
 
 double medianMs(int runs, const std::function<void()> &work)
@@ -145,13 +153,16 @@ int main(int argc, char *argv[])
     auto postRow = [&] {
         fb::Transaction tr(dm.Database());
         fb::TransactionScope scope(tr);
-        fb::Statement row(tr, "INSERT INTO TB_SALES (SALESIDNO, SCUSTIDNO, SGJONG, SDATETIME, SYOIL, SSALEPAY, SCASHPAY, "
-                              "SBONUSPOINT) VALUES (GEN_ID(GEN_TB_SALES_IDNO, 1), :C, '판매', :T, '화', 10000, 10000, 500)");
+        fb::Statement row(
+            tr,
+            "INSERT INTO TB_SALES (SALESIDNO, SCUSTIDNO, SGJONG, SDATETIME, SYOIL, SSALEPAY, SCASHPAY, "
+            "SBONUSPOINT) VALUES (GEN_ID(GEN_TB_SALES_IDNO, 1), :C, '판매', :T, '화', 10000, 10000, 500)");
         row.bind("C", custNo);
         row.bind("T", QDateTime::currentDateTime());
         row.execute();
-        fb::Statement totals(tr, "UPDATE TB_CUSTOMER SET TOTAMOUNT = TOTAMOUNT + 10000, BONUSPOINT = BONUSPOINT + 500, "
-                                 "ORDCNT = ORDCNT + 1 WHERE CUSTOMERIDNO = :C");
+        fb::Statement totals(tr,
+                             "UPDATE TB_CUSTOMER SET TOTAMOUNT = TOTAMOUNT + 10000, BONUSPOINT = BONUSPOINT + 500, "
+                             "ORDCNT = ORDCNT + 1 WHERE CUSTOMERIDNO = :C");
         totals.bind("C", custNo);
         totals.execute();
         scope.commit();
@@ -175,8 +186,10 @@ int main(int argc, char *argv[])
     });
     out << "look a customer up by mobile number (caller ID): " << byPhone << " ms (" << found << " found)\n";
     const double bySearch = medianMs(runs, [&] {
-        found = lookup(dm, "SELECT CUSTOMERIDNO FROM TB_CUSTOMER WHERE DORMANCY = 0 AND HOMETEL LIKE :T UNION "
-                           "SELECT CUSTOMERIDNO FROM TB_CUSTOMER WHERE DORMANCY = 0 AND HP LIKE :T", "T", "%7777%");
+        found = lookup(dm,
+                       "SELECT CUSTOMERIDNO FROM TB_CUSTOMER WHERE DORMANCY = 0 AND HOMETEL LIKE :T UNION "
+                       "SELECT CUSTOMERIDNO FROM TB_CUSTOMER WHERE DORMANCY = 0 AND HP LIKE :T",
+                       "T", "%7777%");
     });
     out << "search customers by the last four digits: " << bySearch << " ms (" << found << " found)\n";
     const double byCard = medianMs(runs, [&] {
@@ -185,7 +198,7 @@ int main(int argc, char *argv[])
     });
     out << "look a customer up by card number: " << byCard << " ms (" << found << " found)\n";
 
-    rusage usage{};
+    rusage usage {};
     getrusage(RUSAGE_SELF, &usage);
     out << "peak memory: " << usage.ru_maxrss / 1024 << " MiB\n";
     return 0;

@@ -20,9 +20,10 @@ void readLogInNames(fb::Transaction &tr, QStringList &names)
     select.close();
     const bool created = names.isEmpty();
     if (created) {
-        fb::Statement insert(tr, QStringLiteral("INSERT INTO TB_USERLIST (USERIDNO, USERPWD, USERNAME, USERGRADE) "
-                                                "VALUES (GEN_ID(GEN_TB_USERLIST_IDNO,1) ,:USERPWD,:USERNAME,"
-                                                ":USERGRADE)"));
+        fb::Statement insert(tr,
+                             QStringLiteral("INSERT INTO TB_USERLIST (USERIDNO, USERPWD, USERNAME, USERGRADE) "
+                                            "VALUES (GEN_ID(GEN_TB_USERLIST_IDNO,1) ,:USERPWD,:USERNAME,"
+                                            ":USERGRADE)"));
         insert.bind(QStringLiteral("USERPWD"), encipherPassword(installSettings().initialMasterPassword));
         insert.bind(QStringLiteral("USERNAME"), masterName());
         insert.bind(QStringLiteral("USERGRADE"), 1);
@@ -49,12 +50,12 @@ LogInResult logIn(fb::Transaction &tr, const QString &name, const QString &passw
         // The database ignores trailing blanks in the comparison; the name must match exactly.
         while (!account && st.next()) {
             if (st.value(QStringLiteral("USERNAME")).toString() == name)
-                account = Account{st.value(QStringLiteral("USERPWD")).toString(),
-                                  st.value(QStringLiteral("USERGRADE")).toInt()};
+                account = Account {st.value(QStringLiteral("USERPWD")).toString(),
+                                   st.value(QStringLiteral("USERGRADE")).toInt()};
         }
         st.close();
-        const bool passwordMatches =
-            account && crypto::DecryptString(account->storedPassword, installSettings().cipherKey) == password;
+        const bool passwordMatches
+            = account && crypto::DecryptString(account->storedPassword, installSettings().cipherKey) == password;
         scope.commit();
         if (!account)
             return LogInResult::UnknownName;

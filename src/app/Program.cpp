@@ -45,8 +45,7 @@ bool Program::start()
     m_dm->setProgramEnd([](int code) { std::exit(code); });
 
     m_mainWindow = std::make_unique<TFrmMain>(*m_dm, m_paths);
-    QObject::connect(&m_instance, &SingleInstance::activationRequested, m_mainWindow.get(),
-                     &TFrmMain::bringToFront);
+    QObject::connect(&m_instance, &SingleInstance::activationRequested, m_mainWindow.get(), &TFrmMain::bringToFront);
     if (!m_mainWindow->DoLogin()) {
         m_exitCode = 0;
         return false;

@@ -5,7 +5,7 @@
 namespace {
 const QByteArray kActivate = "activate\n";
 const QByteArray kDone = "done\n";
-}
+} // namespace
 
 SingleInstance::SingleInstance(QString name, QObject *parent)
     : QObject(parent)

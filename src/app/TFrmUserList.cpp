@@ -16,14 +16,18 @@
 
 namespace {
 
-const QStringList kColumns = {QStringLiteral("USERIDNO"), QStringLiteral("USERNAME"), QStringLiteral("USERPWD"),
-                              QStringLiteral("USERGRADE")};
+const QStringList kColumns
+    = {QStringLiteral("USERIDNO"), QStringLiteral("USERNAME"), QStringLiteral("USERPWD"), QStringLiteral("USERGRADE")};
 
 // Centres one column of the grid.
 class CentredColumn : public QIdentityProxyModel
 {
 public:
-    CentredColumn(int column, QObject *parent) : QIdentityProxyModel(parent), m_column(column) {}
+    CentredColumn(int column, QObject *parent)
+        : QIdentityProxyModel(parent)
+        , m_column(column)
+    {
+    }
 
     QVariant data(const QModelIndex &index, int role) const override
     {

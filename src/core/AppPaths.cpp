@@ -19,10 +19,22 @@ QString AppPaths::inProgramDir(const QString &fileName) const
     return m_programDir + QLatin1Char('/') + fileName;
 }
 
-QString AppPaths::iniFileName() const { return inProgramDir(QStringLiteral("kelvopnt.ini")); }
-QString AppPaths::confFileName() const { return inProgramDir(QStringLiteral("kelvopnt.conf")); }
-QString AppPaths::sellerFileName() const { return inProgramDir(QStringLiteral("SaleInfo.ini")); }
-QString AppPaths::installFileName() const { return inProgramDir(QStringLiteral("install.ini")); }
+QString AppPaths::iniFileName() const
+{
+    return inProgramDir(QStringLiteral("kelvopnt.ini"));
+}
+QString AppPaths::confFileName() const
+{
+    return inProgramDir(QStringLiteral("kelvopnt.conf"));
+}
+QString AppPaths::sellerFileName() const
+{
+    return inProgramDir(QStringLiteral("SaleInfo.ini"));
+}
+QString AppPaths::installFileName() const
+{
+    return inProgramDir(QStringLiteral("install.ini"));
+}
 
 QString AppPaths::dataDir() const
 {
@@ -44,6 +56,12 @@ QString AppPaths::createDbScriptFile() const
     return QDir::cleanPath(m_programDir + QStringLiteral("/../doc/CreateDB.sql"));
 }
 
-QString AppPaths::firebirdRoot() const { return inProgramDir(QStringLiteral("lib")); }
+QString AppPaths::firebirdRoot() const
+{
+    return inProgramDir(QStringLiteral("lib"));
+}
 
-QString AppPaths::defaultBackupDir() const { return inProgramDir(QStringLiteral("backup")); }
+QString AppPaths::defaultBackupDir() const
+{
+    return inProgramDir(QStringLiteral("backup"));
+}

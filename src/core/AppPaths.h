@@ -14,16 +14,16 @@ public:
     const QString &programDir() const { return m_programDir; }
     QString inProgramDir(const QString &fileName) const;
 
-    QString iniFileName() const;     // preferences, layouts, backup options
-    QString confFileName() const;    // devices and receipt printer
-    QString sellerFileName() const;  // the dealer's details
+    QString iniFileName() const; // preferences, layouts, backup options
+    QString confFileName() const; // devices and receipt printer
+    QString sellerFileName() const; // the dealer's details
     QString installFileName() const; // deployment values, kept private to the installation
 
     QString dataDir() const;
     QString databaseFile() const;
     bool databaseFileExists() const;
     QString createDbScriptFile() const; // replaces the built-in schema script when present
-    QString firebirdRoot() const;       // the program's private Firebird configuration
+    QString firebirdRoot() const; // the program's private Firebird configuration
     QString defaultBackupDir() const;
 
 private:

@@ -106,8 +106,8 @@ std::int64_t Currency::toScaled(int scale) const
 QString Currency::format(int decimals, bool thousands) const
 {
     const std::int64_t scaled = toScaled(-decimals);
-    const std::uint64_t magnitude = scaled < 0 ? 0 - static_cast<std::uint64_t>(scaled)
-                                               : static_cast<std::uint64_t>(scaled);
+    const std::uint64_t magnitude
+        = scaled < 0 ? 0 - static_cast<std::uint64_t>(scaled) : static_cast<std::uint64_t>(scaled);
     const std::uint64_t unit = static_cast<std::uint64_t>(pow10(decimals));
     QString whole = QString::number(magnitude / unit);
     if (thousands)
@@ -120,8 +120,8 @@ QString Currency::format(int decimals, bool thousands) const
 
 QString Currency::toString() const
 {
-    const std::uint64_t magnitude = m_value < 0 ? 0 - static_cast<std::uint64_t>(m_value)
-                                                : static_cast<std::uint64_t>(m_value);
+    const std::uint64_t magnitude
+        = m_value < 0 ? 0 - static_cast<std::uint64_t>(m_value) : static_cast<std::uint64_t>(m_value);
     QString text = QString::number(magnitude / kScale);
     std::uint64_t fraction = magnitude % kScale;
     if (fraction != 0) {

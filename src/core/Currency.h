@@ -40,12 +40,23 @@ public:
     constexpr Currency operator-() const { return Currency(-m_value); }
     constexpr Currency operator+(Currency o) const { return Currency(m_value + o.m_value); }
     constexpr Currency operator-(Currency o) const { return Currency(m_value - o.m_value); }
-    constexpr Currency &operator+=(Currency o) { m_value += o.m_value; return *this; }
-    constexpr Currency &operator-=(Currency o) { m_value -= o.m_value; return *this; }
+    constexpr Currency &operator+=(Currency o)
+    {
+        m_value += o.m_value;
+        return *this;
+    }
+    constexpr Currency &operator-=(Currency o)
+    {
+        m_value -= o.m_value;
+        return *this;
+    }
     constexpr auto operator<=>(const Currency &) const = default;
 
 private:
-    constexpr explicit Currency(std::int64_t v) : m_value(v) {}
+    constexpr explicit Currency(std::int64_t v)
+        : m_value(v)
+    {
+    }
     std::int64_t m_value = 0;
 };
 

@@ -17,19 +17,30 @@ QMessageBox::StandardButton escapeButton(QMessageBox::StandardButtons buttons)
 QMessageBox::Icon toQt(Icon icon)
 {
     switch (icon) {
-    case Icon::Information: return QMessageBox::Information;
-    case Icon::Warning: return QMessageBox::Warning;
-    case Icon::Error: return QMessageBox::Critical;
-    case Icon::Question: return QMessageBox::Question;
-    case Icon::None: break;
+    case Icon::Information:
+        return QMessageBox::Information;
+    case Icon::Warning:
+        return QMessageBox::Warning;
+    case Icon::Error:
+        return QMessageBox::Critical;
+    case Icon::Question:
+        return QMessageBox::Question;
+    case Icon::None:
+        break;
     }
     return QMessageBox::NoIcon;
 }
 
 } // namespace
 
-Script::Script() { g_script = this; }
-Script::~Script() { g_script = nullptr; }
+Script::Script()
+{
+    g_script = this;
+}
+Script::~Script()
+{
+    g_script = nullptr;
+}
 
 QMessageBox::StandardButton show(QWidget *parent, const QString &caption, const QString &text, Icon icon,
                                  QMessageBox::StandardButtons buttons)

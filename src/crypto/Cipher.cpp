@@ -37,7 +37,7 @@ public:
     explicit TripleDes(const QString &key)
     {
         const QByteArray k = LmdDigest(toUtf16Le(key), 16);
-        std::array<std::uint8_t, DES3_KEY_SIZE> material{};
+        std::array<std::uint8_t, DES3_KEY_SIZE> material {};
         std::memcpy(material.data(), k.constData(), 16);
         std::memcpy(material.data() + 16, k.constData(), 8);
         // The result only flags weak DES keys; the schedule is set up regardless, and the key is
@@ -63,7 +63,7 @@ public:
     }
 
 private:
-    des3_ctx m_ctx{};
+    des3_ctx m_ctx {};
 };
 
 Block xorBlocks(const Block &a, const Block &b)
@@ -109,7 +109,7 @@ QString EncryptString(const QString &plainText, const QString &key)
         append(out, chain);
     }
 
-    Block last{};
+    Block last {};
     std::memcpy(last.data(), plain.constData() + fullBlocks * DES_BLOCK_SIZE, rest);
     last[DES_BLOCK_SIZE - 1] = std::uint8_t(rest);
     append(out, des.encrypt(xorBlocks(last, chain)));

@@ -11,7 +11,10 @@ namespace crypto {
 class CipherError : public std::exception
 {
 public:
-    explicit CipherError(const char *message) : m_message(message) {}
+    explicit CipherError(const char *message)
+        : m_message(message)
+    {
+    }
 
     const char *what() const noexcept override { return m_message.constData(); }
     QString message() const { return QString::fromLatin1(m_message); }

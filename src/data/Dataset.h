@@ -15,7 +15,7 @@ struct DisplayFormats
     QString dateTime = QStringLiteral("yyyy-MM-dd hh:mm:ss");
     QString date = QStringLiteral("yyyy-MM-dd");
     QString time = QStringLiteral("hh:mm:ss");
-    int numberDecimals = 0;      // decimals shown for numbers
+    int numberDecimals = 0; // decimals shown for numbers
     bool thousandsGroups = true; // "1,234"
 };
 

@@ -15,9 +15,8 @@ DatasetModel::DatasetModel(Dataset &dataset, QObject *parent)
     };
     connect(&m_dataset, &Dataset::opened, this, reset);
     connect(&m_dataset, &Dataset::closed, this, reset);
-    connect(&m_dataset, &Dataset::rowChanged, this, [this](int row) {
-        emit dataChanged(index(row, 0), index(row, columnCount() - 1));
-    });
+    connect(&m_dataset, &Dataset::rowChanged, this,
+            [this](int row) { emit dataChanged(index(row, 0), index(row, columnCount() - 1)); });
     // The dataset has already changed when it announces a row; a reset keeps views consistent.
     connect(&m_dataset, &Dataset::rowInserted, this, reset);
     connect(&m_dataset, &Dataset::rowRemoved, this, reset);

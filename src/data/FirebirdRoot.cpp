@@ -32,7 +32,8 @@ bool prepareFirebirdRoot(const AppPaths &paths)
     if (!QDir().mkpath(root))
         return false;
     const QByteArray conf = "# Private Firebird root of this program, laid at start.\n"
-                            "UdfAccess = Restrict " + kSystemRoot.toUtf8() + "/UDF\n";
+                            "UdfAccess = Restrict "
+        + kSystemRoot.toUtf8() + "/UDF\n";
     const QString confFile = root + QStringLiteral("/firebird.conf");
     QFile existing(confFile);
     if (!existing.open(QIODevice::ReadOnly) || existing.readAll() != conf) {

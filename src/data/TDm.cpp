@@ -96,19 +96,19 @@ bool TDm::ConnectDatabase()
 
 namespace {
 
-const QStringList kCustomerColumns = {
-    "CUSTOMERIDNO", "GROUPNAME", "CARDNO", "CUSTNAME", "HOMETEL", "HP", "HOMEZIPCODE", "HOMEJUSO1",
-    "HOMEJUSO2", "CARNUMBER", "BIRTHDAY", "BSL", "YBIRTHDAY", "NAI", "FM", "TOTAMOUNT", "MISUPAY",
-    "BONUSPOINT", "ORDCNT", "ISSUEDCNT", "REGDATE", "LASTORDER", "EMAIL", "DMSMS", "DMEMAIL", "DMPOST",
-    "PICINDX", "MEMO1", "DORMANCY", "LOGIN", "DORMTIME"};
-const QStringList kSalesColumns = {
-    "SALESIDNO", "SCUSTIDNO", "SGJONG", "SDATETIME", "SYOIL", "SSALEPAY", "SCASHPAY", "SCARDPAY",
-    "SETCPAY", "SUSEPOINT", "SMIPAY", "SBONUSPOINT", "SGOODSNAME", "SBIGO", "SDAMDANG"};
+const QStringList kCustomerColumns
+    = {"CUSTOMERIDNO", "GROUPNAME",  "CARDNO",   "CUSTNAME",  "HOMETEL",   "HP",        "HOMEZIPCODE", "HOMEJUSO1",
+       "HOMEJUSO2",    "CARNUMBER",  "BIRTHDAY", "BSL",       "YBIRTHDAY", "NAI",       "FM",          "TOTAMOUNT",
+       "MISUPAY",      "BONUSPOINT", "ORDCNT",   "ISSUEDCNT", "REGDATE",   "LASTORDER", "EMAIL",       "DMSMS",
+       "DMEMAIL",      "DMPOST",     "PICINDX",  "MEMO1",     "DORMANCY",  "LOGIN",     "DORMTIME"};
+const QStringList kSalesColumns
+    = {"SALESIDNO", "SCUSTIDNO", "SGJONG", "SDATETIME",   "SYOIL",      "SSALEPAY", "SCASHPAY", "SCARDPAY",
+       "SETCPAY",   "SUSEPOINT", "SMIPAY", "SBONUSPOINT", "SGOODSNAME", "SBIGO",    "SDAMDANG"};
 const QStringList kImageColumns = {"IMAGEID", "IMGCUSTID", "IMAGE"};
 const QStringList kCallColumns = {"CALLIDNO", "CALLTIME", "TEL"};
-const QStringList kPointRateColumns = {
-    "NUM", "SILVERCASH", "SILVERCREDIT", "SILVERETC", "GOLDCASH", "GOLDCREDIT", "GOLDETC",
-    "VIPCASH", "VIPCREDIT", "VIPETC", "VVIPCASH", "VVIPCREDIT", "VVIPETC"};
+const QStringList kPointRateColumns
+    = {"NUM",     "SILVERCASH", "SILVERCREDIT", "SILVERETC", "GOLDCASH",   "GOLDCREDIT", "GOLDETC",
+       "VIPCASH", "VIPCREDIT",  "VIPETC",       "VVIPCASH",  "VVIPCREDIT", "VVIPETC"};
 const QStringList kScheduleColumns = {"SDIDNO", "SDDATE", "SDMEMO"};
 
 QString selectFrom(const QStringList &columns, const QString &table)
@@ -145,9 +145,10 @@ void TDm::createDatasets()
                      &m_tr.query, &m_tr.cardNo, &m_tr.scripter})
         *tr = std::make_unique<fb::Transaction>(db);
 
-    m_ds.customer = makeDataset(*m_tr.customer, "TB_CUSTOMER", kCustomerColumns, "CUSTOMERIDNO", "GEN_TB_CUSTOMER_IDNO",
-                                selectFrom(kCustomerColumns, "TB_CUSTOMER") + " WHERE DORMANCY = 0 ORDER BY CUSTOMERIDNO",
-                                "DORMANCY = 0 AND CUSTOMERIDNO = :OLD_CUSTOMERIDNO");
+    m_ds.customer
+        = makeDataset(*m_tr.customer, "TB_CUSTOMER", kCustomerColumns, "CUSTOMERIDNO", "GEN_TB_CUSTOMER_IDNO",
+                      selectFrom(kCustomerColumns, "TB_CUSTOMER") + " WHERE DORMANCY = 0 ORDER BY CUSTOMERIDNO",
+                      "DORMANCY = 0 AND CUSTOMERIDNO = :OLD_CUSTOMERIDNO");
     m_ds.customer->setBeforePost([](Dataset &ds) {
         zeroNulls(ds, {"TOTAMOUNT", "MISUPAY", "BONUSPOINT", "ORDCNT", "ISSUEDCNT"});
     });
@@ -215,8 +216,9 @@ void TDm::GetUserInfo()
 {
     try {
         fb::TransactionScope scope(trQuery());
-        fb::Statement q(trQuery(), "SELECT NUM, SANGHO, SANO, CEONAME, UPTAE, JONGMOK, ZIPCODE, JUSO1, JUSO2, TEL, DDD, "
-                                   "NOTICE FROM TB_USERINFO");
+        fb::Statement q(trQuery(),
+                        "SELECT NUM, SANGHO, SANO, CEONAME, UPTAE, JONGMOK, ZIPCODE, JUSO1, JUSO2, TEL, DDD, "
+                        "NOTICE FROM TB_USERINFO");
         q.execute();
         if (q.next()) {
             TUserInfo &u = userInfo();
@@ -268,7 +270,8 @@ qint64 TDm::NewCardNo()
         scope.commit();
         return seq;
     } catch (const fb::Error &) {
-        MessageBox::error(nullptr, QStringLiteral("카드 번호 생성 오류"), QStringLiteral("카드 일련 번호를 만들 수 없습니다."));
+        MessageBox::error(nullptr, QStringLiteral("카드 번호 생성 오류"),
+                          QStringLiteral("카드 일련 번호를 만들 수 없습니다."));
         return 0;
     }
 }

@@ -12,11 +12,11 @@ namespace sales {
 namespace {
 
 const char *const kInsertRow
-        = "INSERT INTO TB_SALES (SALESIDNO, SCUSTIDNO, SGJONG, SDATETIME, SYOIL, SSALEPAY, SCASHPAY, SCARDPAY, "
-          "SETCPAY, SUSEPOINT, SMIPAY, SBONUSPOINT, SGOODSNAME, SBIGO, SDAMDANG) "
-          "VALUES (GEN_ID(GEN_TB_SALES_IDNO, 1), :SCUSTIDNO, :SGJONG, :SDATETIME, :SYOIL, :SSALEPAY, :SCASHPAY, "
-          ":SCARDPAY, :SETCPAY, :SUSEPOINT, :SMIPAY, :SBONUSPOINT, :SGOODSNAME, :SBIGO, :SDAMDANG) "
-          "RETURNING SALESIDNO";
+    = "INSERT INTO TB_SALES (SALESIDNO, SCUSTIDNO, SGJONG, SDATETIME, SYOIL, SSALEPAY, SCASHPAY, SCARDPAY, "
+      "SETCPAY, SUSEPOINT, SMIPAY, SBONUSPOINT, SGOODSNAME, SBIGO, SDAMDANG) "
+      "VALUES (GEN_ID(GEN_TB_SALES_IDNO, 1), :SCUSTIDNO, :SGJONG, :SDATETIME, :SYOIL, :SSALEPAY, :SCASHPAY, "
+      ":SCARDPAY, :SETCPAY, :SUSEPOINT, :SMIPAY, :SBONUSPOINT, :SGOODSNAME, :SBIGO, :SDAMDANG) "
+      "RETURNING SALESIDNO";
 
 // Changes of a customer's totals, before rounding.
 struct TotalsChange
@@ -192,8 +192,9 @@ int Ledger::insertRow(const QString &kind, TCustInfo &custInfo, const TPayInfo &
                        laterLastOrder(custInfo, date), newCardIn);
 
     if (addGoodsCode && !goodsName.isEmpty()) {
-        fb::Statement goods(tr, QStringLiteral("INSERT INTO TB_GOODSCODE (GDIDNO, GOODSNAME, GDOUTPAY) "
-                                               "VALUES (GEN_ID(GEN_TB_GOODSCODE_IDNO, 1), :GOODSNAME, :GDOUTPAY)"));
+        fb::Statement goods(tr,
+                            QStringLiteral("INSERT INTO TB_GOODSCODE (GDIDNO, GOODSNAME, GDOUTPAY) "
+                                           "VALUES (GEN_ID(GEN_TB_GOODSCODE_IDNO, 1), :GOODSNAME, :GDOUTPAY)"));
         goods.bind("GOODSNAME", goodsName);
         goods.bind("GDOUTPAY", whole(w.Salepay));
         goods.execute();
@@ -214,10 +215,10 @@ void Ledger::updateRow(const QString &kind, TCustInfo &custInfo, const TPayInfo 
     const bool dateChanged = formats::dateToText(date) != payInfo.orgGdate;
     const bool isSale = kind == kSaleKind;
 
-    QStringList set{QStringLiteral("SCASHPAY = :SCASHPAY"), QStringLiteral("SCARDPAY = :SCARDPAY"),
-                    QStringLiteral("SETCPAY = :SETCPAY"),   QStringLiteral("SUSEPOINT = :SUSEPOINT"),
-                    QStringLiteral("SMIPAY = :SMIPAY"),     QStringLiteral("SBONUSPOINT = :SBONUSPOINT"),
-                    QStringLiteral("SBIGO = :SBIGO"),       QStringLiteral("SDAMDANG = :SDAMDANG")};
+    QStringList set {QStringLiteral("SCASHPAY = :SCASHPAY"), QStringLiteral("SCARDPAY = :SCARDPAY"),
+                     QStringLiteral("SETCPAY = :SETCPAY"),   QStringLiteral("SUSEPOINT = :SUSEPOINT"),
+                     QStringLiteral("SMIPAY = :SMIPAY"),     QStringLiteral("SBONUSPOINT = :SBONUSPOINT"),
+                     QStringLiteral("SBIGO = :SBIGO"),       QStringLiteral("SDAMDANG = :SDAMDANG")};
     if (isSale)
         set << QStringLiteral("SSALEPAY = :SSALEPAY") << QStringLiteral("SGOODSNAME = :SGOODSNAME");
     if (dateChanged)
@@ -242,7 +243,7 @@ void Ledger::updateRow(const QString &kind, TCustInfo &custInfo, const TPayInfo 
     update.execute();
 
     const TotalsChange change = effectOf(kind, w.Salepay, w.MiPay, w.BonusPoint - w.UsePoint)
-                                - effectOf(kind, payInfo.orgSalepay, payInfo.orgMipay, payInfo.orgPoint);
+        - effectOf(kind, payInfo.orgSalepay, payInfo.orgMipay, payInfo.orgPoint);
     updateCustomer(tr, custInfo.CustNo, change, laterLastOrder(custInfo, date), newCardIn);
     scope.commit();
 
@@ -258,8 +259,8 @@ void Ledger::DeleteSales(const LedgerRow &row)
     remove.bind("SALESIDNO", row.SalesIdno);
     remove.execute();
     // Only sales are counted as orders, so only a sale's deletion takes one back.
-    const TotalsChange reversal{-row.Salepay, -row.MiPay, -(row.BonusPoint - row.UsePoint),
-                                row.kind == kSaleKind ? -1 : 0};
+    const TotalsChange reversal {-row.Salepay, -row.MiPay, -(row.BonusPoint - row.UsePoint),
+                                 row.kind == kSaleKind ? -1 : 0};
     updateCustomer(tr, row.CustNo, reversal);
     scope.commit();
 }

@@ -51,7 +51,7 @@ struct LedgerRow
 {
     int SalesIdno = 0;
     int CustNo = 0; // SCUSTIDNO
-    QString kind;   // SGJONG
+    QString kind; // SGJONG
     QDateTime dateTime;
     Currency Salepay;
     Currency MiPay;

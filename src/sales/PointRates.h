@@ -16,9 +16,9 @@ struct GradeRates
 struct PointRates
 {
     GradeRates silver; // SILVERCASH, SILVERCREDIT, SILVERETC
-    GradeRates gold;   // GOLDCASH, GOLDCREDIT, GOLDETC
-    GradeRates vip;    // VIPCASH, VIPCREDIT, VIPETC
-    GradeRates vvip;   // VVIPCASH, VVIPCREDIT, VVIPETC
+    GradeRates gold; // GOLDCASH, GOLDCREDIT, GOLDETC
+    GradeRates vip; // VIPCASH, VIPCREDIT, VIPETC
+    GradeRates vvip; // VVIPCASH, VVIPCREDIT, VVIPETC
 };
 
 // Copies the rates of the named grade into the record; a name that is no grade (compared exactly)

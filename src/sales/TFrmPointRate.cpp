@@ -15,7 +15,8 @@
 
 namespace {
 
-const char *const kGrades[][2] = {{"실버 고객", "SILVER"}, {"골드 고객", "GOLD"}, {"VIP 고객", "VIP"}, {"VVIP 고객", "VVIP"}};
+const char *const kGrades[][2]
+    = {{"실버 고객", "SILVER"}, {"골드 고객", "GOLD"}, {"VIP 고객", "VIP"}, {"VVIP 고객", "VVIP"}};
 const char *const kMeans[][2] = {{"현금", "CASH"}, {"카드", "CREDIT"}, {"기타", "ETC"}};
 
 } // namespace
@@ -76,7 +77,8 @@ void TFrmPointRate::FormCreate()
             rates.setValue(QStringLiteral("NUM"), 1);
             for (const auto &g : kGrades)
                 for (const auto &m : kMeans)
-                    rates.setValue(QLatin1String(g[1]) + QLatin1String(m[1]), QVariant::fromValue(Currency::fromWhole(5)));
+                    rates.setValue(QLatin1String(g[1]) + QLatin1String(m[1]),
+                                   QVariant::fromValue(Currency::fromWhole(5)));
             rates.post();
         }
         rates.edit();

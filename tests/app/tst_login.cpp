@@ -4,11 +4,11 @@
 #include "InstallSettings.h"
 #include "MessageBox.h"
 #include "RunRecords.h"
+#include "Sql.h"
 #include "TDm.h"
 #include "TFrmLogIn.h"
 #include "TFrmUserList.h"
 #include "TFrmUserListInput.h"
-#include "Sql.h"
 #include "TestFolder.h"
 #include "fb/Statement.h"
 
@@ -102,8 +102,9 @@ class TestLogin : public QObject
         QStringList rows;
         for (const QVariantMap &r :
              sql::rows(m_db->dm().Database(), "SELECT USERNAME, USERGRADE, USERPWD FROM TB_USERLIST ORDER BY USERIDNO"))
-            rows << QStringLiteral("%1|%2|%3").arg(r.value("USERNAME").toString(), r.value("USERGRADE").toString(),
-                                                  deciphered(r.value("USERPWD").toString()));
+            rows << QStringLiteral("%1|%2|%3")
+                        .arg(r.value("USERNAME").toString(), r.value("USERGRADE").toString(),
+                             deciphered(r.value("USERPWD").toString()));
         return rows;
     }
 
@@ -143,7 +144,7 @@ private slots:
         QCOMPARE(user->count(), 1);
         QCOMPARE(user->currentText(), QStringLiteral("마스터"));
         QCOMPARE(user->lineEdit()->placeholderText(), QStringLiteral("관리자선택"));
-        QCOMPARE(accounts(), QStringList{QStringLiteral("마스터|1|Open 4321")});
+        QCOMPARE(accounts(), QStringList {QStringLiteral("마스터|1|Open 4321")});
 
         child<QLineEdit>(&dialog, "edtPasswd")->setText(QStringLiteral("Open 4321"));
         child<QPushButton>(&dialog, "btnOk")->click();
@@ -163,7 +164,7 @@ private slots:
         QStringList names;
         for (int i = 0; i < user->count(); ++i)
             names << user->itemText(i);
-        QCOMPARE(names, (QStringList{"홍길동", "마스터", "Kim"}));
+        QCOMPARE(names, (QStringList {"홍길동", "마스터", "Kim"}));
         QCOMPARE(user->currentText(), QStringLiteral("홍길동"));
         QCOMPARE(accounts().size(), 3);
     }
@@ -178,12 +179,20 @@ private slots:
 
         const QString wrong = QStringLiteral("비밀번호가 틀립니다.");
         const QString unknown = QStringLiteral("등록되지 않은 관리자");
-        QTest::newRow("restricted operator") << "Kim" << "Secret" << "" << true << "Secret";
-        QTest::newRow("password in other case") << "Kim" << "secret" << wrong << false << "";
-        QTest::newRow("name in other case") << "kim" << "Secret" << unknown << false << "Secret";
-        QTest::newRow("name with a trailing blank") << "Kim " << "Secret" << unknown << false << "Secret";
-        QTest::newRow("unknown name") << "김영수" << "Secret" << unknown << false << "Secret";
-        QTest::newRow("undecipherable password") << "Broken" << "x" << "" << false << "x";
+        QTest::newRow("restricted operator") << "Kim"
+                                             << "Secret"
+                                             << "" << true << "Secret";
+        QTest::newRow("password in other case") << "Kim"
+                                                << "secret" << wrong << false << "";
+        QTest::newRow("name in other case") << "kim"
+                                            << "Secret" << unknown << false << "Secret";
+        QTest::newRow("name with a trailing blank") << "Kim "
+                                                    << "Secret" << unknown << false << "Secret";
+        QTest::newRow("unknown name") << "김영수"
+                                      << "Secret" << unknown << false << "Secret";
+        QTest::newRow("undecipherable password") << "Broken"
+                                                 << "x"
+                                                 << "" << false << "x";
     }
 
     // Typed as an operator does: name, Enter, password, Enter.
@@ -271,7 +280,7 @@ private slots:
                     titles << grid->model()->headerData(c, Qt::Horizontal).toString();
             return titles;
         };
-        QCOMPARE(visibleTitles(), (QStringList{"성명", "권한등급"}));
+        QCOMPARE(visibleTitles(), (QStringList {"성명", "권한등급"}));
         QCOMPARE(grid->model()->index(0, 3).data(Qt::TextAlignmentRole).toInt(), int(Qt::AlignCenter));
 
         selectRow(list, QStringLiteral("Lee"));
@@ -289,7 +298,7 @@ private slots:
         });
         child<QPushButton>(&list, "btnAdd")->click();
         QCOMPARE(grid->model()->rowCount(), 4);
-        QCOMPARE(visibleTitles(), (QStringList{"성명", "권한등급"}));
+        QCOMPARE(visibleTitles(), (QStringList {"성명", "권한등급"}));
     }
 
     void restrictedOperatorIsRefused_data()
@@ -298,12 +307,18 @@ private slots:
         QTest::addColumn<QString>("button");
         QTest::addColumn<QString>("row");
 
-        QTest::newRow("add") << 2 << "btnAdd" << "Kim";
-        QTest::newRow("delete his own") << 2 << "btnDelete" << "Kim";
-        QTest::newRow("delete another") << 2 << "btnDelete" << "Lee";
-        QTest::newRow("edit another") << 2 << "btnEdit" << "Lee";
-        QTest::newRow("edit the master") << 2 << "btnEdit" << "마스터";
-        QTest::newRow("nobody logged in edits") << 3 << "btnEdit" << "Kim";
+        QTest::newRow("add") << 2 << "btnAdd"
+                             << "Kim";
+        QTest::newRow("delete his own") << 2 << "btnDelete"
+                                        << "Kim";
+        QTest::newRow("delete another") << 2 << "btnDelete"
+                                        << "Lee";
+        QTest::newRow("edit another") << 2 << "btnEdit"
+                                      << "Lee";
+        QTest::newRow("edit the master") << 2 << "btnEdit"
+                                         << "마스터";
+        QTest::newRow("nobody logged in edits") << 3 << "btnEdit"
+                                                << "Kim";
     }
 
     void restrictedOperatorIsRefused()
@@ -356,7 +371,7 @@ private slots:
         QVERIFY(nameEnabled);
         QVERIFY(!gradeEnabled);
         QVERIFY(boxes.shown().isEmpty());
-        QCOMPARE(accounts(), (QStringList{"마스터|1|0000", "Kim Min|2|NewPw", "Lee|2|Lee1"}));
+        QCOMPARE(accounts(), (QStringList {"마스터|1|0000", "Kim Min|2|NewPw", "Lee|2|Lee1"}));
     }
 
     void nobodyTakesTheMastersName_data()
@@ -369,10 +384,18 @@ private slots:
 
         const QString notUsable = QStringLiteral("마스터는 사용할 수 없는 성명입니다.");
         const QString taken = QStringLiteral("마스터가 중복 되었습니다.");
-        QTest::newRow("typed for a new account") << "btnAdd" << "Kim" << "마스터" << true << notUsable;
-        QTest::newRow("typed after a blank") << "btnEdit" << "Lee" << " 마스터" << true << notUsable;
-        QTest::newRow("given to a new account") << "btnAdd" << "Kim" << "마스터" << false << taken;
-        QTest::newRow("given to another account") << "btnEdit" << "Lee" << "마스터 " << false << taken;
+        QTest::newRow("typed for a new account") << "btnAdd"
+                                                 << "Kim"
+                                                 << "마스터" << true << notUsable;
+        QTest::newRow("typed after a blank") << "btnEdit"
+                                             << "Lee"
+                                             << " 마스터" << true << notUsable;
+        QTest::newRow("given to a new account") << "btnAdd"
+                                                << "Kim"
+                                                << "마스터" << false << taken;
+        QTest::newRow("given to another account") << "btnEdit"
+                                                  << "Lee"
+                                                  << "마스터 " << false << taken;
     }
 
     // Typing the name is stopped in the input form; a name that got there anyway is refused on storing.
@@ -438,7 +461,7 @@ private slots:
 
         child<QPushButton>(&list, "btnDelete")->click();
         QCOMPARE(describe(boxes.shown()), untitled(QStringLiteral("\"마스터\" 계정은 삭제할 수 없습니다.")));
-        QCOMPARE(accounts(), (QStringList{"마스터|1|0000", "Kim|2|Secret", "Lee|2|Lee1"}));
+        QCOMPARE(accounts(), (QStringList {"마스터|1|0000", "Kim|2|Secret", "Lee|2|Lee1"}));
     }
 
     void addStoresAnAccount_data()
@@ -450,12 +473,42 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("stored");
 
-        QTest::newRow("restricted by default") << "박영희" << "Pw12" << "" << "btnOk" << "" << "박영희|2|Pw12";
-        QTest::newRow("unrestricted") << "Park" << "p" << "1" << "btnOk" << "" << "Park|1|p";
-        QTest::newRow("no name") << "" << "Pw12" << "" << "btnOk" << "성명은 반드시 입력하여야합니다." << "";
-        QTest::newRow("blank name") << "  " << "Pw12" << "" << "btnOk" << "성명은 반드시 입력하여야합니다." << "";
-        QTest::newRow("no password") << "박영희" << "" << "" << "btnOk" << "" << "";
-        QTest::newRow("cancelled") << "박영희" << "Pw12" << "" << "btnCancel" << "" << "";
+        QTest::newRow("restricted by default") << "박영희"
+                                               << "Pw12"
+                                               << ""
+                                               << "btnOk"
+                                               << ""
+                                               << "박영희|2|Pw12";
+        QTest::newRow("unrestricted") << "Park"
+                                      << "p"
+                                      << "1"
+                                      << "btnOk"
+                                      << ""
+                                      << "Park|1|p";
+        QTest::newRow("no name") << ""
+                                 << "Pw12"
+                                 << ""
+                                 << "btnOk"
+                                 << "성명은 반드시 입력하여야합니다."
+                                 << "";
+        QTest::newRow("blank name") << "  "
+                                    << "Pw12"
+                                    << ""
+                                    << "btnOk"
+                                    << "성명은 반드시 입력하여야합니다."
+                                    << "";
+        QTest::newRow("no password") << "박영희"
+                                     << ""
+                                     << ""
+                                     << "btnOk"
+                                     << ""
+                                     << "";
+        QTest::newRow("cancelled") << "박영희"
+                                   << "Pw12"
+                                   << ""
+                                   << "btnCancel"
+                                   << ""
+                                   << "";
     }
 
     void addStoresAnAccount()
@@ -482,7 +535,7 @@ private slots:
 
         QVERIFY(input.fired());
         QCOMPARE(describe(boxes.shown()), message.isEmpty() ? QString() : untitled(message));
-        QStringList expected{"마스터|1|0000", "Kim|2|Secret", "Lee|2|Lee1"};
+        QStringList expected {"마스터|1|0000", "Kim|2|Secret", "Lee|2|Lee1"};
         if (!stored.isEmpty())
             expected << stored;
         QCOMPARE(accounts(), expected);
@@ -503,7 +556,7 @@ private slots:
         child<QPushButton>(&list, "btnEdit")->click();
         QVERIFY(input.fired());
         QVERIFY(boxes.shown().isEmpty());
-        QCOMPARE(accounts(), (QStringList{"마스터|1|0000", "Kim|2|Secret", "Lee Jr|1|Lee1"}));
+        QCOMPARE(accounts(), (QStringList {"마스터|1|0000", "Kim|2|Secret", "Lee Jr|1|Lee1"}));
     }
 
     void differentPasswordsKeepTheInputFormOpen()
@@ -526,10 +579,9 @@ private slots:
         child<QPushButton>(&list, "btnEdit")->click();
         QVERIFY(input.fired());
         QVERIFY(stillShown);
-        QCOMPARE(warning,
-                 untitled(QStringLiteral("암호를 다시 확인 하세요.\r\n입력한 암호가 서로 다릅니다.\r\n")));
+        QCOMPARE(warning, untitled(QStringLiteral("암호를 다시 확인 하세요.\r\n입력한 암호가 서로 다릅니다.\r\n")));
         QCOMPARE(boxes.shown()[0].icon, MessageBox::Icon::Warning);
-        QCOMPARE(accounts(), (QStringList{"마스터|1|0000", "Kim|2|Secret", "Lee|2|Lee1"}));
+        QCOMPARE(accounts(), (QStringList {"마스터|1|0000", "Kim|2|Secret", "Lee|2|Lee1"}));
     }
 
     void enterAndArrowsMoveThroughTheInputForm()
@@ -552,15 +604,16 @@ private slots:
         });
         TFrmUserList list(m_db->dm().Database());
         child<QPushButton>(&list, "btnAdd")->click();
-        QCOMPARE(focused, (QStringList{"edtPwd", "edtPwd2", "edtPwd", "DBEditUser", "edtPwd", "edtPwd2", "DBComboBox"}));
+        QCOMPARE(focused,
+                 (QStringList {"edtPwd", "edtPwd2", "edtPwd", "DBEditUser", "edtPwd", "edtPwd2", "DBComboBox"}));
     }
 
     void deleteAsksFirst_data()
     {
         QTest::addColumn<bool>("yes");
         QTest::addColumn<QStringList>("left");
-        QTest::newRow("no") << false << QStringList{"마스터|1|0000", "Kim|2|Secret", "Lee|2|Lee1"};
-        QTest::newRow("yes") << true << QStringList{"마스터|1|0000", "Lee|2|Lee1"};
+        QTest::newRow("no") << false << QStringList {"마스터|1|0000", "Kim|2|Secret", "Lee|2|Lee1"};
+        QTest::newRow("yes") << true << QStringList {"마스터|1|0000", "Lee|2|Lee1"};
     }
 
     void deleteAsksFirst()

@@ -127,9 +127,8 @@ private slots:
     {
         TestFolder folder;
         MessageBox::Script boxes;
-        DialogHook<TFrmLogIn> quit([](TFrmLogIn *dialog) {
-            dialog->findChild<QPushButton *>(QStringLiteral("btnCancel"))->click();
-        });
+        DialogHook<TFrmLogIn> quit(
+            [](TFrmLogIn *dialog) { dialog->findChild<QPushButton *>(QStringLiteral("btnCancel"))->click(); });
         Program program(folder.paths(), uniqueInstanceName());
         QVERIFY(!program.start());
         QVERIFY(quit.fired());

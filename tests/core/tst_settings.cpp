@@ -19,7 +19,8 @@ private slots:
         QCOMPARE(ini.readInteger(QStringLiteral("BACKUP"), QStringLiteral("PORT"), 21), 21);
         QCOMPARE(ini.readString(QStringLiteral("READER"), QStringLiteral("MODEL"), QStringLiteral("NONE")),
                  QStringLiteral("NONE"));
-        QCOMPARE(ini.readDate(QStringLiteral("BLOG"), QStringLiteral("LASTSHOW"), QDate(2026, 1, 2)), QDate(2026, 1, 2));
+        QCOMPARE(ini.readDate(QStringLiteral("BLOG"), QStringLiteral("LASTSHOW"), QDate(2026, 1, 2)),
+                 QDate(2026, 1, 2));
         QVERIFY(!QFile::exists(ini.fileName()));
     }
 
@@ -62,12 +63,14 @@ private slots:
         QCOMPARE(ini.readString(QStringLiteral("READER"), QStringLiteral("MODEL")), QStringLiteral("TP3800"));
         QCOMPARE(ini.readInteger(QStringLiteral("READER"), QStringLiteral("LEFT"), 1), 1);
         QCOMPARE(ini.readBool(QStringLiteral("BACKUP"), QStringLiteral("FTPB"), false), true);
-        QCOMPARE(ini.readDate(QStringLiteral("BACKUP"), QStringLiteral("LASTSHOW"), QDate(2000, 1, 1)), QDate(2000, 1, 1));
+        QCOMPARE(ini.readDate(QStringLiteral("BACKUP"), QStringLiteral("LASTSHOW"), QDate(2000, 1, 1)),
+                 QDate(2000, 1, 1));
 
         QVERIFY(ini.writeString(QStringLiteral("READER"), QStringLiteral("COMPORT"), QStringLiteral("/dev/ttyS0")));
         QVERIFY(f.open(QIODevice::ReadOnly));
         const QString text = QString::fromUtf8(f.readAll());
-        QVERIFY2(text.startsWith(QStringLiteral("; comment\r\n[Reader]\r\nModel=TP3800\r\nLEFT=x\r\nCOMPORT=/dev/ttyS0\r\n\r\n[BACKUP]")),
+        QVERIFY2(text.startsWith(QStringLiteral(
+                     "; comment\r\n[Reader]\r\nModel=TP3800\r\nLEFT=x\r\nCOMPORT=/dev/ttyS0\r\n\r\n[BACKUP]")),
                  qPrintable(text));
     }
 
@@ -79,7 +82,7 @@ private slots:
         QVERIFY(QRegularExpression(QStringLiteral("^[0-9A-F]{32}$")).match(first.cipherKey).hasMatch());
         QCOMPARE(first.initialMasterPassword, QStringLiteral("0000"));
         const auto others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther
-                          | QFile::WriteOther | QFile::ExeOther;
+            | QFile::WriteOther | QFile::ExeOther;
         QCOMPARE(QFile::permissions(file) & others, QFileDevice::Permissions());
         QVERIFY(QFile::permissions(file).testFlags(QFile::ReadOwner | QFile::WriteOwner));
 

@@ -89,9 +89,8 @@ private slots:
         const QByteArray data = QByteArray::fromBase64(EncryptString(QStringLiteral("가a1"), kKey).toLatin1());
         QCOMPARE(data.size(), 16);
 
-        const QByteArray k = crypto::LmdDigest(QByteArray(reinterpret_cast<const char *>(kKey.utf16()),
-                                                          kKey.size() * 2),
-                                               16);
+        const QByteArray k
+            = crypto::LmdDigest(QByteArray(reinterpret_cast<const char *>(kKey.utf16()), kKey.size() * 2), 16);
         const QByteArray material = k + k.left(8);
         des3_ctx ctx;
         des3_set_key(&ctx, reinterpret_cast<const uint8_t *>(material.constData()));

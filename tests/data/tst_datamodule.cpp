@@ -1,8 +1,8 @@
 #include "DatasetModel.h"
 #include "MessageBox.h"
 #include "RunRecords.h"
-#include "TDm.h"
 #include "Sql.h"
+#include "TDm.h"
 #include "TestFolder.h"
 #include "fb/Statement.h"
 
@@ -156,15 +156,16 @@ private slots:
             QCOMPARE(c.currentRow(), std::min(row, c.rowCount() - 1));
             QVERIFY(c.value("CUSTOMERIDNO").toInt() != lastMadeDormant);
         }
-        QCOMPARE(column(m_db->dm().dtCustomer(), "CUSTOMERIDNO"), QList<int>{1});
+        QCOMPARE(column(m_db->dm().dtCustomer(), "CUSTOMERIDNO"), QList<int> {1});
     }
 
     void callListHoldsTheLatestHundred()
     {
         const QDateTime start(QDate(2026, 1, 1), QTime(9, 0));
         for (int i = 1; i <= 105; ++i)
-            exec(m_db->dm(), "INSERT INTO TB_CALLLIST (CALLIDNO, CALLTIME, TEL) "
-                        "VALUES (GEN_ID(GEN_TB_CALLLIST_IDNO, 1), ?, '0212345678')",
+            exec(m_db->dm(),
+                 "INSERT INTO TB_CALLLIST (CALLIDNO, CALLTIME, TEL) "
+                 "VALUES (GEN_ID(GEN_TB_CALLLIST_IDNO, 1), ?, '0212345678')",
                  {start.addSecs(i * 60)});
         Dataset &calls = m_db->dm().dtCidList();
         calls.open();
@@ -193,18 +194,18 @@ private slots:
         Dataset &c = m_db->dm().dtCustomer();
         Dataset &s = m_db->dm().dtSales();
         QCOMPARE(c.value("CUSTOMERIDNO").toInt(), 1);
-        QCOMPARE(column(s, "SALESIDNO"), (QList<int>{12, 10})); // newest first
+        QCOMPARE(column(s, "SALESIDNO"), (QList<int> {12, 10})); // newest first
         QVERIFY(c.next());
-        QCOMPARE(column(s, "SALESIDNO"), QList<int>{11});
+        QCOMPARE(column(s, "SALESIDNO"), QList<int> {11});
         QVERIFY(c.prior());
-        QCOMPARE(column(s, "SALESIDNO"), (QList<int>{12, 10}));
+        QCOMPARE(column(s, "SALESIDNO"), (QList<int> {12, 10}));
 
         // A change made by statement shows after the reopen, at the same customer.
         QVERIFY(c.next());
         addSale(m_db->dm(), 13, 2, t.addDays(2));
         m_db->dm().reopenCustomerAndLedger();
         QCOMPARE(c.value("CUSTOMERIDNO").toInt(), 2);
-        QCOMPARE(column(s, "SALESIDNO"), (QList<int>{13, 11}));
+        QCOMPARE(column(s, "SALESIDNO"), (QList<int> {13, 11}));
     }
 
     void failedPostWritesNothingAndLeavesTheDatasetUsable()

@@ -18,9 +18,10 @@ private slots:
         m_folder.createDatabase();
         m_att = m_folder.attach();
         fb::Transaction tr(*m_att);
-        fb::runScript(tr, "CREATE TABLE T_VALUES (ID INTEGER NOT NULL PRIMARY KEY, MONEY NUMERIC(10,2), "
-                          "RATE NUMERIC(6,2), BIG BIGINT, SMALL SMALLINT, F FLOAT, KIND CHAR(2), NAME VARCHAR(60), "
-                          "D DATE, T TIME, TS TIMESTAMP, MEMO BLOB SUB_TYPE 1, PIC BLOB SUB_TYPE 0);");
+        fb::runScript(tr,
+                      "CREATE TABLE T_VALUES (ID INTEGER NOT NULL PRIMARY KEY, MONEY NUMERIC(10,2), "
+                      "RATE NUMERIC(6,2), BIG BIGINT, SMALL SMALLINT, F FLOAT, KIND CHAR(2), NAME VARCHAR(60), "
+                      "D DATE, T TIME, TS TIMESTAMP, MEMO BLOB SUB_TYPE 1, PIC BLOB SUB_TYPE 0);");
         tr.commit();
     }
 
@@ -30,15 +31,16 @@ private slots:
         QTest::addColumn<QString>("translated");
         QTest::addColumn<QStringList>("names");
         QTest::newRow("named and old") << "UPDATE T SET A = :A WHERE ID = :OLD_ID"
-                                       << "UPDATE T SET A = ? WHERE ID = ?" << QStringList{"A", "OLD_ID"};
+                                       << "UPDATE T SET A = ? WHERE ID = ?" << QStringList {"A", "OLD_ID"};
         QTest::newRow("master column") << "SELECT * FROM S WHERE C = ?CUSTOMERIDNO"
-                                       << "SELECT * FROM S WHERE C = ?" << QStringList{"?CUSTOMERIDNO"};
-        QTest::newRow("positional") << "SELECT ? FROM R" << "SELECT ? FROM R" << QStringList{""};
-        QTest::newRow("quotes and comments") << "SELECT ':X', \"a:b\" /* :Y */ FROM R -- :Z\nWHERE A=:p0"
-                                             << "SELECT ':X', \"a:b\" /* :Y */ FROM R -- :Z\nWHERE A=?"
-                                             << QStringList{"P0"};
+                                       << "SELECT * FROM S WHERE C = ?" << QStringList {"?CUSTOMERIDNO"};
+        QTest::newRow("positional") << "SELECT ? FROM R"
+                                    << "SELECT ? FROM R" << QStringList {""};
+        QTest::newRow("quotes and comments")
+            << "SELECT ':X', \"a:b\" /* :Y */ FROM R -- :Z\nWHERE A=:p0"
+            << "SELECT ':X', \"a:b\" /* :Y */ FROM R -- :Z\nWHERE A=?" << QStringList {"P0"};
         QTest::newRow("doubled quote") << "SELECT 'it''s :no' FROM R WHERE A = :a"
-                                       << "SELECT 'it''s :no' FROM R WHERE A = ?" << QStringList{"A"};
+                                       << "SELECT 'it''s :no' FROM R WHERE A = ?" << QStringList {"A"};
     }
     void parameterNames()
     {
@@ -53,7 +55,7 @@ private slots:
     void scriptSplitsAtSemicolonsOutsideQuotesAndComments()
     {
         const QStringList statements = fb::splitScript("A 'x;y';\n-- c;\n/* d; */ B;;\n C");
-        QCOMPARE(statements, (QStringList{"A 'x;y'", "B", "C"}));
+        QCOMPARE(statements, (QStringList {"A 'x;y'", "B", "C"}));
     }
 
     void valuesRoundTripExactly()
@@ -64,8 +66,9 @@ private slots:
         {
             fb::Transaction tr(*m_att);
             tr.start();
-            fb::Statement st(tr, "INSERT INTO T_VALUES VALUES (:ID, :MONEY, :RATE, :BIG, :SMALL, :F, :KIND, :NAME, "
-                                 ":D, :T, :TS, :MEMO, :PIC)");
+            fb::Statement st(tr,
+                             "INSERT INTO T_VALUES VALUES (:ID, :MONEY, :RATE, :BIG, :SMALL, :F, :KIND, :NAME, "
+                             ":D, :T, :TS, :MEMO, :PIC)");
             st.bind("ID", 1);
             st.bind("MONEY", QVariant::fromValue(Currency::fromRaw(-999999999900)));
             st.bind("RATE", QVariant::fromValue(Currency::fromRaw(15000)));

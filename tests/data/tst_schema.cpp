@@ -1,7 +1,7 @@
 #include "MessageBox.h"
 #include "SchemaScript.h"
-#include "TDm.h"
 #include "Sql.h"
+#include "TDm.h"
 #include "TestFolder.h"
 #include "fb/Statement.h"
 
@@ -42,11 +42,10 @@ private slots:
 
     void freshDatabaseHasEveryTableEmpty()
     {
-        const QStringList tables = {
-            "TB_POINTRATE", "TB_CUSTOMER", "TB_GOODSCODE", "TB_SALES", "TB_CALLLIST", "TB_EMPLOYEE", "TB_WORKTIME",
-            "TB_SCHEDULE_INIT", "TB_SCHEDULE", "TB_ZIPCODE", "TB_USERINFO", "TB_USERLIST", "TB_IMAGES"};
-        QCOMPARE(scalar(*m_att, "SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$SYSTEM_FLAG = 0").toInt(),
-                 tables.size());
+        const QStringList tables = {"TB_POINTRATE", "TB_CUSTOMER", "TB_GOODSCODE",     "TB_SALES",    "TB_CALLLIST",
+                                    "TB_EMPLOYEE",  "TB_WORKTIME", "TB_SCHEDULE_INIT", "TB_SCHEDULE", "TB_ZIPCODE",
+                                    "TB_USERINFO",  "TB_USERLIST", "TB_IMAGES"};
+        QCOMPARE(scalar(*m_att, "SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$SYSTEM_FLAG = 0").toInt(), tables.size());
         for (const QString &t : tables)
             QCOMPARE(scalar(*m_att, "SELECT COUNT(*) FROM " + t).toInt(), 0);
         QCOMPARE(scalar(*m_att, "SELECT MON$PAGE_SIZE FROM MON$DATABASE").toInt(), 8192);
@@ -75,8 +74,9 @@ private slots:
     {
         fb::Transaction tr(*m_att);
         tr.start();
-        fb::Statement insert(tr, "INSERT INTO TB_CUSTOMER (CUSTOMERIDNO, GROUPNAME, CUSTNAME, DMSMS) "
-                                 "VALUES (GEN_ID(GEN_TB_CUSTOMER_IDNO, 1), :G, :N, :D) RETURNING CUSTOMERIDNO");
+        fb::Statement insert(tr,
+                             "INSERT INTO TB_CUSTOMER (CUSTOMERIDNO, GROUPNAME, CUSTNAME, DMSMS) "
+                             "VALUES (GEN_ID(GEN_TB_CUSTOMER_IDNO, 1), :G, :N, :D) RETURNING CUSTOMERIDNO");
         insert.bind("G", QStringLiteral("실버"));
         insert.bind("N", QStringLiteral("홍길동"));
         insert.bind("D", 1);
@@ -130,9 +130,10 @@ private slots:
     void failingStatementStopsTheScriptAndStartUpGoesOn()
     {
         TestFolder folder;
-        writeFile(folder.paths().createDbScriptFile(),
-                  (data::builtInSchemaScript() + "CREATE TABLE TB_SALES (A INTEGER);\nCREATE TABLE T_AFTER (C INTEGER);\n")
-                      .toUtf8());
+        writeFile(
+            folder.paths().createDbScriptFile(),
+            (data::builtInSchemaScript() + "CREATE TABLE TB_SALES (A INTEGER);\nCREATE TABLE T_AFTER (C INTEGER);\n")
+                .toUtf8());
         MessageBox::Script boxes;
         TDm dm(folder.paths());
         dm.setProgramEnd([](int) { QFAIL("the program must not end"); });
@@ -142,7 +143,8 @@ private slots:
         QCOMPARE(boxes.shown()[0].icon, MessageBox::Icon::Warning);
         QVERIFY2(boxes.shown()[0].text.contains("TB_SALES"), qPrintable(boxes.shown()[0].text));
         QVERIFY(dm.connected());
-        QCOMPARE(scalar(dm.Database(), "SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'T_AFTER'").toInt(), 0);
+        QCOMPARE(
+            scalar(dm.Database(), "SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'T_AFTER'").toInt(), 0);
     }
 
     void fileThatIsNotADatabaseEndsStartUpAndIsKept()

@@ -17,8 +17,8 @@ enum Action { New, Edit, Delete };
 TPayInfo payInfo(const QString &amounts, TPayInfo pay = {})
 {
     const QStringList parts = amounts.split(QLatin1Char(' '));
-    Currency *fields[] = {&pay.Salepay, &pay.CashPay,  &pay.CardPay,   &pay.EtcPay,
-                          &pay.UsePoint, &pay.MiPay, &pay.BonusPoint};
+    Currency *fields[]
+        = {&pay.Salepay, &pay.CashPay, &pay.CardPay, &pay.EtcPay, &pay.UsePoint, &pay.MiPay, &pay.BonusPoint};
     if (parts.size() != 7)
         qFatal("seven amounts expected: %s", qPrintable(amounts));
     for (int i = 0; i < 7; ++i)
@@ -48,8 +48,8 @@ struct Totals
 // "tot misu bonus ord": how the totals moved from `from` to `to`.
 QString movement(const Totals &from, const Totals &to)
 {
-    return QStringList{(to.totAmount - from.totAmount).toString(), (to.misuPay - from.misuPay).toString(),
-                       (to.bonusPoint - from.bonusPoint).toString(), QString::number(to.ordCnt - from.ordCnt)}
+    return QStringList {(to.totAmount - from.totAmount).toString(), (to.misuPay - from.misuPay).toString(),
+                        (to.bonusPoint - from.bonusPoint).toString(), QString::number(to.ordCnt - from.ordCnt)}
         .join(QLatin1Char(' '));
 }
 
@@ -107,7 +107,7 @@ class TestLedger : public QObject
     Totals totals(int custNo)
     {
         const QVariantMap row = customerRow(custNo);
-        return {row.value("TOTAMOUNT").value<Currency>(), row.value("MISUPAY").value<Currency>(),
+        return {row.value("TOTAMOUNT").value<Currency>(),  row.value("MISUPAY").value<Currency>(),
                 row.value("BONUSPOINT").value<Currency>(), row.value("ORDCNT").toLongLong(),
                 row.value("ISSUEDCNT").toLongLong(),       row.value("LASTORDER").toDate()};
     }
@@ -123,15 +123,19 @@ class TestLedger : public QObject
     LedgerRow ledgerRow(int salesIdno)
     {
         const QVariantMap row = salesRow(salesIdno);
-        return {row.value("SALESIDNO").toInt(),           row.value("SCUSTIDNO").toInt(),
-                row.value("SGJONG").toString(),           row.value("SDATETIME").toDateTime(),
-                row.value("SSALEPAY").value<Currency>(),  row.value("SMIPAY").value<Currency>(),
-                row.value("SBONUSPOINT").value<Currency>(), row.value("SUSEPOINT").value<Currency>()};
+        return {row.value("SALESIDNO").toInt(),
+                row.value("SCUSTIDNO").toInt(),
+                row.value("SGJONG").toString(),
+                row.value("SDATETIME").toDateTime(),
+                row.value("SSALEPAY").value<Currency>(),
+                row.value("SMIPAY").value<Currency>(),
+                row.value("SBONUSPOINT").value<Currency>(),
+                row.value("SUSEPOINT").value<Currency>()};
     }
 
     QVariant scalar(const QString &statement, const QVariant &id = {})
     {
-        return sql::scalar(*m_att, statement, id.isValid() ? QVariantList{id} : QVariantList{});
+        return sql::scalar(*m_att, statement, id.isValid() ? QVariantList {id} : QVariantList {});
     }
 
     static int post(Ledger &ledger, const QString &kind, TCustInfo &cust, const TPayInfo &pay, const QDate &date,
@@ -174,22 +178,22 @@ private slots:
     {
         QTest::addColumn<QString>("group");
         QTest::addColumn<QList<double>>("rates");
-        QTest::newRow("실버") << "실버" << QList<double>{1.1, 1.2, 1.3};
-        QTest::newRow("골드") << "골드" << QList<double>{2.1, 2.2, 2.3};
-        QTest::newRow("VIP") << "VIP" << QList<double>{3.1, 3.2, 3.3};
-        QTest::newRow("VVIP") << "VVIP" << QList<double>{4.1, 4.2, 4.3};
-        QTest::newRow("lower case is no grade") << "vip" << QList<double>{9, 9, 9};
-        QTest::newRow("empty is no grade") << "" << QList<double>{9, 9, 9};
+        QTest::newRow("실버") << "실버" << QList<double> {1.1, 1.2, 1.3};
+        QTest::newRow("골드") << "골드" << QList<double> {2.1, 2.2, 2.3};
+        QTest::newRow("VIP") << "VIP" << QList<double> {3.1, 3.2, 3.3};
+        QTest::newRow("VVIP") << "VVIP" << QList<double> {4.1, 4.2, 4.3};
+        QTest::newRow("lower case is no grade") << "vip" << QList<double> {9, 9, 9};
+        QTest::newRow("empty is no grade") << "" << QList<double> {9, 9, 9};
     }
     void gradeTakesItsThreeRates()
     {
         QFETCH(QString, group);
         QFETCH(QList<double>, rates);
-        const PointRates table{{1.1, 1.2, 1.3}, {2.1, 2.2, 2.3}, {3.1, 3.2, 3.3}, {4.1, 4.2, 4.3}};
+        const PointRates table {{1.1, 1.2, 1.3}, {2.1, 2.2, 2.3}, {3.1, 3.2, 3.3}, {4.1, 4.2, 4.3}};
         TCustInfo cust;
         cust.CashRate = cust.CreditcardRate = cust.EtcRate = 9;
         SetCustPointRate(cust, table, group);
-        QCOMPARE((QList<double>{cust.CashRate, cust.CreditcardRate, cust.EtcRate}), rates);
+        QCOMPARE((QList<double> {cust.CashRate, cust.CreditcardRate, cust.EtcRate}), rates);
     }
 
     void earnedPointsAreHeldExactlyAndWrittenWhole_data()
@@ -198,12 +202,30 @@ private slots:
         QTest::addColumn<QString>("paid"); // cash card etc
         QTest::addColumn<QString>("held");
         QTest::addColumn<QString>("written");
-        QTest::newRow("3,333 cash at 1.50") << "골드" << "3333 0 0" << "49.995" << "50";
-        QTest::newRow("half a point rounds away from zero") << "골드" << "300 0 0" << "4.5" << "5";
-        QTest::newRow("each means at its own rate") << "VVIP" << "1000 2000 3000" << "310" << "310";
-        QTest::newRow("card at 4.00") << "VIP" << "0 3333 0" << "133.32" << "133";
-        QTest::newRow("vip in lower case earns nothing") << "vip" << "10000 10000 10000" << "0" << "0";
-        QTest::newRow("no grade earns nothing") << "" << "10000 10000 10000" << "0" << "0";
+        QTest::newRow("3,333 cash at 1.50") << "골드"
+                                            << "3333 0 0"
+                                            << "49.995"
+                                            << "50";
+        QTest::newRow("half a point rounds away from zero") << "골드"
+                                                            << "300 0 0"
+                                                            << "4.5"
+                                                            << "5";
+        QTest::newRow("each means at its own rate") << "VVIP"
+                                                    << "1000 2000 3000"
+                                                    << "310"
+                                                    << "310";
+        QTest::newRow("card at 4.00") << "VIP"
+                                      << "0 3333 0"
+                                      << "133.32"
+                                      << "133";
+        QTest::newRow("vip in lower case earns nothing") << "vip"
+                                                         << "10000 10000 10000"
+                                                         << "0"
+                                                         << "0";
+        QTest::newRow("no grade earns nothing") << ""
+                                                << "10000 10000 10000"
+                                                << "0"
+                                                << "0";
     }
     void earnedPointsAreHeldExactlyAndWrittenWhole()
     {
@@ -211,7 +233,7 @@ private slots:
         QFETCH(QString, paid);
         QFETCH(QString, held);
         QFETCH(QString, written);
-        const PointRates table{{5, 3, 1}, {1.5, 2.5, 0.5}, {7, 4, 2}, {10, 6, 3}};
+        const PointRates table {{5, 3, 1}, {1.5, 2.5, 0.5}, {7, 4, 2}, {10, 6, 3}};
         const int custNo = addCustomer(QDate(2024, 3, 10));
         TCustInfo cust = custInfo(custNo);
         SetCustPointRate(cust, table, group);
@@ -235,41 +257,63 @@ private slots:
         QTest::addColumn<QString>("posted"); // sale cash card etc use mi bonus
         QTest::addColumn<QString>("edited"); // the same, for an edit
         QTest::addColumn<QString>("stored"); // the row's amounts afterwards, in the same order
-        QTest::addColumn<QString>("moved");  // tot misu bonus ord, by the action alone
+        QTest::addColumn<QString>("moved"); // tot misu bonus ord, by the action alone
 
-        QTest::newRow("new sale, split payment")
-            << kSaleKind << int(New) << "50000 5000 30000 0 10000 5000 1150" << ""
-            << "50000 5000 30000 0 10000 5000 1150" << "50000 5000 -8850 1";
+        QTest::newRow("new sale, split payment") << kSaleKind << int(New) << "50000 5000 30000 0 10000 5000 1150"
+                                                 << ""
+                                                 << "50000 5000 30000 0 10000 5000 1150"
+                                                 << "50000 5000 -8850 1";
         QTest::newRow("new sale keeps two decimals of its amount only")
-            << kSaleKind << int(New) << "1234.565 1234.565 0 0 0 0 61.7283" << ""
-            << "1234.57 1235 0 0 0 0 62" << "1235 0 62 1";
-        QTest::newRow("edited sale moves by the difference")
-            << kSaleKind << int(Edit) << "10000 10000 0 0 0 0 500" << "12000 0 10000 0 0 2000 300"
-            << "12000 0 10000 0 0 2000 300" << "2000 2000 -200 0";
-        QTest::newRow("re-posted unchanged sale")
-            << kSaleKind << int(Edit) << "10000 10000 0 0 0 0 500" << "10000 10000 0 0 0 0 500"
-            << "10000 10000 0 0 0 0 500" << "0 0 0 0";
-        QTest::newRow("deleted sale")
-            << kSaleKind << int(Delete) << "10000 9800 0 0 200 0 500" << "" << "" << "-10000 0 -300 -1";
+            << kSaleKind << int(New) << "1234.565 1234.565 0 0 0 0 61.7283"
+            << ""
+            << "1234.57 1235 0 0 0 0 62"
+            << "1235 0 62 1";
+        QTest::newRow("edited sale moves by the difference") << kSaleKind << int(Edit) << "10000 10000 0 0 0 0 500"
+                                                             << "12000 0 10000 0 0 2000 300"
+                                                             << "12000 0 10000 0 0 2000 300"
+                                                             << "2000 2000 -200 0";
+        QTest::newRow("re-posted unchanged sale") << kSaleKind << int(Edit) << "10000 10000 0 0 0 0 500"
+                                                  << "10000 10000 0 0 0 0 500"
+                                                  << "10000 10000 0 0 0 0 500"
+                                                  << "0 0 0 0";
+        QTest::newRow("deleted sale") << kSaleKind << int(Delete) << "10000 9800 0 0 200 0 500"
+                                      << ""
+                                      << ""
+                                      << "-10000 0 -300 -1";
 
-        QTest::newRow("new payment") << kInpayKind << int(New) << "0 30000 0 0 0 -30000 1500" << ""
-                                     << "0 30000 0 0 0 -30000 1500" << "0 -30000 1500 0";
-        QTest::newRow("payment carries no sale amount") << kInpayKind << int(New) << "700 0 0 0 10000 -10000 0" << ""
-                                                        << "0 0 0 0 10000 -10000 0" << "0 -10000 -10000 0";
+        QTest::newRow("new payment") << kInpayKind << int(New) << "0 30000 0 0 0 -30000 1500"
+                                     << ""
+                                     << "0 30000 0 0 0 -30000 1500"
+                                     << "0 -30000 1500 0";
+        QTest::newRow("payment carries no sale amount") << kInpayKind << int(New) << "700 0 0 0 10000 -10000 0"
+                                                        << ""
+                                                        << "0 0 0 0 10000 -10000 0"
+                                                        << "0 -10000 -10000 0";
         QTest::newRow("edited payment") << kInpayKind << int(Edit) << "0 30000 0 0 0 -30000 1500"
-                                        << "0 20000 0 0 0 -20000 1000" << "0 20000 0 0 0 -20000 1000"
+                                        << "0 20000 0 0 0 -20000 1000"
+                                        << "0 20000 0 0 0 -20000 1000"
                                         << "0 10000 -500 0";
-        QTest::newRow("deleted payment") << kInpayKind << int(Delete) << "0 5000 0 0 0 -5000 250" << "" << ""
+        QTest::newRow("deleted payment") << kInpayKind << int(Delete) << "0 5000 0 0 0 -5000 250"
+                                         << ""
+                                         << ""
                                          << "0 5000 -250 0";
 
-        QTest::newRow("new deposit") << kPrepaidKind << int(New) << "0 20000 30000 0 0 0 50000" << ""
-                                     << "0 20000 30000 0 0 0 50000" << "0 0 50000 0";
+        QTest::newRow("new deposit") << kPrepaidKind << int(New) << "0 20000 30000 0 0 0 50000"
+                                     << ""
+                                     << "0 20000 30000 0 0 0 50000"
+                                     << "0 0 50000 0";
         QTest::newRow("deposit spends nothing and owes nothing")
-            << kPrepaidKind << int(New) << "700 100000 0 0 300 -100 100000" << "" << "0 100000 0 0 0 0 100000"
+            << kPrepaidKind << int(New) << "700 100000 0 0 300 -100 100000"
+            << ""
+            << "0 100000 0 0 0 0 100000"
             << "0 0 100000 0";
         QTest::newRow("edited deposit") << kPrepaidKind << int(Edit) << "0 100000 0 0 0 0 100000"
-                                        << "0 50000 0 0 0 0 50000" << "0 50000 0 0 0 0 50000" << "0 0 -50000 0";
-        QTest::newRow("deleted deposit") << kPrepaidKind << int(Delete) << "0 100000 0 0 0 0 100000" << "" << ""
+                                        << "0 50000 0 0 0 0 50000"
+                                        << "0 50000 0 0 0 0 50000"
+                                        << "0 0 -50000 0";
+        QTest::newRow("deleted deposit") << kPrepaidKind << int(Delete) << "0 100000 0 0 0 0 100000"
+                                         << ""
+                                         << ""
                                          << "0 0 -100000 0";
     }
     void postingsMoveTotals()
@@ -324,7 +368,7 @@ private slots:
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<bool>("isEdit");
-        QTest::addColumn<QDate>("stored");     // LASTORDER in the database when posting
+        QTest::addColumn<QDate>("stored"); // LASTORDER in the database when posting
         QTest::addColumn<QDate>("openedWith"); // TCustInfo.LastOrdDate
         QTest::addColumn<QDate>("date");
         QTest::addColumn<bool>("newCardIn");
@@ -381,8 +425,8 @@ private slots:
         const Totals before = totals(0);
         TCustInfo cust = custInfo(0);
         Ledger ledger(*m_att);
-        const int id = ledger.InsertSales(cust, payInfo("5000 5000 0 0 0 0 250"), QDate(2024, 3, 5), "상품", "",
-                                          false, true);
+        const int id
+            = ledger.InsertSales(cust, payInfo("5000 5000 0 0 0 0 250"), QDate(2024, 3, 5), "상품", "", false, true);
         QCOMPARE(salesRow(id).value("SCUSTIDNO").toInt(), 0);
         QCOMPARE(movement(before, totals(0)), QStringLiteral("0 0 0 0"));
         QCOMPARE(totals(0).lastOrder, before.lastOrder);
@@ -450,7 +494,8 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::newRow("goods name over 60 characters") << QString(61, QChar(0xAE40)) << "string right truncation";
         // The goods-list entry is the last statement: the row and the totals before it must go too.
-        QTest::newRow("goods list refuses the entry") << "거절상품" << "refused by the test";
+        QTest::newRow("goods list refuses the entry") << "거절상품"
+                                                      << "refused by the test";
     }
     void refusedPostingStoresNothing()
     {
@@ -463,8 +508,7 @@ private slots:
         const QVariant goodsBefore = scalar("SELECT COUNT(*) FROM TB_GOODSCODE");
         Ledger ledger(*m_att);
         try {
-            ledger.InsertSales(cust, payInfo("10000 10000 0 0 0 0 500"), QDate(2024, 3, 5), goodsName, "", true,
-                               true);
+            ledger.InsertSales(cust, payInfo("10000 10000 0 0 0 0 500"), QDate(2024, 3, 5), goodsName, "", true, true);
             QFAIL("the posting went through");
         } catch (const fb::Error &e) {
             QVERIFY2(e.message().contains(message), qPrintable(e.message()));
@@ -511,8 +555,8 @@ private slots:
         const int custNo = addCustomer(QDate(2024, 3, 1));
         TCustInfo cust = custInfo(custNo);
         Ledger ledger(*m_att);
-        const int id = ledger.InsertSales(cust, payInfo("10000 10000 0 0 0 0 500"), QDate(2024, 3, 5), "상품", "",
-                                          false, false);
+        const int id
+            = ledger.InsertSales(cust, payInfo("10000 10000 0 0 0 0 500"), QDate(2024, 3, 5), "상품", "", false, false);
         const LedgerRow row = ledgerRow(id);
         {
             fb::Transaction tr(*m_att);

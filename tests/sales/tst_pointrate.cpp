@@ -128,9 +128,11 @@ private slots:
         fb::Transaction tr(m_db->dm().Database());
         {
             fb::TransactionScope scope(tr);
-            fb::Statement(tr, "INSERT INTO TB_POINTRATE VALUES (1, 1, 2, 3, 4, 5, 6, 7, 8, 9.5, 10, 11, 12.25)").execute();
-            fb::Statement c(tr, "INSERT INTO TB_CUSTOMER (CUSTOMERIDNO, GROUPNAME, CARDNO, CUSTNAME, BONUSPOINT, "
-                                "ISSUEDCNT) VALUES (5, :G, '0000042', '박민수', 1500, 3)");
+            fb::Statement(tr, "INSERT INTO TB_POINTRATE VALUES (1, 1, 2, 3, 4, 5, 6, 7, 8, 9.5, 10, 11, 12.25)")
+                .execute();
+            fb::Statement c(tr,
+                            "INSERT INTO TB_CUSTOMER (CUSTOMERIDNO, GROUPNAME, CARDNO, CUSTNAME, BONUSPOINT, "
+                            "ISSUEDCNT) VALUES (5, :G, '0000042', '박민수', 1500, 3)");
             c.bind("G", grade);
             c.execute();
             scope.commit();

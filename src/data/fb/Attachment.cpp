@@ -30,7 +30,7 @@ IAttachment *openDatabase(const QString &location, Open open, const std::functio
                 dpb->dispose();
                 provider->release();
             }
-        } release{dpb, provider};
+        } release {dpb, provider};
         fill(st, dpb);
         return (provider->*open)(&st.w, location.toUtf8().constData(), dpb->getBufferLength(&st.w),
                                  dpb->getBuffer(&st.w));
@@ -43,20 +43,20 @@ IAttachment *openDatabase(const QString &location, Open open, const std::functio
 
 std::unique_ptr<Attachment> Attachment::create(const QString &location, const CreateOptions &options)
 {
-    IAttachment *att = openDatabase(location, &IProvider::createDatabase<ThrowStatusWrapper>, [&](Status &st, Dpb *dpb) {
-        dpb->insertInt(&st.w, isc_dpb_page_size, options.pageSize);
-        dpb->insertString(&st.w, isc_dpb_set_db_charset, options.charset.toUtf8().constData());
-        dpb->insertString(&st.w, isc_dpb_lc_ctype, "UTF8");
-        dpb->insertInt(&st.w, isc_dpb_sql_dialect, 3);
-    });
+    IAttachment *att
+        = openDatabase(location, &IProvider::createDatabase<ThrowStatusWrapper>, [&](Status &st, Dpb *dpb) {
+              dpb->insertInt(&st.w, isc_dpb_page_size, options.pageSize);
+              dpb->insertString(&st.w, isc_dpb_set_db_charset, options.charset.toUtf8().constData());
+              dpb->insertString(&st.w, isc_dpb_lc_ctype, "UTF8");
+              dpb->insertInt(&st.w, isc_dpb_sql_dialect, 3);
+          });
     return std::unique_ptr<Attachment>(new Attachment(att));
 }
 
 std::unique_ptr<Attachment> Attachment::attach(const QString &location)
 {
-    IAttachment *att = openDatabase(location, &IProvider::attachDatabase<ThrowStatusWrapper>, [](Status &st, Dpb *dpb) {
-        dpb->insertString(&st.w, isc_dpb_lc_ctype, "UTF8");
-    });
+    IAttachment *att = openDatabase(location, &IProvider::attachDatabase<ThrowStatusWrapper>,
+                                    [](Status &st, Dpb *dpb) { dpb->insertString(&st.w, isc_dpb_lc_ctype, "UTF8"); });
     return std::unique_ptr<Attachment>(new Attachment(att));
 }
 

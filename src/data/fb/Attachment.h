@@ -41,7 +41,10 @@ public:
     [[noreturn]] void fail(const Firebird::FbException &e);
 
 private:
-    explicit Attachment(Firebird::IAttachment *handle) : m_handle(handle) {}
+    explicit Attachment(Firebird::IAttachment *handle)
+        : m_handle(handle)
+    {
+    }
 
     Firebird::IAttachment *m_handle = nullptr;
     std::function<void(const Error &)> m_onLost;

@@ -67,7 +67,7 @@ QByteArray readBlob(Attachment &attachment, Transaction &transaction, ISC_QUAD i
 ISC_QUAD writeBlob(Attachment &attachment, Transaction &transaction, const QByteArray &data)
 {
     Status st;
-    ISC_QUAD id{};
+    ISC_QUAD id {};
     IBlob *blob = attachment.handle()->createBlob(&st.w, transaction.handle(), &id, 0, nullptr);
     try {
         constexpr qsizetype kSegment = 32768;
@@ -262,7 +262,7 @@ QByteArray Statement::buildInput(IMessageMetadata **metadata)
     {
         IMetadataBuilder *b;
         ~Release() { b->release(); }
-    } releaseBuilder{builder};
+    } releaseBuilder {builder};
 
     const unsigned count = m_inMeta->getCount(&st.w);
     std::vector<QByteArray> texts(count);
@@ -358,7 +358,7 @@ QByteArray Statement::buildInput(IMessageMetadata **metadata)
                 break;
             case SQL_TIMESTAMP: {
                 const QDateTime dt = v.toDateTime();
-                put<ISC_TIMESTAMP>(buffer, offset, ISC_TIMESTAMP{encodeDate(dt.date()), encodeTime(dt.time())});
+                put<ISC_TIMESTAMP>(buffer, offset, ISC_TIMESTAMP {encodeDate(dt.date()), encodeTime(dt.time())});
                 break;
             }
             case SQL_VARYING:
@@ -391,8 +391,8 @@ void Statement::execute()
             m_rowsAffected = 0;
         } else {
             const bool returnsRow = !m_columns.empty();
-            m_statement->execute(&st.w, m_transaction.handle(), inMeta, input.data(),
-                                 returnsRow ? m_outMeta : nullptr, returnsRow ? m_outBuffer.data() : nullptr);
+            m_statement->execute(&st.w, m_transaction.handle(), inMeta, input.data(), returnsRow ? m_outMeta : nullptr,
+                                 returnsRow ? m_outBuffer.data() : nullptr);
             m_rowsAffected = static_cast<int>(m_statement->getAffectedRecords(&st.w));
             if (returnsRow) {
                 decodeRow();
@@ -526,8 +526,8 @@ void Statement::decodeRow()
             break;
         }
         case SQL_BLOB: {
-            const QByteArray data = readBlob(m_transaction.attachment(), m_transaction,
-                                             get<ISC_QUAD>(m_outBuffer, offset));
+            const QByteArray data
+                = readBlob(m_transaction.attachment(), m_transaction, get<ISC_QUAD>(m_outBuffer, offset));
             out = info.subType == 1 ? QVariant(QString::fromUtf8(data)) : QVariant(data);
             break;
         }

@@ -19,7 +19,7 @@ namespace fb {
 // positional one) turned into Firebird's positional form. Quoted text and comments are left alone.
 struct ParsedSql
 {
-    QString sql;       // with every parameter as "?"
+    QString sql; // with every parameter as "?"
     QStringList names; // one per position: "NAME", "OLD_NAME", "?NAME", or "" for a bare "?"
 };
 ParsedSql parseParameters(const QString &sql);
@@ -28,9 +28,9 @@ ParsedSql parseParameters(const QString &sql);
 struct ColumnInfo
 {
     QString name;
-    int sqlType = 0;  // Firebird SQL_* type without the null flag
-    int scale = 0;    // negative for decimals
-    int length = 0;   // in characters for text, bytes otherwise
+    int sqlType = 0; // Firebird SQL_* type without the null flag
+    int scale = 0; // negative for decimals
+    int length = 0; // in characters for text, bytes otherwise
     int subType = 0;
 };
 

@@ -9,7 +9,7 @@ namespace fb {
 // A throwing status for one call sequence; gives its status object back when done.
 struct Status
 {
-    Firebird::ThrowStatusWrapper w{master()->getStatus()};
+    Firebird::ThrowStatusWrapper w {master()->getStatus()};
     Status() = default;
     ~Status() { w.dispose(); }
     Status(const Status &) = delete;

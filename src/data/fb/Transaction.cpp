@@ -39,8 +39,8 @@ void Transaction::start()
         // A counter program must not hang on a lock held elsewhere: give up after a while.
         tpb->insertInt(&st.w, isc_tpb_lock_timeout, 10);
         try {
-            m_handle = m_attachment.handle()->startTransaction(&st.w, tpb->getBufferLength(&st.w),
-                                                               tpb->getBuffer(&st.w));
+            m_handle
+                = m_attachment.handle()->startTransaction(&st.w, tpb->getBufferLength(&st.w), tpb->getBuffer(&st.w));
         } catch (...) {
             tpb->dispose();
             throw;

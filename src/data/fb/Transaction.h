@@ -40,7 +40,11 @@ private:
 class TransactionScope
 {
 public:
-    explicit TransactionScope(Transaction &tr) : m_tr(tr) { m_tr.start(); }
+    explicit TransactionScope(Transaction &tr)
+        : m_tr(tr)
+    {
+        m_tr.start();
+    }
     ~TransactionScope();
     void commit() { m_tr.commit(); }
 
