@@ -145,6 +145,7 @@ void Dataset::open()
             rows.push_back(st.takeRow());
         st.close();
     });
+    emit aboutToReset();
     m_fields = std::move(fields);
     m_fieldIndex.clear();
     for (int i = 0; i < fieldCount(); ++i)
@@ -160,6 +161,7 @@ void Dataset::close()
 {
     if (m_state == State::Inactive)
         return;
+    emit aboutToReset();
     m_rows.clear();
     m_buffer.clear();
     m_current = -1;
@@ -326,6 +328,7 @@ void Dataset::post()
         st.execute();
     });
     if (inserting) {
+        emit rowAboutToBeInserted(rowCount());
         m_rows.push_back(std::move(m_buffer));
         m_buffer.clear();
         setState(State::Browse);
@@ -392,6 +395,7 @@ void Dataset::refreshRow()
 void Dataset::dropCurrentRow()
 {
     const int removed = m_current;
+    emit rowAboutToBeRemoved(removed);
     m_rows.erase(m_rows.begin() + removed);
     emit rowRemoved(removed);
     // The row that took its place, or the one before when it was the last: never a stale row.

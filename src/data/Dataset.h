@@ -101,12 +101,16 @@ public:
     bool controlsDisabled() const { return m_disabled > 0; }
 
 signals:
+    // Each change of the rows is announced before it is made and after it is made.
+    void aboutToReset();
     void opened();
     void closed();
     void currentChanged(int row);
     void stateChanged(Dataset::State state);
     void rowChanged(int row);
+    void rowAboutToBeInserted(int row);
     void rowInserted(int row);
+    void rowAboutToBeRemoved(int row);
     void rowRemoved(int row);
 
 private:

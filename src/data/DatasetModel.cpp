@@ -9,17 +9,15 @@ DatasetModel::DatasetModel(Dataset &dataset, QObject *parent)
     : QAbstractTableModel(parent)
     , m_dataset(dataset)
 {
-    auto reset = [this] {
-        beginResetModel();
-        endResetModel();
-    };
-    connect(&m_dataset, &Dataset::opened, this, reset);
-    connect(&m_dataset, &Dataset::closed, this, reset);
+    connect(&m_dataset, &Dataset::aboutToReset, this, &DatasetModel::beginResetModel);
+    connect(&m_dataset, &Dataset::opened, this, &DatasetModel::endResetModel);
+    connect(&m_dataset, &Dataset::closed, this, &DatasetModel::endResetModel);
     connect(&m_dataset, &Dataset::rowChanged, this,
             [this](int row) { emit dataChanged(index(row, 0), index(row, columnCount() - 1)); });
-    // The dataset has already changed when it announces a row; a reset keeps views consistent.
-    connect(&m_dataset, &Dataset::rowInserted, this, reset);
-    connect(&m_dataset, &Dataset::rowRemoved, this, reset);
+    connect(&m_dataset, &Dataset::rowAboutToBeInserted, this, [this](int row) { beginInsertRows({}, row, row); });
+    connect(&m_dataset, &Dataset::rowInserted, this, &DatasetModel::endInsertRows);
+    connect(&m_dataset, &Dataset::rowAboutToBeRemoved, this, [this](int row) { beginRemoveRows({}, row, row); });
+    connect(&m_dataset, &Dataset::rowRemoved, this, &DatasetModel::endRemoveRows);
 }
 
 void DatasetModel::setTitle(const QString &field, const QString &title)

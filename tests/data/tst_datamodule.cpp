@@ -6,6 +6,7 @@
 #include "TestFolder.h"
 #include "fb/Statement.h"
 
+#include <QAbstractItemModelTester>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -249,6 +250,8 @@ private slots:
         m_db->dm().reopenCustomerAndLedger();
         Dataset &c = m_db->dm().dtCustomer();
         DatasetModel model(c);
+        // Checks every announcement of the model against what it then reports.
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
         QCOMPARE(model.rowCount(), 3);
         QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
 
@@ -276,6 +279,16 @@ private slots:
 
         c.reopen(); // keeps the customer
         QCOMPARE(c.value("CUSTOMERIDNO").toInt(), 3);
+
+        exec(m_db->dm(), "SET GENERATOR GEN_TB_CUSTOMER_IDNO TO 3"); // past the numbers given above
+        c.append();
+        c.setValue("GROUPNAME", QStringLiteral("골드"));
+        c.setValue("CUSTNAME", QStringLiteral("새고객"));
+        c.post();
+        QCOMPARE(model.rowCount(), 3);
+        QCOMPARE(model.data(model.index(2, c.fieldIndex("CUSTNAME"))).toString(), QStringLiteral("새고객"));
+        c.close();
+        QCOMPARE(model.rowCount(), 0);
     }
 };
 
