@@ -2,9 +2,14 @@
 
 #include "fb/Statement.h"
 
+#include <functional>
+
 namespace sql {
 
-QList<QVariantMap> rows(fb::Attachment &db, const QString &statement, const QVariantList &params)
+namespace {
+
+void run(fb::Attachment &db, const QString &statement, const QVariantList &params,
+         const std::function<void(fb::Statement &)> &read)
 {
     fb::Transaction tr(db);
     fb::TransactionScope scope(tr);
@@ -12,34 +17,39 @@ QList<QVariantMap> rows(fb::Attachment &db, const QString &statement, const QVar
     for (int i = 0; i < params.size(); ++i)
         st.bind(i, params[i]);
     st.execute();
-    QList<QVariantMap> result;
-    while (st.next()) {
-        QVariantMap row;
-        for (int c = 0; c < st.columnCount(); ++c)
-            row.insert(st.column(c).name, st.value(c));
-        result << row;
-    }
+    read(st);
     st.close();
     scope.commit();
+}
+
+} // namespace
+
+QList<QVariantMap> rows(fb::Attachment &db, const QString &statement, const QVariantList &params)
+{
+    QList<QVariantMap> result;
+    run(db, statement, params, [&](fb::Statement &st) {
+        while (st.next()) {
+            QVariantMap row;
+            for (int c = 0; c < st.columnCount(); ++c)
+                row.insert(st.column(c).name, st.value(c));
+            result << row;
+        }
+    });
     return result;
 }
 
 void exec(fb::Attachment &db, const QString &statement, const QVariantList &params)
 {
-    rows(db, statement, params);
+    run(db, statement, params, [](fb::Statement &) {});
 }
 
 QVariant scalar(fb::Attachment &db, const QString &statement, const QVariantList &params)
 {
-    fb::Transaction tr(db);
-    fb::TransactionScope scope(tr);
-    fb::Statement st(tr, statement);
-    for (int i = 0; i < params.size(); ++i)
-        st.bind(i, params[i]);
-    st.execute();
-    const QVariant value = st.next() ? st.value(0) : QVariant();
-    st.close();
-    scope.commit();
+    QVariant value;
+    run(db, statement, params, [&](fb::Statement &st) {
+        if (st.next())
+            value = st.value(0);
+    });
     return value;
 }
 
