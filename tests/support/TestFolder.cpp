@@ -7,6 +7,8 @@
 #include "fb/Attachment.h"
 
 #include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 TestFolder::TestFolder()
@@ -20,13 +22,34 @@ TestFolder::TestFolder()
 
 TestFolder::~TestFolder() = default;
 
+namespace {
+
+// A fresh database made once per test program by the program's own creation path; each test gets a
+// copy of the file, which is much quicker than creating it again.
+QString templateDatabase()
+{
+    static QTemporaryDir dir;
+    static QString file;
+    if (file.isEmpty()) {
+        QDir(dir.path()).mkpath(QStringLiteral("program"));
+        const AppPaths paths(dir.path() + QStringLiteral("/program"));
+        MessageBox::Script boxes;
+        TDm dm(paths);
+        if (!dm.CreateDatabaseFile() || !boxes.shown().isEmpty())
+            qFatal("database creation failed: %s",
+                   boxes.shown().isEmpty() ? "no box" : qPrintable(boxes.shown().first().text));
+        file = paths.databaseFile();
+    }
+    return file;
+}
+
+} // namespace
+
 void TestFolder::createDatabase()
 {
-    MessageBox::Script boxes;
-    TDm dm(*m_paths);
-    if (!dm.CreateDatabaseFile() || !boxes.shown().isEmpty())
-        qFatal("database creation failed: %s",
-               boxes.shown().isEmpty() ? "no box" : qPrintable(boxes.shown().first().text));
+    QDir().mkpath(m_paths->dataDir());
+    if (!QFile::copy(templateDatabase(), m_paths->databaseFile()))
+        qFatal("cannot copy the database into %s", qPrintable(m_paths->dataDir()));
 }
 
 std::unique_ptr<fb::Attachment> TestFolder::attach() const
@@ -37,6 +60,7 @@ std::unique_ptr<fb::Attachment> TestFolder::attach() const
 StartedDataModule::StartedDataModule()
     : m_dm(std::make_unique<TDm>(folder.paths()))
 {
+    folder.createDatabase();
     m_dm->setProgramEnd([](int) { qFatal("the program was ended"); });
     if (!m_dm->DataModuleCreate())
         qFatal("the data module did not start");

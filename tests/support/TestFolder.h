@@ -20,7 +20,7 @@ public:
 
     const AppPaths &paths() const { return *m_paths; }
     QString root() const { return m_dir.path(); }
-    // Creates the database as a first start does (built-in script), failing the test on any box.
+    // Puts a new database in place, made as a first start makes it (built-in script).
     void createDatabase();
     // A connection of the test's own, to look into the database.
     std::unique_ptr<fb::Attachment> attach() const;
