@@ -1,44 +1,20 @@
 #include "TFrmUserList.h"
 
 #include "AppTitle.h"
-#include "DatasetModel.h"
+#include "DbGrid.h"
 #include "MessageBox.h"
 #include "Operators.h"
 #include "RunRecords.h"
 #include "TFrmUserListInput.h"
 
 #include <QHBoxLayout>
-#include <QHeaderView>
-#include <QIdentityProxyModel>
 #include <QPushButton>
-#include <QTableView>
 #include <QVBoxLayout>
 
 namespace {
 
 const QStringList kColumns
     = {QStringLiteral("USERIDNO"), QStringLiteral("USERNAME"), QStringLiteral("USERPWD"), QStringLiteral("USERGRADE")};
-
-// Centres one column of the grid.
-class CentredColumn : public QIdentityProxyModel
-{
-public:
-    CentredColumn(int column, QObject *parent)
-        : QIdentityProxyModel(parent)
-        , m_column(column)
-    {
-    }
-
-    QVariant data(const QModelIndex &index, int role) const override
-    {
-        if (role == Qt::TextAlignmentRole && index.column() == m_column)
-            return QVariant(Qt::AlignCenter);
-        return QIdentityProxyModel::data(index, role);
-    }
-
-private:
-    int m_column;
-};
 
 } // namespace
 
@@ -57,31 +33,10 @@ TFrmUserList::TFrmUserList(fb::Attachment &database, QWidget *parent)
     DataSet.setKey(QStringLiteral("USERIDNO"), QStringLiteral("GEN_TB_USERLIST_IDNO"));
     DataSet.setTableStatements(QStringLiteral("TB_USERLIST"), kColumns);
 
-    auto *model = new DatasetModel(DataSet, this);
-    model->setTitle(QStringLiteral("USERNAME"), QStringLiteral("성명"));
-    model->setTitle(QStringLiteral("USERGRADE"), QStringLiteral("권한등급"));
-    auto *shown = new CentredColumn(static_cast<int>(kColumns.indexOf(QStringLiteral("USERGRADE"))), this);
-    shown->setSourceModel(model);
-
-    DBGrid = new QTableView(this);
+    DBGrid = new DbGrid(DataSet, this);
     DBGrid->setObjectName(QStringLiteral("DBGrid"));
-    DBGrid->setModel(shown);
-    DBGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DBGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DBGrid->setSelectionMode(QAbstractItemView::SingleSelection);
-    DBGrid->horizontalHeader()->setStretchLastSection(true);
-    DBGrid->verticalHeader()->hide();
-    // Every new row set (open, insert, delete) resets the model, and with it the columns' visibility.
-    connect(shown, &QAbstractItemModel::modelReset, this, &TFrmUserList::showColumns);
-    // The grid's current row is the dataset's current row, both ways.
-    connect(DBGrid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex &current) {
-                if (current.isValid())
-                    DataSet.moveTo(current.row());
-            });
-    connect(&DataSet, &Dataset::currentChanged, this, [this, shown](int row) {
-        DBGrid->setCurrentIndex(shown->index(row, DataSet.fieldIndex(QStringLiteral("USERNAME"))));
-    });
+    DBGrid->setColumns({{QStringLiteral("USERNAME"), QStringLiteral("성명")},
+                        {QStringLiteral("USERGRADE"), QStringLiteral("권한등급"), Qt::AlignCenter}});
 
     auto button = [this](const char *name, const QString &caption, void (TFrmUserList::*handler)()) {
         auto *b = new QPushButton(caption, this);
@@ -115,14 +70,6 @@ void TFrmUserList::FormCreate()
         DataSet.open();
     } catch (const fb::Error &e) {
         MessageBox::error(this, appTitle(), e.message());
-    }
-}
-
-void TFrmUserList::showColumns()
-{
-    for (int c = 0; c < DataSet.fieldCount(); ++c) {
-        const QString field = DataSet.field(c).name;
-        DBGrid->setColumnHidden(c, field != QLatin1String("USERNAME") && field != QLatin1String("USERGRADE"));
     }
 }
 

@@ -6,7 +6,7 @@
 #include <QDialog>
 
 class QPushButton;
-class QTableView;
+class DbGrid;
 
 // The operator accounts. Grade 1 manages every account; a restricted operator changes only his own name
 // and password.
@@ -26,14 +26,13 @@ private slots:
 
 private:
     void FormCreate();
-    void showColumns();
     void refuse();
     // Stores the name and password the input form gave the row; false when the row was cancelled.
     bool checkAndPost(const QString &oldName, const QString &password, bool passwordRequired);
 
     fb::Transaction trUserList;
     Dataset DataSet;
-    QTableView *DBGrid = nullptr;
+    DbGrid *DBGrid = nullptr;
     QPushButton *btnAdd = nullptr;
     QPushButton *btnEdit = nullptr;
     QPushButton *btnDelete = nullptr;

@@ -20,9 +20,28 @@ DatasetModel::DatasetModel(Dataset &dataset, QObject *parent)
     connect(&m_dataset, &Dataset::rowRemoved, this, &DatasetModel::endRemoveRows);
 }
 
-void DatasetModel::setTitle(const QString &field, const QString &title)
+void DatasetModel::setColumns(const QList<Column> &columns)
 {
-    m_titles.insert(field.toUpper(), title);
+    beginResetModel();
+    m_columns = columns;
+    endResetModel();
+}
+
+int DatasetModel::fieldOf(int column) const
+{
+    if (m_columns.isEmpty())
+        return column;
+    return column >= 0 && column < m_columns.size() ? m_dataset.fieldIndex(m_columns[column].field) : -1;
+}
+
+int DatasetModel::columnOf(const QString &field) const
+{
+    if (m_columns.isEmpty())
+        return m_dataset.fieldIndex(field);
+    for (int c = 0; c < m_columns.size(); ++c)
+        if (m_columns[c].field.compare(field, Qt::CaseInsensitive) == 0)
+            return c;
+    return -1;
 }
 
 int DatasetModel::rowCount(const QModelIndex &parent) const
@@ -32,7 +51,9 @@ int DatasetModel::rowCount(const QModelIndex &parent) const
 
 int DatasetModel::columnCount(const QModelIndex &parent) const
 {
-    return parent.isValid() || !m_dataset.isOpen() ? 0 : m_dataset.fieldCount();
+    if (parent.isValid() || !m_dataset.isOpen())
+        return 0;
+    return m_columns.isEmpty() ? m_dataset.fieldCount() : static_cast<int>(m_columns.size());
 }
 
 QString DatasetModel::displayText(const QVariant &v) const
@@ -67,15 +88,18 @@ bool DatasetModel::isNumber(const QVariant &v)
 
 QVariant DatasetModel::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || index.row() >= rowCount())
+    const int field = fieldOf(index.column());
+    if (!index.isValid() || index.row() >= rowCount() || field < 0)
         return {};
-    const QVariant v = m_dataset.value(index.row(), index.column());
+    const QVariant v = m_dataset.value(index.row(), field);
     switch (role) {
     case Qt::DisplayRole:
         return displayText(v);
     case Qt::EditRole:
         return v;
     case Qt::TextAlignmentRole:
+        if (!m_columns.isEmpty() && m_columns[index.column()].alignment)
+            return static_cast<int>(m_columns[index.column()].alignment);
         return isNumber(v) ? QVariant(Qt::AlignRight | Qt::AlignVCenter) : QVariant(Qt::AlignLeft | Qt::AlignVCenter);
     default:
         return {};
@@ -86,6 +110,7 @@ QVariant DatasetModel::headerData(int section, Qt::Orientation orientation, int 
 {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section >= columnCount())
         return QAbstractTableModel::headerData(section, orientation, role);
-    const QString name = m_dataset.field(section).name;
-    return m_titles.value(name.toUpper(), name);
+    if (!m_columns.isEmpty())
+        return m_columns[section].title;
+    return m_dataset.field(section).name;
 }

@@ -13,8 +13,20 @@ class DatasetModel : public QAbstractTableModel
 public:
     explicit DatasetModel(Dataset &dataset, QObject *parent = nullptr);
 
-    // Caption shown in the header for a field; the field name otherwise.
-    void setTitle(const QString &field, const QString &title);
+    // A column of a grid: the field it shows, its title, and its alignment (numbers right, text left
+    // when none is given).
+    struct Column
+    {
+        QString field;
+        QString title;
+        Qt::Alignment alignment = {};
+    };
+    // Shows only these columns, in this order. Without columns every field shows, titled by its name.
+    void setColumns(const QList<Column> &columns);
+    // The dataset field a column shows (-1 when the dataset has no such field).
+    int fieldOf(int column) const;
+    // The column that shows a field (-1 when none does).
+    int columnOf(const QString &field) const;
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
@@ -28,5 +40,5 @@ private:
     static bool isNumber(const QVariant &v);
 
     Dataset &m_dataset;
-    QHash<QString, QString> m_titles;
+    QList<Column> m_columns;
 };

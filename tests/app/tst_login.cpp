@@ -120,7 +120,7 @@ class TestLogin : public QObject
     {
         auto *grid = child<QTableView>(&list, "DBGrid");
         for (int r = 0; r < grid->model()->rowCount(); ++r) {
-            const QModelIndex index = grid->model()->index(r, 1);
+            const QModelIndex index = grid->model()->index(r, 0);
             if (index.data().toString() == name) {
                 grid->setCurrentIndex(index);
                 return;
@@ -281,15 +281,15 @@ private slots:
             return titles;
         };
         QCOMPARE(visibleTitles(), (QStringList {"성명", "권한등급"}));
-        QCOMPARE(grid->model()->index(0, 3).data(Qt::TextAlignmentRole).toInt(), int(Qt::AlignCenter));
+        QCOMPARE(grid->model()->index(0, 1).data(Qt::TextAlignmentRole).toInt(), int(Qt::AlignCenter));
 
         selectRow(list, QStringLiteral("Lee"));
         exec("UPDATE TB_USERLIST SET USERGRADE = 1 WHERE USERNAME = 'Lee'");
         child<QPushButton>(&list, "btnRefresh")->click();
         QCOMPARE(grid->currentIndex().row(), 2);
-        QCOMPARE(grid->model()->index(2, 3).data().toString(), QStringLiteral("1"));
+        QCOMPARE(grid->model()->index(2, 1).data().toString(), QStringLiteral("1"));
 
-        // Adding a row resets the grid; the other columns stay hidden.
+        // Adding a row keeps the grid to its two columns.
         DialogHook<TFrmUserListInput> input([](TFrmUserListInput *d) {
             child<QLineEdit>(d, "DBEditUser")->setText(QStringLiteral("Park"));
             child<QLineEdit>(d, "edtPwd")->setText(QStringLiteral("p"));
