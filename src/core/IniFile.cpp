@@ -13,6 +13,8 @@ IniFile::IniFile(QString fileName)
 
 void IniFile::load()
 {
+    m_preamble = Section();
+    m_sections.clear();
     QFile file(m_fileName);
     if (!file.open(QIODevice::ReadOnly))
         return;
@@ -122,6 +124,7 @@ QDate IniFile::readDate(const QString &section, const QString &key, const QDate 
 
 bool IniFile::writeString(const QString &section, const QString &key, const QString &value)
 {
+    load(); // what another writer saved meanwhile stays
     Section *s = findSection(section);
     if (!s) {
         m_sections.push_back({section, {}});
@@ -175,6 +178,7 @@ QStringList IniFile::sectionKeys(const QString &section) const
 
 bool IniFile::eraseSection(const QString &section)
 {
+    load();
     const auto before = m_sections.size();
     std::erase_if(m_sections, [&](const Section &s) { return s.name.compare(section, Qt::CaseInsensitive) == 0; });
     return before == m_sections.size() || save();

@@ -48,6 +48,19 @@ private slots:
         QCOMPARE(again.readString(QStringLiteral("BACKUP"), QStringLiteral("PATH")), QStringLiteral("/srv/백업"));
     }
 
+    void twoHoldersOfOneFileKeepEachOthersWrites()
+    {
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("kelvopnt.ini"));
+        IniFile first(file);
+        IniFile second(file);
+        QVERIFY(first.writeBool(QStringLiteral("PrnRecipt"), QStringLiteral("ENABLED"), true));
+        QVERIFY(second.writeBool(QStringLiteral("FindGoodsCode"), QStringLiteral("ENABLED"), true));
+        const IniFile after(file);
+        QCOMPARE(after.readBool(QStringLiteral("PrnRecipt"), QStringLiteral("ENABLED"), false), true);
+        QCOMPARE(after.readBool(QStringLiteral("FindGoodsCode"), QStringLiteral("ENABLED"), false), true);
+    }
+
     // Files written by hand or by the Windows program: any non-zero integer is true, spelling of
     // names is kept, unreadable values fall back to the default.
     void readsForeignFiles()
