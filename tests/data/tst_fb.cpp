@@ -111,17 +111,19 @@ private slots:
     {
         fb::Transaction tr(*m_att);
         tr.start();
-        fb::Statement ins(tr, "INSERT INTO T_VALUES (ID, MONEY, NAME, D) VALUES (2, :M, :N, :D)");
+        fb::Statement ins(tr, "INSERT INTO T_VALUES (ID, MONEY, NAME, D, TS) VALUES (2, :M, :N, :D, :TS)");
         ins.bind("M", QStringLiteral("1234.56"));
         ins.bind("N", QVariant());
-        ins.bind("D", QVariant());
+        ins.bind("D", QDate()); // a cleared date field
+        ins.bind("TS", QDateTime());
         ins.execute();
-        fb::Statement st(tr, "SELECT MONEY, NAME, D FROM T_VALUES WHERE ID = 2");
+        fb::Statement st(tr, "SELECT MONEY, NAME, D, TS FROM T_VALUES WHERE ID = 2");
         st.execute();
         QVERIFY(st.next());
         QCOMPARE(st.value(0).value<Currency>(), Currency::fromRaw(12345600));
         QVERIFY(st.value(1).isNull());
         QVERIFY(st.value(2).isNull());
+        QVERIFY(st.value(3).isNull());
         tr.rollback();
     }
 

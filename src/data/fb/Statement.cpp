@@ -83,6 +83,23 @@ ISC_QUAD writeBlob(Attachment &attachment, Transaction &transaction, const QByte
     return id;
 }
 
+// An empty variant, and an invalid date or time (what a cleared date field gives), go in as NULL.
+bool isNullValue(const QVariant &v)
+{
+    if (!v.isValid() || v.isNull())
+        return true;
+    switch (v.typeId()) {
+    case QMetaType::QDate:
+        return !v.toDate().isValid();
+    case QMetaType::QTime:
+        return !v.toTime().isValid();
+    case QMetaType::QDateTime:
+        return !v.toDateTime().isValid();
+    default:
+        return false;
+    }
+}
+
 QDate decodeDate(ISC_DATE value)
 {
     unsigned y = 0, m = 0, d = 0;
@@ -269,7 +286,7 @@ QByteArray Statement::buildInput(IMessageMetadata **metadata)
     for (unsigned i = 0; i < count; ++i) {
         const QVariant &v = m_params[i];
         const unsigned original = m_inMeta->getType(&st.w, i);
-        if (!v.isValid() || v.isNull())
+        if (isNullValue(v))
             continue;
         auto setScalar = [&](unsigned type, unsigned length, int scale) {
             builder->setType(&st.w, i, type);
@@ -327,7 +344,7 @@ QByteArray Statement::buildInput(IMessageMetadata **metadata)
             const QVariant &v = m_params[i];
             const unsigned offset = meta->getOffset(&st.w, i);
             const unsigned nullOffset = meta->getNullOffset(&st.w, i);
-            const bool isNull = !v.isValid() || v.isNull();
+            const bool isNull = isNullValue(v);
             put<ISC_SHORT>(buffer, nullOffset, isNull ? -1 : 0);
             if (isNull)
                 continue;
