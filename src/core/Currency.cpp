@@ -71,7 +71,7 @@ bool Currency::parse(const QString &text, Currency *out)
         const int d = c.digitValue();
         if (!inFraction) {
             if (whole > (INT64_MAX / kScale - 9) / 10)
-                return false;
+                return false; // more than a Currency holds
             whole = whole * 10 + d;
         } else if (fractionDigits < kDecimals) {
             fraction = fraction * 10 + d;

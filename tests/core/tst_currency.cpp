@@ -75,6 +75,7 @@ private slots:
         QTest::newRow("letters") << "12a" << false << "";
         QTest::newRow("empty") << "" << false << "";
         QTest::newRow("lone sign") << "-" << false << "";
+        QTest::newRow("beyond the range") << "99999999999999999999" << false << "";
     }
     void parseAndPrint()
     {
