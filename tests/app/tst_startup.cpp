@@ -181,9 +181,12 @@ private slots:
         const QString exe = folder.paths().inProgramDir(QStringLiteral("kelvopnt"));
         QVERIFY(QFile::copy(QStringLiteral(KELVO_PROGRAM_FILE), exe));
         QProcess p;
-        p.setProcessEnvironment([] {
+        p.setProcessEnvironment([&folder] {
             auto env = QProcessEnvironment::systemEnvironment();
             env.insert("QT_QPA_PLATFORM", "offscreen");
+            // Its single-instance socket in a folder of this test, so a program the user runs is
+            // left alone and does not stop this one.
+            env.insert("TMPDIR", folder.root());
             return env;
         }());
         p.start(exe, {});
@@ -191,7 +194,7 @@ private slots:
         // Up and in its event loop: it answers an activation request.
         QTRY_VERIFY_WITH_TIMEOUT(folder.paths().databaseFileExists(), 10000);
         QLocalSocket probe;
-        QTRY_VERIFY_WITH_TIMEOUT((probe.connectToServer(appTitle()), probe.waitForConnected(200)), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT((probe.connectToServer(folder.root() + QLatin1Char('/') + appTitle()), probe.waitForConnected(200)), 10000);
         probe.write("activate\n");
         QVERIFY(probe.waitForReadyRead(10000));
         QCOMPARE(probe.readLine(), QByteArray("done\n"));
