@@ -110,11 +110,10 @@ private slots:
         QTest::newRow("scaled from the database")
             << std::function<Currency()>([] { return Currency::fromScaled(INT64_MAX, -2); });
         QTest::newRow("extended float") << std::function<Currency()>([] { return Currency::fromLongDouble(1e30L); });
-        QTest::newRow("not a number")
-            << std::function<Currency()>([] { return Currency::fromLongDouble(std::numeric_limits<long double>::quiet_NaN()); });
-        QTest::newRow("to a finer scale") << std::function<Currency()>([=] {
-            return Currency::fromRaw(max.toScaled(-6));
-        });
+        QTest::newRow("not a number") << std::function<Currency()>(
+            [] { return Currency::fromLongDouble(std::numeric_limits<long double>::quiet_NaN()); });
+        QTest::newRow("to a finer scale")
+            << std::function<Currency()>([=] { return Currency::fromRaw(max.toScaled(-6)); });
     }
     void nothingWraps()
     {
