@@ -5,38 +5,35 @@
 #include <QDir>
 #include <QSignalSpy>
 #include <QTest>
+#include <functional>
 
 namespace {
 
-int countColour(const QImage &image, const QRect &area, const QColor &colour)
+int countPixels(const QImage &image, const QRect &area, const std::function<bool(const QColor &)> &test)
 {
     int n = 0;
     for (int y = area.top(); y <= area.bottom(); ++y)
         for (int x = area.left(); x <= area.right(); ++x)
-            n += image.pixelColor(x, y) == colour;
+            n += test(image.pixelColor(x, y));
     return n;
 }
 
-// Green text is anti-aliased: any pixel clearly greener than it is red or blue.
+int countColour(const QImage &image, const QRect &area, const QColor &colour)
+{
+    return countPixels(image, area, [&](const QColor &c) { return c == colour; });
+}
+
+// Small text is anti-aliased: green is any pixel clearly greener than it is red or blue, dark any
+// pixel near black.
 int countGreenish(const QImage &image, const QRect &area)
 {
-    int n = 0;
-    for (int y = area.top(); y <= area.bottom(); ++y) {
-        for (int x = area.left(); x <= area.right(); ++x) {
-            const QColor c = image.pixelColor(x, y);
-            n += c.green() > c.red() + 40 && c.green() > c.blue() + 40;
-        }
-    }
-    return n;
+    return countPixels(image, area,
+                       [](const QColor &c) { return c.green() > c.red() + 40 && c.green() > c.blue() + 40; });
 }
 
 int countDark(const QImage &image, const QRect &area)
 {
-    int n = 0;
-    for (int y = area.top(); y <= area.bottom(); ++y)
-        for (int x = area.left(); x <= area.right(); ++x)
-            n += qGray(image.pixel(x, y)) < 100;
-    return n;
+    return countPixels(image, area, [](const QColor &c) { return qGray(c.rgb()) < 100; });
 }
 
 // The area of a cell where its day number is drawn.
