@@ -15,26 +15,35 @@ QString copyableDatabaseFile(const AppPaths &paths)
     return paths.databaseFile();
 }
 
-void reconnect(TDm &dm)
+namespace {
+
+void reopen(TDm &dm)
 {
     if (!dm.connected())
         dm.ConnectDatabase();
 }
 
+} // namespace
+
+void whileDisconnected(TDm &dm, const std::function<void()> &work)
+{
+    dm.DataModuleDestroy();
+    try {
+        work();
+    } catch (...) {
+        reopen(dm);
+        throw;
+    }
+    reopen(dm);
+}
+
 QString backupDatabase(TDm &dm, const AppPaths &paths, const QString &folder, const QString &password,
                        const ArchiveProgress &progress, const QDateTime &now)
 {
-    try {
-        const QString database = copyableDatabaseFile(paths);
-        // The engine finishes the file and lets go of it only when the connection closes.
-        dm.DataModuleDestroy();
-        const QString archive = writeDatedArchive(database, folder, password, progress, now);
-        reconnect(dm);
-        return archive;
-    } catch (const BackupError &) {
-        reconnect(dm);
-        throw;
-    }
+    const QString database = copyableDatabaseFile(paths);
+    QString archive;
+    whileDisconnected(dm, [&] { archive = writeDatedArchive(database, folder, password, progress, now); });
+    return archive;
 }
 
 } // namespace maintenance

@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <functional>
 
 class AppPaths;
 class TDm;
@@ -20,8 +21,9 @@ QString copyableDatabaseFile(const AppPaths &paths);
 QString backupDatabase(TDm &dm, const AppPaths &paths, const QString &folder, const QString &password,
                        const ArchiveProgress &progress = {}, const QDateTime &now = QDateTime::currentDateTime());
 
-// Opens the data module's connection again unless it is open. A failure there ends the program, as at
-// start.
-void reconnect(TDm &dm);
+// Runs `work` with the data module's connection closed, so that the engine has finished the database
+// file and let go of it, and opens the connection again afterwards whatever happened. A failure to
+// reconnect ends the program, as at start.
+void whileDisconnected(TDm &dm, const std::function<void()> &work);
 
 } // namespace maintenance

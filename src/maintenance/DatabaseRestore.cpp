@@ -102,8 +102,7 @@ QString restoreDatabase(TDm &dm, const AppPaths &paths, const QString &archiveFi
     checkDatabase(unpacked.fileName());
 
     const QString kept = keptCopyName(database, now);
-    try {
-        dm.DataModuleDestroy();
+    whileDisconnected(dm, [&] {
         renameFile(database, kept);
         try {
             renameFile(unpacked.fileName(), database);
@@ -112,12 +111,8 @@ QString restoreDatabase(TDm &dm, const AppPaths &paths, const QString &archiveFi
             throw;
         }
         unpacked.setAutoRemove(false);
-        reconnect(dm);
-        return kept;
-    } catch (const BackupError &) {
-        reconnect(dm);
-        throw;
-    }
+    });
+    return kept;
 }
 
 } // namespace maintenance
