@@ -39,6 +39,8 @@ QString templateDatabase()
             qFatal("database creation failed: %s",
                    boxes.shown().isEmpty() ? "no box" : qPrintable(boxes.shown().first().text));
         file = paths.databaseFile();
+        // Scratch databases need not wait for the disk at every commit.
+        fb::Attachment::setForcedWrites(file, false);
     }
     return file;
 }
