@@ -7,7 +7,9 @@
 #include <QPrinter>
 #include <QTextLayout>
 #include <algorithm>
+#include <memory>
 #include <numeric>
+#include <vector>
 
 namespace reports {
 
@@ -109,8 +111,15 @@ public:
 
         qreal y = drawTitles(drawHeading());
         qreal pageTop = y;
+        const qreal rowHeight = QFontMetricsF(m_font, &m_device).height() + 2 * m_pad.y();
+        const qreal footerHeight = QFontMetricsF(m_boldFont, &m_device).height() + 2 * m_pad.y();
         const auto drawLine = [&](const QStringList &texts, bool footer) {
-            qreal height = lineHeight(texts, footer ? m_boldFont : m_font);
+            std::vector<std::unique_ptr<WrappedText>> cells;
+            qreal height = footer ? footerHeight : rowHeight;
+            for (int c = 0; c < texts.size(); ++c) {
+                cells.push_back(cellText(texts.at(c), footer ? m_boldFont : m_font, m_width.at(c)));
+                height = std::max(height, cellHeight(*cells.back()));
+            }
             if (y + height > m_bottom && y > pageTop) {
                 finishPage();
                 m_device.newPage();
@@ -120,7 +129,9 @@ public:
             }
             // A row taller than a whole page is cut at the page's end.
             height = std::min(height, m_bottom - pageTop);
-            drawLineCells(texts, footer, y, height);
+            for (int c = 0; c < texts.size(); ++c)
+                drawCell(QRectF(m_left.at(c), y, m_width.at(c), height), *cells.at(c), m_table.columns.at(c).alignment,
+                         footer ? kFooterFill : QColor());
             y += height;
         };
         m_table.forEachLine([&](ReportTable::Line kind, int, const QStringList &texts) {
@@ -174,40 +185,23 @@ private:
         return std::min<qreal>(w * kContentRoom + 2 * m_pad.x(), m_device.width());
     }
 
-    qreal textHeight(const QString &text, const QFont &font, qreal boxWidth) const
+    // A cell's text laid out in the cell's width less its padding.
+    std::unique_ptr<WrappedText> cellText(const QString &text, const QFont &font, qreal cellWidth) const
     {
-        return WrappedText(text, font, std::max<qreal>(1, boxWidth - 2 * m_pad.x()), &m_device).height()
-            + 2 * m_pad.y();
+        return std::make_unique<WrappedText>(text, font, std::max<qreal>(1, cellWidth - 2 * m_pad.x()), &m_device);
     }
 
-    void drawCell(const QRectF &box, const QString &text, const QFont &font, Qt::Alignment alignment,
-                  const QColor &fill)
+    qreal cellHeight(const WrappedText &text) const { return text.height() + 2 * m_pad.y(); }
+
+    void drawCell(const QRectF &box, WrappedText &text, Qt::Alignment alignment, const QColor &fill)
     {
         if (fill.isValid())
             m_painter->fillRect(box, fill);
         m_painter->drawRect(box);
-        if (text.isEmpty())
-            return;
         m_painter->save();
         m_painter->setClipRect(box);
-        WrappedText(text, font, std::max<qreal>(1, box.width() - 2 * m_pad.x()), &m_device)
-            .draw(*m_painter, box.adjusted(m_pad.x(), m_pad.y(), -m_pad.x(), -m_pad.y()), alignment);
+        text.draw(*m_painter, box.adjusted(m_pad.x(), m_pad.y(), -m_pad.x(), -m_pad.y()), alignment);
         m_painter->restore();
-    }
-
-    qreal lineHeight(const QStringList &texts, const QFont &font) const
-    {
-        qreal h = QFontMetricsF(font, &m_device).height() + 2 * m_pad.y();
-        for (int c = 0; c < texts.size(); ++c)
-            h = std::max(h, textHeight(texts.at(c), font, m_width.at(c)));
-        return h;
-    }
-
-    void drawLineCells(const QStringList &texts, bool footer, qreal y, qreal height)
-    {
-        for (int c = 0; c < texts.size(); ++c)
-            drawCell(QRectF(m_left.at(c), y, m_width.at(c), height), texts.at(c), footer ? m_boldFont : m_font,
-                     m_table.columns.at(c).alignment, footer ? kFooterFill : QColor());
     }
 
     // The title and the date line, on the first page above the grid.
@@ -253,23 +247,29 @@ private:
         const auto groupWidth
             = [&](QPair<int, int> g) { return m_left.at(g.second) + m_width.at(g.second) - m_left.at(g.first); };
         const qreal single = QFontMetricsF(m_boldFont, &m_device).height() + 2 * m_pad.y();
+        std::vector<std::unique_ptr<WrappedText>> upper;
         qreal upperHeight = twoLevels ? single : 0;
-        qreal lowerHeight = single;
-        for (const auto &g : groups)
-            upperHeight = std::max(upperHeight, textHeight(levels.at(g.first).upper, m_boldFont, groupWidth(g)));
-        for (int c = 0; c < n; ++c) {
-            // A column without an upper level has both levels' height for its title.
-            const qreal below = twoLevels && levels.at(c).upper.isEmpty() ? upperHeight : 0;
-            lowerHeight = std::max(lowerHeight, textHeight(levels.at(c).lower, m_boldFont, m_width.at(c)) - below);
+        for (const auto &g : groups) {
+            upper.push_back(cellText(levels.at(g.first).upper, m_boldFont, groupWidth(g)));
+            upperHeight = std::max(upperHeight, cellHeight(*upper.back()));
         }
-        for (const auto &g : groups)
-            drawCell(QRectF(m_left.at(g.first), y, groupWidth(g), upperHeight), levels.at(g.first).upper, m_boldFont,
-                     Qt::AlignHCenter, kTitleFill);
+        std::vector<std::unique_ptr<WrappedText>> lower;
+        qreal lowerHeight = single;
         for (int c = 0; c < n; ++c) {
-            const bool spans = levels.at(c).upper.isEmpty();
-            const qreal top = spans ? y : y + upperHeight;
-            drawCell(QRectF(m_left.at(c), top, m_width.at(c), y + upperHeight + lowerHeight - top), levels.at(c).lower,
-                     m_boldFont, Qt::AlignHCenter, kTitleFill);
+            lower.push_back(cellText(levels.at(c).lower, m_boldFont, m_width.at(c)));
+            // A column without an upper level has both levels' height for its title.
+            const qreal above = twoLevels && levels.at(c).upper.isEmpty() ? upperHeight : 0;
+            lowerHeight = std::max(lowerHeight, cellHeight(*lower.back()) - above);
+        }
+        for (qsizetype i = 0; i < groups.size(); ++i) {
+            const QPair<int, int> g = groups.at(i);
+            drawCell(QRectF(m_left.at(g.first), y, groupWidth(g), upperHeight), *upper.at(i), Qt::AlignHCenter,
+                     kTitleFill);
+        }
+        for (int c = 0; c < n; ++c) {
+            const qreal top = levels.at(c).upper.isEmpty() ? y : y + upperHeight;
+            drawCell(QRectF(m_left.at(c), top, m_width.at(c), y + upperHeight + lowerHeight - top), *lower.at(c),
+                     Qt::AlignHCenter, kTitleFill);
         }
         return y + upperHeight + lowerHeight;
     }
