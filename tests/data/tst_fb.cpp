@@ -56,6 +56,8 @@ private slots:
     {
         const QStringList statements = fb::splitScript("A 'x;y';\n-- c;\n/* d; */ B;;\n C");
         QCOMPARE(statements, (QStringList {"A 'x;y'", "B", "C"}));
+        QCOMPARE(fb::splitScript("SET TERM ^ ;\nBEGIN X; Y; END^\nSET TERM ; ^\nZ;"),
+                 (QStringList {"SET TERM ^", "BEGIN X; Y; END", "SET TERM ;", "Z"}));
     }
 
     void valuesRoundTripExactly()
