@@ -118,7 +118,8 @@ void TFrmLogIn::reject()
 
 void TFrmLogIn::btnOkClick()
 {
-    switch (operators::logIn(trLogIn, edtUser->currentText(), edtPasswd->text(), logInInfo())) {
+    QString failure;
+    switch (operators::logIn(trLogIn, edtUser->currentText(), edtPasswd->text(), logInInfo(), &failure)) {
     case operators::LogInResult::LoggedIn:
         accept();
         break;
@@ -130,6 +131,8 @@ void TFrmLogIn::btnOkClick()
         dspLogin->setText(QStringLiteral("등록되지 않은 관리자"));
         break;
     case operators::LogInResult::Failed:
+        dspLogin->clear();
+        MessageBox::error(this, QStringLiteral("오류 메세지"), failure);
         break;
     }
 }

@@ -2,7 +2,7 @@
 
 #include "Connectivity.h"
 #include "IniFile.h"
-#include "Notice.h"
+#include "NoticeDecision.h"
 #include "RunRecords.h"
 #include "WebPages.h"
 #include "ui_TFrmBlog.h"

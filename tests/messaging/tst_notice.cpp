@@ -1,7 +1,7 @@
 #include "AppPaths.h"
 #include "Connectivity.h"
 #include "IniFile.h"
-#include "Notice.h"
+#include "NoticeDecision.h"
 #include "RunRecords.h"
 #include "TFrmBlog.h"
 #include "WebPages.h"

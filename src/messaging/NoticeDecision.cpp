@@ -1,5 +1,6 @@
-#include "Notice.h"
+#include "NoticeDecision.h"
 
+#include "DTCalc.h"
 #include "IniFile.h"
 
 namespace notice {
@@ -16,7 +17,10 @@ bool due(const IniFile &ini, const QDate &today)
 {
     if (!doNotShowForAWeek(ini))
         return true;
-    return ini.readDate(kSection, kLastShow, today).daysTo(today) > 6;
+    TDTCalc elapsed;
+    elapsed.setStartTime(ini.readDate(kSection, kLastShow, today).startOfDay());
+    elapsed.setEndTime(today.startOfDay());
+    return elapsed.Days() > 6;
 }
 
 void remember(IniFile &ini, bool doNotShow, const QDate &today)
