@@ -1,6 +1,7 @@
 #include "CustListFile.h"
 #include "Recipients.h"
 #include "TaggedStream.h"
+#include "TestFiles.h"
 
 #include <QTest>
 
@@ -110,16 +111,10 @@ private slots:
         const QString file = dir.filePath(QLatin1String(custlist::kFileName));
         TRecipientList list;
         list.append(TRecipient {.CUSTNAME = QStringLiteral("홍길동"), .HP = QStringLiteral("010-1234-5678")});
-        {
-            QFile old(file);
-            QVERIFY(old.open(QIODevice::WriteOnly));
-            old.write(QByteArray(4096, 'x'));
-        }
+        QVERIFY(writeFileBytes(file, QByteArray(4096, 'x')));
         QString error;
         QVERIFY(custlist::write(file, list, &error));
-        QFile written(file);
-        QVERIFY(written.open(QIODevice::ReadOnly));
-        QCOMPARE(written.readAll(), custlist::encode(list));
+        QCOMPARE(fileBytes(file), custlist::encode(list));
     }
 
     void namesAreCutAtACharacterBoundary_data()

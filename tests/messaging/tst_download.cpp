@@ -4,6 +4,7 @@
 #include "InstallSettings.h"
 #include "MessageBox.h"
 #include "TFrmUrlDownLoad.h"
+#include "TestFiles.h"
 
 #include <QCryptographicHash>
 #include <QElapsedTimer>
@@ -29,12 +30,6 @@ QByteArray sha256Hex(const QByteArray &bytes)
     return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
 }
 
-QByteArray contents(const QString &file)
-{
-    QFile f(file);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 } // namespace
 
 class TestDownload : public QObject
@@ -48,12 +43,7 @@ class TestDownload : public QObject
 
     QString target(const QString &name) const { return m_paths->inProgramDir(name); }
 
-    void putOld(const QString &name)
-    {
-        QFile f(target(name));
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(kOld);
-    }
+    void putOld(const QString &name) { QVERIFY(writeFileBytes(target(name), kOld)); }
 
     struct Run
     {
@@ -85,7 +75,7 @@ class TestDownload : public QObject
         QCOMPARE(m_boxes->shown()[0].caption, QStringLiteral("오류"));
         QCOMPARE(m_boxes->shown()[0].text, QStringLiteral("서버에 파일이 없거나\r\n인터넷에 연결할 수 없습니다."));
         QCOMPARE(m_boxes->shown()[0].icon, MessageBox::Icon::Warning);
-        QCOMPARE(contents(target(name)), kOld);
+        QCOMPARE(fileBytes(target(name)), kOld);
     }
 
 private slots:
@@ -148,7 +138,7 @@ private slots:
         }
         QCOMPARE(run.result, int(QDialog::Accepted));
         QVERIFY(m_boxes->shown().isEmpty());
-        QCOMPARE(contents(target(name)), served);
+        QCOMPARE(fileBytes(target(name)), served);
         QCOMPARE(QFileInfo(target(name)).isExecutable(), name.endsWith(QLatin1String(".exe")));
         QCOMPARE(run.progressMaximum, int(served.size()));
         QCOMPARE(run.progressValue, int(served.size()));
@@ -200,7 +190,7 @@ private slots:
         server.put(QStringLiteral("/upfile/KelvoUtil.exe.sha256"), sha256Hex(program));
         // A running program under the target's name.
         QVERIFY(QFile::copy(QStringLiteral("/bin/sleep"), target(QStringLiteral("KelvoUtil.exe"))));
-        const QByteArray running = contents(target(QStringLiteral("KelvoUtil.exe")));
+        const QByteArray running = fileBytes(target(QStringLiteral("KelvoUtil.exe")));
         QProcess utility;
         utility.start(target(QStringLiteral("KelvoUtil.exe")), {QStringLiteral("30")});
         QVERIFY(utility.waitForStarted());
@@ -211,7 +201,7 @@ private slots:
         utility.waitForFinished();
         QCOMPARE(result, int(QDialog::Rejected));
         QCOMPARE(m_boxes->shown().size(), 1);
-        QCOMPARE(contents(target(QStringLiteral("KelvoUtil.exe"))), running);
+        QCOMPARE(fileBytes(target(QStringLiteral("KelvoUtil.exe"))), running);
     }
 
     void closingDuringTheTransferWritesNothing()

@@ -7,6 +7,7 @@
 #include "Processes.h"
 #include "TFrmUrlDownLoad.h"
 #include "TSendSms.h"
+#include "TestFiles.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -169,9 +170,7 @@ private slots:
         QCOMPARE(boxes.shown()[0].text, QStringLiteral("이동전화 번호가 너무 길어 1명은 발송 목록에서 빠졌습니다."));
         TRecipientList one;
         one.append(TRecipient {.CUSTNAME = QStringLiteral("김민수"), .HP = QStringLiteral("010-1234-5678")});
-        QFile file(custListFile());
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        QCOMPARE(file.readAll(), custlist::encode(one));
+        QCOMPARE(fileBytes(custListFile()), custlist::encode(one));
     }
 
     void missingSenderIsOfferedForDownload()

@@ -3,6 +3,7 @@
 #include "InstallSettings.h"
 #include "MessageBox.h"
 #include "ProgramUpdate.h"
+#include "TestFiles.h"
 #include "UpdatePrompt.h"
 
 #include <QCryptographicHash>
@@ -16,12 +17,6 @@ namespace {
 
 const QByteArray kRunning = "#!/bin/sh\necho old\n";
 const QByteArray kNew = "#!/bin/sh\necho new\n";
-
-QByteArray contents(const QString &file)
-{
-    QFile f(file);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 } // namespace
 
@@ -53,10 +48,8 @@ private slots:
         m_server->clear();
         m_dir = std::make_unique<QTemporaryDir>();
         m_program = m_dir->filePath(QStringLiteral("kelvopnt"));
-        QFile f(m_program);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(kRunning);
-        f.setPermissions(f.permissions() | QFileDevice::ExeOwner);
+        QVERIFY(writeFileBytes(m_program, kRunning));
+        QVERIFY(QFile::setPermissions(m_program, QFile::permissions(m_program) | QFileDevice::ExeOwner));
         setInternetProbe([] { return true; });
     }
 
@@ -149,10 +142,7 @@ private slots:
 
         const QString backup = m_dir->filePath(QStringLiteral("backup/kelvopnt"));
         QVERIFY(QDir().mkpath(QFileInfo(backup).path()));
-        QFile older(backup);
-        QVERIFY(older.open(QIODevice::WriteOnly));
-        older.write("an older copy");
-        older.close();
+        QVERIFY(writeFileBytes(backup, "an older copy"));
 
         MessageBox::Script script;
         script.answer(consent ? QMessageBox::Yes : QMessageBox::No);
@@ -164,10 +154,10 @@ private slots:
         for (const auto &box : script.shown())
             shown << box.caption << box.text;
         QCOMPARE(shown, boxes);
-        QCOMPARE(contents(m_program), replaced ? kNew : kRunning);
+        QCOMPARE(fileBytes(m_program), replaced ? kNew : kRunning);
         QVERIFY(QFileInfo(m_program).isExecutable());
         // The copy is made just before the replacement, after every check.
-        QCOMPARE(contents(backup), replaced ? kRunning : QByteArray("an older copy"));
+        QCOMPARE(fileBytes(backup), replaced ? kRunning : QByteArray("an older copy"));
     }
 
     void noCheckWithoutConnectionOrServer()
