@@ -28,8 +28,7 @@ void quitOnTerminationSignals()
         auto *notifier = new QSocketNotifier(g_pipe[0], QSocketNotifier::Read, QCoreApplication::instance());
         QObject::connect(notifier, &QSocketNotifier::activated, [] {
             char buffer[16];
-            while (::read(g_pipe[0], buffer, sizeof buffer) > 0) {
-            }
+            while (::read(g_pipe[0], buffer, sizeof buffer) > 0) {}
             // exit() rather than quit(): quit() asks the windows to close, which the login dialog refuses,
             // and it is ignored before the main loop runs.
             QCoreApplication::exit(0);

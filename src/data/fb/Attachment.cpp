@@ -113,9 +113,18 @@ std::unique_ptr<Attachment> Attachment::create(const QString &location, const Cr
 
 std::unique_ptr<Attachment> Attachment::attach(const QString &location)
 {
-    IAttachment *att = openDatabase(location, &IProvider::attachDatabase<ThrowStatusWrapper>,
-                                    [](Status &st, Dpb *dpb) { dpb->insertString(&st.w, isc_dpb_lc_ctype, "UTF8"); });
-    return std::unique_ptr<Attachment>(new Attachment(att));
+    auto attachment = std::make_unique<Attachment>();
+    attachment->open(location);
+    return attachment;
+}
+
+void Attachment::open(const QString &location)
+{
+    if (m_handle)
+        throw Error(QStringLiteral("Database already connected"));
+    m_handle = openDatabase(location, &IProvider::attachDatabase<ThrowStatusWrapper>,
+                            [](Status &st, Dpb *dpb) { dpb->insertString(&st.w, isc_dpb_lc_ctype, "UTF8"); });
+    m_lostReported = false;
 }
 
 void Attachment::setForcedWrites(const QString &location, bool on)
