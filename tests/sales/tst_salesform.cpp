@@ -1,90 +1,18 @@
 #include "CounterFixture.h"
 #include "IniFile.h"
-#include "MessageBox.h"
-#include "NumEdit.h"
 #include "TFrmSimpleSales.h"
 #include "TMiniPrnter.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QDateEdit>
-#include <QInputMethodEvent>
 #include <QLabel>
-#include <QPushButton>
 #include <QTableView>
-#include <QTest>
 
 namespace {
 
 const QString kToday = QDate::currentDate().toString(Qt::ISODate);
 
-struct Receipt
-{
-    TPrnInfo info;
-    QString goodsName;
-};
-
-// A sales form for the counter's customer, as the dispatcher opens it.
-struct SalesForm
-{
-    RecordingTerminal terminal;
-    FocusRecorder mainWindow;
-    QList<Receipt> receipts;
-    std::unique_ptr<TFrmSimpleSales> form;
-
-    explicit SalesForm(Counter &counter, bool withTerminal = true)
-        : form(std::make_unique<TFrmSimpleSales>(counter.dm(), counter.paths(), withTerminal ? &terminal : nullptr,
-                                                 &mainWindow))
-    {
-        form->CustInfo = counter.custInfo();
-        form->setReceiptPrinter([this](const TPrnInfo &info, const QString &goods) {
-            receipts << Receipt {info, goods};
-        });
-    }
-
-    void show()
-    {
-        form->show();
-        QVERIFY(QTest::qWaitForWindowActive(form.get()));
-    }
-
-    template <typename T = QWidget>
-    T *w(const char *name) const
-    {
-        T *widget = form->findChild<T *>(QLatin1String(name));
-        if (!widget)
-            qFatal("no widget %s", name);
-        return widget;
-    }
-    TNumFloatEdit *num(const char *name) const { return w<TNumFloatEdit>(name); }
-    QString focus() const
-    {
-        return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
-    }
-    // What the operator types into the field that has the focus; Korean arrives from the input method.
-    void type(const QString &text) const
-    {
-        for (const QChar ch : text) {
-            if (ch.unicode() < 0x80) {
-                QTest::keyClick(QApplication::focusWidget(), ch.toLatin1());
-                continue;
-            }
-            QInputMethodEvent composed;
-            composed.setCommitString(ch);
-            QApplication::sendEvent(QApplication::focusWidget(), &composed);
-        }
-    }
-    void press(Qt::Key key) const { QTest::keyClick(QApplication::focusWidget(), key); }
-    void click(const char *button) const { QTest::mouseClick(w<QPushButton>(button), Qt::LeftButton); }
-};
-
-QStringList captions(const MessageBox::Script &boxes)
-{
-    QStringList out;
-    for (const auto &b : boxes.shown())
-        out << b.caption;
-    return out;
-}
+using SalesForm = PostingFormDriver<TFrmSimpleSales>;
 
 } // namespace
 

@@ -3,12 +3,20 @@
 #include "CardTerminal.h"
 #include "CustomerHandOver.h"
 #include "FocusSearchEvent.h"
+#include "MessageBox.h"
+#include "NumEdit.h"
+#include "Receipt.h"
 #include "RunRecords.h"
 #include "Sql.h"
 #include "TDm.h"
 #include "TestFolder.h"
 
+#include <QApplication>
+#include <QInputMethodEvent>
+#include <QPushButton>
 #include <QStringList>
+#include <QTest>
+#include <memory>
 #include <optional>
 
 // Header-only fixtures for the counter's posting forms (tests that link kelvo_sales).
@@ -135,3 +143,72 @@ public:
             .join(QLatin1Char(' '));
     }
 };
+
+struct PrintedReceipt
+{
+    TPrnInfo info;
+    QString goodsName;
+};
+
+// A posting form for the counter's customer, as the dispatcher opens it, driven as the operator would.
+template <typename Form>
+struct PostingFormDriver
+{
+    RecordingTerminal terminal;
+    FocusRecorder mainWindow;
+    QList<PrintedReceipt> receipts;
+    std::unique_ptr<Form> form;
+
+    explicit PostingFormDriver(Counter &counter, bool withTerminal = true)
+        : form(std::make_unique<Form>(counter.dm(), counter.paths(), withTerminal ? &terminal : nullptr, &mainWindow))
+    {
+        form->CustInfo = counter.custInfo();
+        form->setReceiptPrinter([this](const TPrnInfo &info, const QString &goods) {
+            receipts << PrintedReceipt {info, goods};
+        });
+    }
+
+    void show()
+    {
+        form->show();
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    }
+
+    template <typename T = QWidget>
+    T *w(const char *name) const
+    {
+        T *widget = form->template findChild<T *>(QLatin1String(name));
+        if (!widget)
+            qFatal("no widget %s", name);
+        return widget;
+    }
+    TNumFloatEdit *num(const char *name) const { return w<TNumFloatEdit>(name); }
+    QString focus() const
+    {
+        return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+    }
+    // What the operator types into the field that has the focus; Korean arrives from the input method.
+    void type(const QString &text) const
+    {
+        for (const QChar ch : text) {
+            if (ch.unicode() < 0x80) {
+                QTest::keyClick(QApplication::focusWidget(), ch.toLatin1());
+                continue;
+            }
+            QInputMethodEvent composed;
+            composed.setCommitString(ch);
+            QApplication::sendEvent(QApplication::focusWidget(), &composed);
+        }
+    }
+    void press(Qt::Key key) const { QTest::keyClick(QApplication::focusWidget(), key); }
+    void click(const char *button) const { QTest::mouseClick(w<QPushButton>(button), Qt::LeftButton); }
+};
+
+// The captions of the message boxes shown, in order.
+inline QStringList captions(const MessageBox::Script &boxes)
+{
+    QStringList out;
+    for (const auto &b : boxes.shown())
+        out << b.caption;
+    return out;
+}
