@@ -45,7 +45,8 @@ protected:
     // The widgets every one of these forms has, once its layout is set up.
     void setCommonWidgets(QDateEdit *edtDate, QCheckBox *chkPrn);
 
-    // Stores PayInfo through the ledger (InsertX or UpdateX); an edit takes back the points kept.
+    // Stores PayInfo through the ledger (InsertX or UpdateX); an edit also takes back into PayInfo the
+    // points the row holds afterwards.
     virtual void postToLedger(sales::Ledger &ledger, bool newCardIn) = 0;
     // SGJONG of the form's rows, and the goods line of its receipt.
     virtual QString rowKind() const = 0;

@@ -74,9 +74,8 @@ void TFrmGoodsCode::FormCreate()
 
 void TFrmGoodsCode::setEditing(bool editing)
 {
-    for (QWidget *w : {static_cast<QWidget *>(ui->btnAdd), static_cast<QWidget *>(ui->btnEdit),
-                       static_cast<QWidget *>(ui->btnDelete), static_cast<QWidget *>(ui->btnRefresh),
-                       static_cast<QWidget *>(DBGrid)})
+    const QList<QWidget *> browsers {ui->btnAdd, ui->btnEdit, ui->btnDelete, ui->btnRefresh, DBGrid};
+    for (QWidget *w : browsers)
         w->setEnabled(!editing);
     ui->pnEdit->setVisible(editing);
     if (!editing)

@@ -26,15 +26,18 @@ TFrmSimpleSales::TFrmSimpleSales(TDm &dm, const AppPaths &paths, CardTerminal *t
         field->setValue(0);
     moveOnEnter({ui->edtGoodsName, ui->edtSimplePay, ui->edtBigo});
     // Installed last, so that these take their keys first.
-    for (QWidget *field : {static_cast<QWidget *>(ui->edtGoodsName), static_cast<QWidget *>(ui->edtUsePoint),
-                           static_cast<QWidget *>(ui->edtCardpay), static_cast<QWidget *>(ui->edtCashpay),
-                           static_cast<QWidget *>(ui->edtMipay), static_cast<QWidget *>(ui->edtEtcPay)})
+    const QList<QWidget *> ownKeys {ui->edtGoodsName, ui->edtUsePoint, ui->edtCardpay,
+                                    ui->edtCashpay,   ui->edtMipay,    ui->edtEtcPay};
+    for (QWidget *field : ownKeys)
         field->installEventFilter(this);
 
-    DBGridGoodsList = sales::goodsGrid(
-        *m_goods,
-        QStringLiteral("SELECT %1 FROM TB_GOODSCODE WHERE GOODSNAME LIKE :GOODSNAME").arg(sales::kGoodsColumns),
-        ui->pnFindGoodsCode);
+    // The typed text plus "%" may be longer than any name: the parameter is not held to the column's size.
+    DBGridGoodsList
+        = sales::goodsGrid(*m_goods,
+                           QStringLiteral("SELECT %1 FROM TB_GOODSCODE WHERE GOODSNAME LIKE CAST(:GOODSNAME AS "
+                                          "VARCHAR(8191))")
+                               .arg(sales::kGoodsColumns),
+                           ui->pnFindGoodsCode);
     DBGridGoodsList->setObjectName(QStringLiteral("DBGridGoodsList"));
     ui->layoutGoods->insertWidget(0, DBGridGoodsList);
     DBGridGoodsList->installEventFilter(this);

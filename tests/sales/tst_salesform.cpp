@@ -371,6 +371,7 @@ private slots:
         QTest::newRow("_ matches one letter") << "_이" << QStringList {"아이스티"};
         QTest::newRow("a quote is only a letter") << "아'" << QStringList();
         QTest::newRow("nothing begins so") << "녹" << QStringList();
+        QTest::newRow("longer than any name") << QString(61, QLatin1Char('x')) << QStringList();
     }
     void goodsLookup()
     {
