@@ -3,7 +3,9 @@
 // With --folder the database is built once in DIR and reused by later runs.
 
 #include "CustomerHandOver.h"
+#include "DatasetModel.h"
 #include "FirebirdRoot.h"
+#include "GridProxy.h"
 #include "InstallSettings.h"
 #include "Ledger.h"
 #include "TDm.h"
@@ -17,11 +19,11 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 
+#include <QFile>
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <functional>
-#include <climits>
-#include <QFile>
 
 namespace {
 
@@ -273,7 +275,8 @@ int main(int argc, char *argv[])
             step = -step;
         },
         [&] { rawFetch(dm.Database(), ledgerSql, customers.value("CUSTOMERIDNO")); });
-    line(QStringLiteral("move the customer list by one row (its ledger of %1 rows reopens)").arg(dm.dtSales().rowCount()),
+    line(QStringLiteral("move the customer list by one row (its ledger of %1 rows reopens)")
+             .arg(dm.dtSales().rowCount()),
          move, rawMove);
 
     TCustInfo cust = sales::custInfoOf(customers, dm.dtPointRate());
@@ -318,13 +321,32 @@ int main(int argc, char *argv[])
     });
     line(QStringLiteral("look a customer up by card number (%1 found)").arg(found), byCard, 0);
 
+    // The grids: the whole list sorted by a title, then filtered by a typed text.
+    customers.open();
+    customers.fetchAll();
+    DatasetModel model(customers);
+    GridProxy proxy;
+    proxy.setSourceModel(&model);
+    const int nameColumn = customers.fieldIndex("CUSTNAME");
+    const double sortMs = medianMs(runs, [&] {
+        proxy.setSortKeys({});
+        proxy.toggleSort(nameColumn, false);
+    });
+    line(QStringLiteral("sort the %1 customers by name in a grid").arg(proxy.rowCount()), sortMs, 0);
+    const double filterMs = medianMs(runs, [&] {
+        proxy.setColumnFilter(nameColumn, {});
+        proxy.setColumnFilter(nameColumn, QStringLiteral("고객7"));
+    });
+    line(QStringLiteral("filter them by a typed name (%1 shown)").arg(proxy.rowCount()), filterMs, 0);
+
     dm.reopenCustomerAndLedger();
     settle(customers);
     const int peak = peakMib();
     out << "peak memory with the list open and after reopens: " << peak << " MiB\n";
 
     out << "move_ms=" << move << " post_refresh_ms=" << postRefresh << " hp_lookup_ms=" << hp
-        << " list_first_rows_ms=" << firstRows << " list_ratio=" << whole / rawWhole << " refresh_ms=" << refreshOnly << " start_ms=" << start
-        << " peak_mib=" << peak << "\n";
+        << " list_first_rows_ms=" << firstRows << " list_ratio=" << whole / rawWhole << " refresh_ms=" << refreshOnly
+        << " start_ms=" << start << " peak_mib=" << peak << " grid_sort_ms=" << sortMs << " grid_filter_ms=" << filterMs
+        << "\n";
     return 0;
 }

@@ -216,8 +216,7 @@ void DbGrid::restoreLayout(const IniFile &ini, const QString &section)
         if (sort.size() >= 2 && (sort[0] == QLatin1Char('A') || sort[0] == QLatin1Char('D'))) {
             const int place = sort.mid(1).toInt(&ok);
             if (ok)
-                sortPlaces.append(
-                    {place, {c, sort[0] == QLatin1Char('A') ? Qt::AscendingOrder : Qt::DescendingOrder}});
+                sortPlaces.append({place, {c, sort[0] == QLatin1Char('A') ? Qt::AscendingOrder : Qt::DescendingOrder}});
         }
     }
     // Stored positions, applied from the left, among the columns that have one.

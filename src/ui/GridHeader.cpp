@@ -81,8 +81,8 @@ void GridHeader::paintSection(QPainter *painter, const QRect &rect, int section)
         while (last < count() - 1 && sameUpper(last + 1))
             ++last;
         const int left = sectionViewportPosition(QHeaderView::logicalIndex(first));
-        const int right = sectionViewportPosition(QHeaderView::logicalIndex(last))
-            + sectionSize(QHeaderView::logicalIndex(last));
+        const int right
+            = sectionViewportPosition(QHeaderView::logicalIndex(last)) + sectionSize(QHeaderView::logicalIndex(last));
         const QRect span(left, titles.top(), right - left, half);
         const QRect upperCell(rect.left(), titles.top(), rect.width(), half);
         drawCell(upperCell, upper, span);
@@ -113,7 +113,7 @@ void GridHeader::setFilterRowVisible(bool visible)
 QLineEdit *GridHeader::filterEdit(int logicalIndex) const
 {
     return logicalIndex >= 0 && logicalIndex < static_cast<int>(m_edits.size()) ? m_edits[logicalIndex].data()
-                                                                                 : nullptr;
+                                                                                : nullptr;
 }
 
 void GridHeader::clearFilters()
