@@ -2,6 +2,7 @@
 
 #include "AppPaths.h"
 #include "AppTitle.h"
+#include "CornerNotifier.h"
 #include "DbEdit.h"
 #include "DbGrid.h"
 #include "FocusSearchEvent.h"
@@ -442,6 +443,63 @@ void TFrmMain::HandleTypedCard(const QString &)
     // Card data typed by a keyboard-type reader; without a card reader nothing more happens.
     ui->edtCardFind->clear();
     FCardData.clear();
+}
+
+void TFrmMain::bringToFrontForDevice()
+{
+    if (isMinimized())
+        showNormal();
+    raise();
+    activateWindow();
+}
+
+void TFrmMain::CallerIdReceived(const QDateTime &readDateTime, const QString &tel, int custId)
+{
+    Dataset &calls = m_dm.dtCidList();
+    try {
+        if (!calls.isOpen())
+            calls.open();
+        calls.first();
+        calls.append();
+        calls.setValue(QStringLiteral("CALLTIME"), readDateTime);
+        calls.setValue(QStringLiteral("TEL"), tel);
+        calls.post();
+    } catch (const AppError &e) {
+        calls.cancel();
+        MessageBox::error(this, QStringLiteral("오류 메세지"), e.message());
+    }
+    if (custId < 1) {
+        CornerNotifier::showNotice(QStringLiteral(" 등록 고객 없음"),
+                                   QStringLiteral("미등록 전화번호 입니다.\r\rTEL : ") + tel);
+        return;
+    }
+    bringToFrontForDevice();
+    // The customer being served in an open form stays the current one.
+    if (!QApplication::activeModalWidget())
+        m_menu.FindCustomer(custId);
+}
+
+void TFrmMain::ReaderCardRead(const QString &cardNo, int custId)
+{
+    // A card read over an open form would start a second sale or a registration over it.
+    if (QApplication::activeModalWidget() || cardNo.trimmed().isEmpty())
+        return;
+    bringToFrontForDevice();
+    selectCardCustomer(cardNo, custId);
+}
+
+void TFrmMain::selectCardCustomer(const QString &cardNo, int custId)
+{
+    if (custId != 0) {
+        if (m_menu.FindCustomer(custId) && cbCardSales->isChecked())
+            btnSalesClick();
+        return;
+    }
+    if (MessageBox::show(this, QStringLiteral("신규 고객 등록"),
+                         QStringLiteral("미등록 카드 입니다.\r\n신규 고객으로 등록할까요?"), MessageBox::Icon::Question,
+                         QMessageBox::Yes | QMessageBox::No)
+        == QMessageBox::Yes)
+        m_menu.NewCustomer(cardNo);
 }
 
 void TFrmMain::runNavigationCommand(int command)

@@ -45,6 +45,13 @@ public:
     void RestoreGridLayouts();
     void SaveGridLayouts();
 
+    // A call announced by the caller-ID device: recorded in the call list; a known caller is selected
+    // unless a form is open, an unknown one announced in the corner.
+    void CallerIdReceived(const QDateTime &readDateTime, const QString &tel, int custId);
+    // A card read by the card reader: its customer selected (and the sales form opened when "카드 읽은 후
+    // 판매" is ticked), or, for an unknown card, a new registration offered. Ignored while a form is open.
+    void ReaderCardRead(const QString &cardNo, int custId);
+
     // What the search box and the grids do with Enter (see the key handlers).
     void HandleTypedCard(const QString &text);
     const QString &cardData() const { return FCardData; }
@@ -84,6 +91,8 @@ private:
     bool gridKeyPress(QKeyEvent *key);
     bool commonKeyDown(QKeyEvent *key);
     void DsImageViewDataChange();
+    void bringToFrontForDevice();
+    void selectCardCustomer(const QString &cardNo, int custId);
     void showMemo();
 
     std::unique_ptr<Ui::TFrmMain> ui;

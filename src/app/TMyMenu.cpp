@@ -74,6 +74,8 @@ bool TMyMenu::FindCustomer(const QString &)
     return false;
 }
 
+void TMyMenu::NewCustomer(const QString &) {}
+
 bool TMyMenu::salesAllowed()
 {
     Dataset &customers = m_dm.dtCustomer();

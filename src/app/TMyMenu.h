@@ -27,6 +27,10 @@ public:
     // customer was chosen and is now the current one.
     bool FindCustomer(const QString &tel);
 
+    // Registers a new customer (with the card number of an unknown card, or none), after asking for
+    // the name and whether a name already listed is to be registered again.
+    void NewCustomer(const QString &cardNo);
+
     // Sales, payments and deposits need customers and the point-rate row; false (having shown the
     // rate message where it applies) when the command is not to go on.
     bool salesAllowed();

@@ -1,4 +1,6 @@
+#include "CornerNotifier.h"
 #include "DbGrid.h"
+#include "DialogHook.h"
 #include "MessageBox.h"
 #include "NavigationBar.h"
 #include "RunRecords.h"
@@ -142,6 +144,38 @@ private slots:
         boxes.answer(QMessageBox::Yes);
         window().btnDeleteImageClick();
         QCOMPARE(sql::scalar(dm().Database(), "SELECT COUNT(*) FROM TB_IMAGES").toInt(), 0);
+    }
+
+    void callsAreRecordedAndKnownCallersSelected()
+    {
+        for (int id = 1; id <= 3; ++id)
+            addCustomer(dm(), id, QStringLiteral("고객%1").arg(id), QStringLiteral("010-0000-000%1").arg(id));
+        dm().reopenCustomerAndLedger();
+        window();
+        const QDateTime at(QDate(2026, 12, 15), QTime(9, 30, 0));
+        window().CallerIdReceived(at, QStringLiteral("010-0000-0002"), 2);
+        QCOMPARE(dm().dtCustomer().value("CUSTOMERIDNO").toInt(), 2);
+
+        // While a form is open the call is recorded and the list stays on the customer being served.
+        DialogHook<QDialog> duringAForm([&](QDialog *form) {
+            window().CallerIdReceived(at.addSecs(60), QStringLiteral("010-0000-0003"), 3);
+            window().ReaderCardRead(QStringLiteral("1234567"), 3);
+            form->reject();
+        });
+        QDialog form(&window());
+        form.exec();
+        QVERIFY(duringAForm.fired());
+        QCOMPARE(dm().dtCustomer().value("CUSTOMERIDNO").toInt(), 2);
+        QCOMPARE(sql::scalar(dm().Database(), "SELECT COUNT(*) FROM TB_CALLLIST").toInt(), 2);
+        QCOMPARE(dm().dtCidList().value("TEL").toString(), QStringLiteral("010-0000-0003"));
+
+        // An unknown caller is announced in the corner.
+        window().CallerIdReceived(at.addSecs(120), QStringLiteral("02-555-1234"), 0);
+        const auto shown = CornerNotifier::shown();
+        QVERIFY(!shown.isEmpty());
+        QCOMPARE(shown.last()->title(), QStringLiteral(" 등록 고객 없음"));
+        QCOMPARE(shown.last()->text(), QStringLiteral("미등록 전화번호 입니다.\n\nTEL : 02-555-1234"));
+        QCOMPARE(dm().dtCustomer().value("CUSTOMERIDNO").toInt(), 2);
     }
 
     // A picture of the screen for the README (written when KELVO_RENDER_DIR is set).
