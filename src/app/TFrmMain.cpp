@@ -7,6 +7,7 @@
 #include "DbGrid.h"
 #include "FocusSearchEvent.h"
 #include "IniFile.h"
+#include "InstallSettings.h"
 #include "MessageBox.h"
 #include "NavigationBar.h"
 #include "NoticeDecision.h"
@@ -81,7 +82,10 @@ TFrmMain::TFrmMain(TDm &dm, const AppPaths &paths, QWidget *parent)
         m->menuAction()->setEnabled(false);
     ui->MenuSchedule->setEnabled(false);
     if (m_dm.connected()) {
-        StatusDbConected->setText(QStringLiteral("연결성공(단독)"));
+        // The part in brackets says where the data is: this computer alone, or a server shared by counters.
+        const QString server = installSettings().database.trimmed().section(QLatin1Char(':'), 0, 0);
+        StatusDbConected->setText(installSettings().usesServer() ? QStringLiteral("연결성공(서버 %1)").arg(server)
+                                                                 : QStringLiteral("연결성공(단독)"));
     } else {
         StatusDbConected->setText(QStringLiteral("연결 실패"));
         ApplyUserRights(false);
