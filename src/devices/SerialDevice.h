@@ -23,7 +23,6 @@ public:
 
     ~SerialDevice() override;
 
-    const QString &portName() const { return m_portName; }
     // Opens the port unless its name is "NONE". A failure is shown with the port's error text.
     bool Open();
     bool PortReady() const { return m_port.isOpen(); }

@@ -2,9 +2,8 @@
 
 namespace devices {
 
-TMsReader::TMsReader(const QString &model, const QString &port, QObject *parent)
+TMsReader::TMsReader(const QString &port, QObject *parent)
     : SerialDevice(port, {9600, true, QStringLiteral("리더기 포트 열기 오류 ")}, parent)
-    , m_model(model)
 {
 }
 

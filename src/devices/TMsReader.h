@@ -14,9 +14,8 @@ public:
     // Longest card text kept; a longer one is dropped whole at its carriage return.
     static constexpr qsizetype kCardTextLimit = 256;
 
-    TMsReader(const QString &model, const QString &port, QObject *parent = nullptr);
+    explicit TMsReader(const QString &port, QObject *parent = nullptr);
 
-    const QString &model() const { return m_model; }
     void receive(const QByteArray &chunk) override;
     qsizetype pendingBytes() const override { return rMessage.size(); }
 
@@ -25,7 +24,6 @@ signals:
     void OnReadDataEvent(const QString &CardNo, int CustId, quint16 CardType);
 
 private:
-    QString m_model;
     QString rMessage;
     QString FCardNo;
     bool m_overlong = false;

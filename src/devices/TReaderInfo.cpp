@@ -36,7 +36,7 @@ TReaderInfo::TReaderInfo(const QString &confFileName, fb::Attachment &Database, 
         connect(m_terminal, &TTP3800::OnReadDataEvent, this, &TReaderInfo::terminalCardRead);
         m_driver = m_terminal;
     } else {
-        auto *reader = new TMsReader(FModel, FComport, this);
+        auto *reader = new TMsReader(FComport, this);
         connect(reader, &TMsReader::OnReadDataEvent, this, [this](const QString &data) { readerCardRead(data); });
         m_driver = reader;
     }

@@ -37,7 +37,6 @@ public:
     // The card in the terminal is a new blank card.
     bool PetNewCardIN() const { return FPetNewCardIN; }
     bool Ready() const { return FReady; }
-    void setReady(bool ready) { FReady = ready; }
     // The serial driver (none only before construction ends).
     SerialDevice *driver() const { return m_driver; }
 

@@ -40,8 +40,6 @@ public:
     int Line() const { return m_card.Line; }
     bool isReaded() const { return m_card.isReaded; }
     bool isNewCard() const { return m_card.isNewCard; }
-    // The last frame sent.
-    const QByteArray &Command() const { return m_command; }
 
 signals:
     // TMyEvent: card type 1 a card was read, 2 a new blank card was put in, 3 the card is full.

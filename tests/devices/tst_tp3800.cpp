@@ -179,6 +179,8 @@ private slots:
         QCOMPARE(t.commandsUntilMarker(0), QList<char>({'O'}));
         QCOMPARE(t.sim.traffic().count("ACK"), 1); // the identity's, none for the new card
 
+        t.driver.setNotice(QString(30, QChar(u'가')));
+        QCOMPARE(t.driver.Notice(), QString(27, QChar(u'가'))); // at most 27 characters are kept
         t.driver.setNotice("감사합니다");
         t.driver.WriteCard("42", "홍길동", 1, "0523", "판매", Currency::fromWhole(10000), Currency::fromWhole(500),
                            Currency::fromWhole(500));
