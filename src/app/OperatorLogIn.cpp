@@ -34,8 +34,11 @@ void readLogInNames(fb::Transaction &tr, QStringList &names)
         names << masterName();
 }
 
-LogInResult logIn(fb::Transaction &tr, const QString &name, const QString &password, TLogInInfo &record)
+LogInResult logIn(fb::Transaction &tr, const QString &name, const QString &password, TLogInInfo &record,
+                  QString *failure)
 {
+    if (name.size() > kMaxNameLength)
+        return LogInResult::UnknownName;
     struct Account
     {
         QString storedPassword;
@@ -65,8 +68,12 @@ LogInResult logIn(fb::Transaction &tr, const QString &name, const QString &passw
         record.FUserName = name;
         record.FLevel = account->grade;
         return LogInResult::LoggedIn;
-    } catch (const fb::Error &) {
-    } catch (const crypto::CipherError &) {
+    } catch (const fb::Error &e) {
+        if (failure)
+            *failure = e.message();
+    } catch (const crypto::CipherError &e) {
+        if (failure)
+            *failure = e.message();
     }
     return LogInResult::Failed;
 }

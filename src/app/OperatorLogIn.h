@@ -16,8 +16,10 @@ void readLogInNames(fb::Transaction &tr, QStringList &names);
 
 enum class LogInResult { LoggedIn, WrongPassword, UnknownName, Failed };
 
-// Checks name and password exactly, letter case included; on success fills the login record.
-// Failed: a database error or a stored password that cannot be deciphered.
-LogInResult logIn(fb::Transaction &tr, const QString &name, const QString &password, TLogInInfo &record);
+// Checks name and password exactly, letter case included; on success fills the login record. A name
+// longer than an account name can be is unknown without asking the database.
+// Failed: a database error or a stored password that cannot be deciphered; failure then says which.
+LogInResult logIn(fb::Transaction &tr, const QString &name, const QString &password, TLogInInfo &record,
+                  QString *failure = nullptr);
 
 } // namespace operators

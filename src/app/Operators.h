@@ -8,6 +8,9 @@ struct TLogInInfo;
 // are stored. Grade 1 is unrestricted, 2 restricted.
 namespace operators {
 
+// USERNAME is VARCHAR(20).
+constexpr int kMaxNameLength = 20;
+
 // The account every installation starts with.
 QString masterName();
 // Blanks around a name are ignored here: the database ignores trailing blanks when it compares names.

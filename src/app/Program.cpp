@@ -39,6 +39,7 @@ bool Program::start()
     }
     quitOnTerminationSignals();
     m_dm = std::make_unique<TDm>(m_paths);
+    m_dm->setReporter(&MessageBox::notice);
     m_dm->setProgramEnd([this](int code) { m_exitCode = code; });
     if (!m_dm->DataModuleCreate())
         return false;
@@ -50,6 +51,7 @@ bool Program::start()
         m_exitCode = 0;
         return false;
     }
+    m_dm->GetUserInfo();
     m_mainWindow->showMaximized();
     return true;
 }

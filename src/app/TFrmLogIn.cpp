@@ -116,7 +116,8 @@ void TFrmLogIn::reject()
 
 void TFrmLogIn::btnOkClick()
 {
-    switch (operators::logIn(trLogIn, edtUser->currentText(), edtPasswd->text(), logInInfo())) {
+    QString failure;
+    switch (operators::logIn(trLogIn, edtUser->currentText(), edtPasswd->text(), logInInfo(), &failure)) {
     case operators::LogInResult::LoggedIn:
         accept();
         break;
@@ -128,6 +129,8 @@ void TFrmLogIn::btnOkClick()
         dspLogin->setText(QStringLiteral("등록되지 않은 관리자"));
         break;
     case operators::LogInResult::Failed:
+        dspLogin->clear();
+        MessageBox::error(this, QStringLiteral("오류 메세지"), failure);
         break;
     }
 }

@@ -16,9 +16,7 @@
 
 namespace {
 
-// Columns of TB_USERLIST: USERNAME VARCHAR(20); USERPWD VARCHAR(128) holds the cipher text of at most 43
-// characters.
-constexpr int kNameLength = 20;
+// USERPWD VARCHAR(128) holds the cipher text of at most 43 characters.
 constexpr int kPasswordLength = 43;
 
 QLineEdit *passwordEdit(const char *name, QWidget *parent)
@@ -42,7 +40,7 @@ TFrmUserListInput::TFrmUserListInput(Dataset &dataSet, bool gradeEditable, QWidg
 
     DBEditUser = new QLineEdit(this);
     DBEditUser->setObjectName(QStringLiteral("DBEditUser"));
-    DBEditUser->setMaxLength(kNameLength);
+    DBEditUser->setMaxLength(operators::kMaxNameLength);
     edtPwd = passwordEdit("edtPwd", this);
     edtPwd2 = passwordEdit("edtPwd2", this);
     DBComboBox = new QComboBox(this);

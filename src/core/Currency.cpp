@@ -3,6 +3,11 @@
 #include <cmath>
 #include <cstdlib>
 
+CurrencyRangeError::CurrencyRangeError()
+    : AppError(QStringLiteral("금액이 처리할 수 있는 범위를 벗어났습니다."))
+{
+}
+
 namespace {
 
 std::int64_t pow10(int n)
@@ -11,6 +16,14 @@ std::int64_t pow10(int n)
     while (n-- > 0)
         p *= 10;
     return p;
+}
+
+std::int64_t checkedMul(std::int64_t a, std::int64_t b)
+{
+    std::int64_t r = 0;
+    if (__builtin_mul_overflow(a, b, &r))
+        throw CurrencyRangeError();
+    return r;
 }
 
 // Integer division rounding halves away from zero.
@@ -25,12 +38,21 @@ std::int64_t divideHalfAway(std::int64_t value, std::int64_t divisor)
 
 } // namespace
 
+Currency Currency::fromWhole(std::int64_t whole)
+{
+    return Currency(checkedMul(whole, kScale));
+}
+
 Currency Currency::fromScaled(std::int64_t value, int scale)
 {
-    // scale is Firebird's: negative for decimals.
+    // scale is Firebird's: negative for decimals; positive scales (NUMERIC rarely has them) multiply.
     const int decimals = -scale;
+    if (decimals > 18 + kDecimals)
+        return Currency(0); // a value that fine is nothing in ten-thousandths
+    if (decimals < kDecimals - 18)
+        throw CurrencyRangeError();
     if (decimals <= kDecimals)
-        return Currency(value * pow10(kDecimals - decimals));
+        return Currency(checkedMul(value, pow10(kDecimals - decimals)));
     return Currency(divideHalfAway(value, pow10(decimals - kDecimals)));
 }
 
@@ -38,7 +60,35 @@ Currency Currency::fromLongDouble(long double value)
 {
     const long double scaled = value * static_cast<long double>(kScale);
     // nearbyintl follows the current rounding mode, which is round-to-nearest-even by default.
-    return Currency(static_cast<std::int64_t>(std::nearbyintl(scaled)));
+    const long double rounded = std::nearbyintl(scaled);
+    // 2^63 is exact in long double; anything at or beyond it (or not a number) does not fit.
+    constexpr long double kLimit = 9223372036854775808.0L;
+    if (!(rounded < kLimit && rounded >= -kLimit))
+        throw CurrencyRangeError();
+    return Currency(static_cast<std::int64_t>(rounded));
+}
+
+Currency Currency::operator-() const
+{
+    if (m_value == INT64_MIN)
+        throw CurrencyRangeError();
+    return Currency(-m_value);
+}
+
+Currency Currency::operator+(Currency o) const
+{
+    std::int64_t r = 0;
+    if (__builtin_add_overflow(m_value, o.m_value, &r))
+        throw CurrencyRangeError();
+    return Currency(r);
+}
+
+Currency Currency::operator-(Currency o) const
+{
+    std::int64_t r = 0;
+    if (__builtin_sub_overflow(m_value, o.m_value, &r))
+        throw CurrencyRangeError();
+    return Currency(r);
 }
 
 bool Currency::parse(const QString &text, Currency *out)
@@ -99,7 +149,7 @@ std::int64_t Currency::toScaled(int scale) const
 {
     const int decimals = -scale;
     if (decimals >= kDecimals)
-        return m_value * pow10(decimals - kDecimals);
+        return checkedMul(m_value, pow10(decimals - kDecimals));
     return divideHalfAway(m_value, pow10(kDecimals - decimals));
 }
 

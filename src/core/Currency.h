@@ -1,11 +1,21 @@
 #pragma once
 
+#include "AppError.h"
+
 #include <QMetaType>
 #include <QString>
 #include <compare>
 #include <cstdint>
 
+// A value that would leave the range of Currency. Nothing wraps: the operation is refused.
+class CurrencyRangeError : public AppError
+{
+public:
+    CurrencyRangeError();
+};
+
 // Money and points: a signed count of ten-thousandths, never a double between database and screen.
+// Every operation that could leave the range throws CurrencyRangeError instead of wrapping.
 class Currency
 {
 public:
@@ -15,13 +25,13 @@ public:
     constexpr Currency() = default;
 
     static constexpr Currency fromRaw(std::int64_t tenThousandths) { return Currency(tenThousandths); }
-    static constexpr Currency fromWhole(std::int64_t whole) { return Currency(whole * kScale); }
+    static Currency fromWhole(std::int64_t whole);
     // A scaled integer as Firebird delivers NUMERIC/DECIMAL (value * 10^scale). Exact for scales 0..-4;
     // finer scales round half away from zero.
     static Currency fromScaled(std::int64_t value, int scale);
     // An extended-precision result becomes a Currency with ties to even at the fourth decimal.
     static Currency fromLongDouble(long double value);
-    // Decimal text such as "-1234.5" or "1,234"; nullopt-like false when not a number.
+    // Decimal text such as "-1234.5" or "1,234"; false when not a number or beyond the range.
     static bool parse(const QString &text, Currency *out);
 
     constexpr std::int64_t raw() const { return m_value; }
@@ -37,19 +47,11 @@ public:
     // Plain text without separators, trailing zeros of the fraction dropped: "1234.5", "-3", "0".
     QString toString() const;
 
-    constexpr Currency operator-() const { return Currency(-m_value); }
-    constexpr Currency operator+(Currency o) const { return Currency(m_value + o.m_value); }
-    constexpr Currency operator-(Currency o) const { return Currency(m_value - o.m_value); }
-    constexpr Currency &operator+=(Currency o)
-    {
-        m_value += o.m_value;
-        return *this;
-    }
-    constexpr Currency &operator-=(Currency o)
-    {
-        m_value -= o.m_value;
-        return *this;
-    }
+    Currency operator-() const;
+    Currency operator+(Currency o) const;
+    Currency operator-(Currency o) const;
+    Currency &operator+=(Currency o) { return *this = *this + o; }
+    Currency &operator-=(Currency o) { return *this = *this - o; }
     constexpr auto operator<=>(const Currency &) const = default;
 
 private:

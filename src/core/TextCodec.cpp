@@ -29,7 +29,8 @@ QByteArray convert(const QByteArray &in, const char *from, const char *to, const
     while (true) {
         char *dst = buffer;
         size_t dstLeft = sizeof buffer;
-        const size_t r = srcLeft > 0 ? iconv(cd, &src, &srcLeft, &dst, &dstLeft) : iconv(cd, nullptr, nullptr, &dst, &dstLeft);
+        const size_t r
+            = srcLeft > 0 ? iconv(cd, &src, &srcLeft, &dst, &dstLeft) : iconv(cd, nullptr, nullptr, &dst, &dstLeft);
         out.append(buffer, static_cast<qsizetype>(dst - buffer));
         if (r != static_cast<size_t>(-1)) {
             if (srcLeft == 0)
@@ -74,8 +75,9 @@ QByteArray encode(const QString &text, const char *charset, bool *ok)
 QString decode(const QByteArray &bytes, const char *charset, bool *ok)
 {
     // A lead byte followed by something that is no trail byte: drop the lead byte alone.
-    const QByteArray utf8 = convert(bytes, charset, "UTF-8", QByteArrayLiteral("\xEF\xBF\xBD"),
-                                    [](const char *, size_t) -> size_t { return 1; }, ok);
+    const QByteArray utf8 = convert(
+        bytes, charset, "UTF-8", QByteArrayLiteral("\xEF\xBF\xBD"), [](const char *, size_t) -> size_t { return 1; },
+        ok);
     return QString::fromUtf8(utf8);
 }
 

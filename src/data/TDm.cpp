@@ -2,7 +2,6 @@
 
 #include "AppTitle.h"
 #include "InstallSettings.h"
-#include "MessageBox.h"
 #include "RunRecords.h"
 #include "SchemaScript.h"
 #include "fb/Script.h"
@@ -16,7 +15,13 @@ TDm::TDm(const AppPaths &paths, QObject *parent)
     : QObject(parent)
     , m_paths(paths)
     , m_endProgram([](int code) { std::exit(code); })
+    , m_report([](const Notice &n) { qWarning("%s: %s", qPrintable(n.caption), qPrintable(n.text)); })
 {
+}
+
+void TDm::report(Notice::Kind kind, const QString &caption, const QString &text) const
+{
+    m_report(Notice {kind, caption, text});
 }
 
 TDm::~TDm()
@@ -48,12 +53,15 @@ bool TDm::DataModuleCreate()
 
 bool TDm::CreateDatabaseFile()
 {
+    const QString target = databaseLocation();
+    const QString building = target + QStringLiteral(".building");
+    QFile::remove(building); // left by a creation that was cut off
     std::unique_ptr<fb::Attachment> created;
     try {
         QDir().mkpath(m_paths.dataDir());
-        created = fb::Attachment::create(databaseLocation(), {});
+        created = fb::Attachment::create(building, {});
     } catch (const fb::Error &e) {
-        MessageBox::error(nullptr, QStringLiteral("데이터 생성 오류"), e.message());
+        report(Notice::Kind::Error, QStringLiteral("데이터 생성 오류"), e.message());
         return false;
     }
     QString script = data::builtInSchemaScript();
@@ -64,8 +72,13 @@ bool TDm::CreateDatabaseFile()
         fb::Transaction tr(*created);
         fb::runScript(tr, script);
         tr.commit();
+        created->detach();
+        if (!QFile::rename(building, target))
+            throw fb::Error(QStringLiteral("\"%1\" 파일을 만들 수 없습니다.").arg(target));
     } catch (const fb::Error &e) {
-        MessageBox::warning(nullptr, QStringLiteral("오류"), e.message());
+        created.reset();
+        QFile::remove(building);
+        report(Notice::Kind::Warning, QStringLiteral("오류"), e.message());
     }
     return true;
 }
@@ -76,19 +89,22 @@ bool TDm::ConnectDatabase()
     try {
         closeAll();
         m_database = fb::Attachment::attach(location);
-        m_database->setLostConnectionHandler([this](const fb::Error &) { DatabaseLostConnect(); });
+        // Seen deep inside some database call: the program ends from the event loop, not from there.
+        m_database->setLostConnectionHandler([this](const fb::Error &) {
+            QMetaObject::invokeMethod(this, &TDm::DatabaseLostConnect, Qt::QueuedConnection);
+        });
         createDatasets();
         DatabaseAfterConnect();
         dtCustomer().open();
         dtSales().open();
         dtPointRate().open();
         return true;
-    } catch (const fb::Error &) {
-        MessageBox::warning(nullptr, QStringLiteral("DB 접속 오류"),
-                            QLatin1Char('"') + location + QStringLiteral("\" 에 연결 할 수가 없습니다."));
+    } catch (const AppError &) {
+        report(Notice::Kind::Warning, QStringLiteral("DB 접속 오류"),
+               QLatin1Char('"') + location + QStringLiteral("\" 에 연결 할 수가 없습니다."));
         closeAll();
-        MessageBox::warning(nullptr, QStringLiteral("프로그램 종료"),
-                            QStringLiteral("프로그램을 종료합니다.\r\n\r\n다시 실행하세요."));
+        report(Notice::Kind::Warning, QStringLiteral("프로그램 종료"),
+               QStringLiteral("프로그램을 종료합니다.\r\n\r\n다시 실행하세요."));
         m_endProgram(EXIT_FAILURE);
         return false;
     }
@@ -192,7 +208,11 @@ void TDm::DatabaseAfterConnect()
 
 void TDm::DatabaseLostConnect()
 {
-    MessageBox::information(nullptr, appTitle(), QStringLiteral("서버와의 연결이 끊겠습니다.\r프로그램을 종료합니다."));
+    if (m_lost)
+        return;
+    m_lost = true;
+    report(Notice::Kind::Information, appTitle(),
+           QStringLiteral("서버와의 연결이 끊겠습니다.\r프로그램을 종료합니다."));
     m_endProgram(EXIT_FAILURE);
 }
 
@@ -251,8 +271,8 @@ bool TDm::GetCustPointAndMisupay(int custId, Currency &bonusPoint, Currency &mis
         q.close();
         scope.commit();
         return true;
-    } catch (const fb::Error &e) {
-        MessageBox::error(nullptr, QStringLiteral("오류 메세지"), e.message());
+    } catch (const AppError &e) {
+        report(Notice::Kind::Error, QStringLiteral("오류 메세지"), e.message());
         return false;
     }
 }
@@ -270,34 +290,43 @@ qint64 TDm::NewCardNo()
         scope.commit();
         return seq;
     } catch (const fb::Error &) {
-        MessageBox::error(nullptr, QStringLiteral("카드 번호 생성 오류"),
-                          QStringLiteral("카드 일련 번호를 만들 수 없습니다."));
+        report(Notice::Kind::Error, QStringLiteral("카드 번호 생성 오류"),
+               QStringLiteral("카드 일련 번호를 만들 수 없습니다."));
         return 0;
     }
 }
 
-void TDm::reopenCustomerAndLedger()
+bool TDm::reopenCustomerAndLedger()
 {
-    afterCustomerChange([this] { dtCustomer().reopen(); });
+    return afterCustomerChange([this] { dtCustomer().reopen(); });
 }
 
-void TDm::refreshCustomerAndLedger()
+bool TDm::refreshCustomerAndLedger()
 {
-    afterCustomerChange([this] { dtCustomer().refreshRow(); });
+    return afterCustomerChange([this] { dtCustomer().refreshRow(); });
 }
 
-void TDm::afterCustomerChange(const std::function<void()> &customerStep)
+bool TDm::afterCustomerChange(const std::function<void()> &customerStep)
 {
     Dataset &ledger = dtSales();
     // The ledger waits for the customer list to settle, then reopens once.
     ledger.disableControls();
+    bool ok = true;
+    auto failed = [&](const AppError &e) {
+        // What was committed stays; the operator must know the screen may not show it yet.
+        if (ok)
+            report(Notice::Kind::Error, QStringLiteral("오류 메세지"), e.message());
+        ok = false;
+    };
     try {
         customerStep();
-    } catch (const fb::Error &) {
-        // The lists keep what they show.
+    } catch (const AppError &e) {
+        failed(e);
     }
     try {
         ledger.enableControls();
-    } catch (const fb::Error &) {
+    } catch (const AppError &e) {
+        failed(e);
     }
+    return ok;
 }

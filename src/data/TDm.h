@@ -3,6 +3,7 @@
 #include "AppPaths.h"
 #include "Currency.h"
 #include "Dataset.h"
+#include "Notice.h"
 #include "fb/Attachment.h"
 #include "fb/Transaction.h"
 
@@ -11,7 +12,8 @@
 #include <memory>
 
 // The data module: owns the one database connection, its transactions and the datasets the whole
-// program shares, and offers a few services over them.
+// program shares, and offers a few services over them. It shows no windows: what the operator must
+// be told goes to the reporter that the window layer installs.
 class TDm : public QObject
 {
     Q_OBJECT
@@ -23,7 +25,9 @@ public:
     // Start-up: reset the login record, create the database when its file is missing, connect.
     // False when the connection failed (the program has been told to end).
     bool DataModuleCreate();
-    // True when the database was created (even if its script stopped early), false when not.
+    // True when the database file was made (even if its script then failed), false when not. The
+    // script runs on a file under a temporary name that takes the database's name only when the
+    // whole script succeeded: a failed creation leaves no half-built database behind.
     bool CreateDatabaseFile();
     // (Re)connects. On failure: the two boxes, then the program ends; the result is false.
     bool ConnectDatabase();
@@ -55,21 +59,25 @@ public:
     // The next card serial number, drawn for good; 0 after an error was shown.
     qint64 NewCardNo();
     // Reopens the customer list and the current customer's ledger at the same customer, after a
-    // change made by statement. Errors are swallowed: the lists keep what they show.
-    void reopenCustomerAndLedger();
+    // change made by statement. A failure is reported (what was committed stays committed); the lists
+    // keep what they show. False after a failure.
+    bool reopenCustomerAndLedger();
     // The same result when only the current customer changed (a posting to its ledger), without
     // fetching every customer again: re-reads that customer's row and reopens the ledger.
-    void refreshCustomerAndLedger();
+    bool refreshCustomerAndLedger();
     // The file or server location the program connects to.
     QString databaseLocation() const;
 
     // How the program ends after a fatal database failure; tests replace it.
     void setProgramEnd(std::function<void(int exitCode)> end) { m_endProgram = std::move(end); }
+    // Where messages for the operator go (by default to the log only).
+    void setReporter(std::function<void(const Notice &)> reporter) { m_report = std::move(reporter); }
+    void report(Notice::Kind kind, const QString &caption, const QString &text) const;
 
 private:
     void DatabaseLostConnect();
     void DatabaseAfterConnect();
-    void afterCustomerChange(const std::function<void()> &customerStep);
+    bool afterCustomerChange(const std::function<void()> &customerStep);
     void createDatasets();
     void closeAll();
 
@@ -84,4 +92,6 @@ private:
         std::unique_ptr<Dataset> customer, sales, image, cidList, pointRate, schedule;
     } m_ds;
     std::function<void(int)> m_endProgram;
+    std::function<void(const Notice &)> m_report;
+    bool m_lost = false;
 };

@@ -38,7 +38,7 @@ bool DeviceFront::findCustomer(const QStringList &statements, const QString &val
         return true;
     } catch (const fb::Error &e) {
         found.reset();
-        say(errorCaption, e.message(), NoticeIcon::Error);
+        say(errorCaption, e.message(), Notice::Kind::Error);
         return false;
     }
 }

@@ -6,7 +6,7 @@ namespace devices {
 
 void DeviceObject::sayPlain(const QString &text)
 {
-    say(appTitle(), text, NoticeIcon::None);
+    say(appTitle(), text, Notice::Kind::Plain);
 }
 
 void DeviceObject::forward(DeviceObject *from)

@@ -1,24 +1,15 @@
 #pragma once
 
-#include <QMetaType>
+#include "Notice.h"
+
 #include <QObject>
 #include <QString>
 
 namespace devices {
 
-enum class NoticeIcon { None, Information, Warning, Error };
-
-// A message the user must see. Device code shows no windows: it hands these to whoever shows them
-// (see DeviceNotices.h), at once and in order, so a box is closed before the device goes on.
-struct Notice
-{
-    QString caption;
-    QString text;
-    NoticeIcon icon = NoticeIcon::None;
-};
-
-// What every device driver and front has: a traffic log for the main window's device log panel and
-// the messages it shows.
+// What every device driver and front has: a traffic log for the main window's device log panel, and
+// messages for the operator. Device code shows no windows: whoever shows the notices must do it at once
+// (a direct connection to MessageBox::notice), so a box is closed before the device goes on.
 class DeviceObject : public QObject
 {
     Q_OBJECT
@@ -28,10 +19,10 @@ public:
 
 signals:
     void log(const QString &line);
-    void notice(const devices::Notice &notice);
+    void notice(const Notice &notice);
 
 protected:
-    void say(const QString &caption, const QString &text, NoticeIcon icon) { emit notice({caption, text, icon}); }
+    void say(const QString &caption, const QString &text, Notice::Kind kind) { emit notice({kind, caption, text}); }
     // A plain message without icon, under the application's title.
     void sayPlain(const QString &text);
     // Passes a driver's log and messages on as this object's own.
@@ -39,5 +30,3 @@ protected:
 };
 
 } // namespace devices
-
-Q_DECLARE_METATYPE(devices::Notice)

@@ -27,7 +27,7 @@ bool SerialDevice::Open()
     m_port.setParity(QSerialPort::NoParity);
     m_port.setFlowControl(QSerialPort::NoFlowControl);
     if (!m_port.open(QIODevice::ReadWrite)) {
-        say(m_line.openErrorCaption, m_port.errorString(), NoticeIcon::Error);
+        say(m_line.openErrorCaption, m_port.errorString(), Notice::Kind::Error);
         return false;
     }
     // Lines without modem control (USB adapters without it, pseudo-terminals) refuse RTS; they work

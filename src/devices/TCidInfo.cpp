@@ -46,7 +46,7 @@ int TCidInfo::FindCustomerbyTel(const QString &Tel)
         return 0;
     if (found->dormant)
         say(QStringLiteral("전화번호 고객 찾기 알림"), QStringLiteral("휴면고객 전화번호 입니다."),
-            NoticeIcon::Warning);
+            Notice::Kind::Warning);
     return found->id;
 }
 

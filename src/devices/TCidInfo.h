@@ -11,7 +11,7 @@ class CallerIdDevice;
 // The caller-ID device the settings name ("SEEID" or "CTIXXX"): one event per call, with the caller
 // looked up among the customers.
 //
-// Connect SendDataEvent, log and notice (DeviceNotices.h), then Start().
+// Connect SendDataEvent, log, and notice (to MessageBox::notice), then Start().
 class TCidInfo : public DeviceFront
 {
     Q_OBJECT

@@ -78,7 +78,7 @@ int TReaderInfo::FindCustomerbyCard(const QString &CardNo)
         return 0;
     if (found->dormant)
         say(QStringLiteral("카드번호 고객 찾기 알림"), QStringLiteral("휴면 고객 카드번호입니다. "),
-            NoticeIcon::Warning);
+            Notice::Kind::Warning);
     return found->id;
 }
 
@@ -120,15 +120,15 @@ int TReaderInfo::checkCard(const QString &CardNo, int issueCnt, bool &ejected)
         return 0;
     if (found && found->dormant) {
         say(QStringLiteral("카드번호 고객 찾기 알림 "), QStringLiteral("휴면 고객에게 발급된 카드입니다."),
-            NoticeIcon::Warning);
+            Notice::Kind::Warning);
     } else if (found && issueCnt < found->issuedCnt % 100) {
         say(QStringLiteral("카드 발급 안내 "), QStringLiteral("새로운 카드가 발급되어\r\n사용할 수 없는 카드 입니다."),
-            NoticeIcon::Warning);
+            Notice::Kind::Warning);
     } else if (found) {
         return found->id;
     } else {
         say(QStringLiteral("카드 고객 찾기"), QStringLiteral("등록된 고객이 없습니다. [") + CardNo + QLatin1Char(']'),
-            NoticeIcon::Warning);
+            Notice::Kind::Warning);
     }
     ExitCard();
     ejected = true;
@@ -159,7 +159,7 @@ void TReaderInfo::WriteCard(const QString &CardNo, const QString &CustName, int 
 {
     if (CardNo.isEmpty()) {
         say(QStringLiteral("카드번호 없음"),
-            QStringLiteral("카드번호가 입력되지 않았습니다.\r\n발행을 진행할수 없습니다."), NoticeIcon::Error);
+            QStringLiteral("카드번호가 입력되지 않았습니다.\r\n발행을 진행할수 없습니다."), Notice::Kind::Error);
         return;
     }
     FPetCardIN = false;

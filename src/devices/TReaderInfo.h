@@ -14,7 +14,7 @@ class TTP3800;
 // ("KBTYPE", whose keystrokes the main window collects) or the TP3800 point-card terminal. One event
 // per card read, with the card's customer; the terminal's operations for the work forms.
 //
-// Connect SendDataEvent, log and notice (DeviceNotices.h), then Start().
+// Connect SendDataEvent, log, and notice (to MessageBox::notice), then Start().
 class TReaderInfo : public DeviceFront
 {
     Q_OBJECT

@@ -217,7 +217,7 @@ void TTP3800::evaluate(const QByteArray &reply)
             return;
         sendAck();
         takeCardFields(body);
-        say(QStringLiteral("알림"), QStringLiteral("새로운 카드로 교체하세요."), NoticeIcon::Information);
+        say(QStringLiteral("알림"), QStringLiteral("새로운 카드로 교체하세요."), Notice::Kind::Information);
         emit OnReadDataEvent(m_card.CardNo, m_card.IssueCnt, 3);
         break;
     case 'i':

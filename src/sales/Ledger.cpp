@@ -5,9 +5,33 @@
 #include "fb/Statement.h"
 
 #include <QStringList>
+#include <ibase.h>
 #include <optional>
 
 namespace sales {
+
+namespace {
+
+QString refusalText(PostingRefused::Reason reason)
+{
+    switch (reason) {
+    case PostingRefused::RowMissing:
+        return QStringLiteral("선택한 내역이 이미 삭제되었거나 바뀌어 처리하지 않았습니다.\r\n목록을 다시 확인하세요.");
+    case PostingRefused::CustomerMissing:
+        return QStringLiteral("고객 정보를 찾을 수 없어 처리하지 않았습니다.\r\n고객이 삭제되었는지 확인하세요.");
+    case PostingRefused::AmountOutOfRange:
+        break;
+    }
+    return QStringLiteral("금액이 너무 커서 처리하지 않았습니다.");
+}
+
+} // namespace
+
+PostingRefused::PostingRefused(Reason reason)
+    : AppError(refusalText(reason))
+    , m_reason(reason)
+{
+}
 
 namespace {
 
@@ -18,7 +42,7 @@ const char *const kInsertRow
       ":SCARDPAY, :SETCPAY, :SUSEPOINT, :SMIPAY, :SBONUSPOINT, :SGOODSNAME, :SBIGO, :SDAMDANG) "
       "RETURNING SALESIDNO";
 
-// Changes of a customer's totals, before rounding.
+// How a customer's totals move, in whole won and points.
 struct TotalsChange
 {
     Currency totAmount;
@@ -30,16 +54,36 @@ struct TotalsChange
     {
         return {totAmount - o.totAmount, misuPay - o.misuPay, bonusPoint - o.bonusPoint, ordCnt - o.ordCnt};
     }
+    bool operator==(const TotalsChange &) const = default;
 };
 
-// What a row of this kind adds to its customer's totals.
-TotalsChange effectOf(const QString &kind, Currency salePay, Currency miPay, Currency netPoints)
+Currency wholeWon(Currency value)
 {
+    return Currency::fromWhole(value.roundedWhole());
+}
+
+// The amounts of a ledger row as they are (or were) stored.
+struct StoredAmounts
+{
+    Currency salePay, miPay, bonusPoint, usePoint;
+};
+
+// What a stored row adds to its customer's totals. Each stored value is rounded to whole won first,
+// so the totals always equal the sums over the rows however many postings, edits and deletions pass.
+TotalsChange effectOf(const QString &kind, const StoredAmounts &row)
+{
+    const Currency points = wholeWon(row.bonusPoint) - wholeWon(row.usePoint);
     if (kind == kSaleKind)
-        return {salePay, miPay, netPoints, 1};
+        return {wholeWon(row.salePay), wholeWon(row.miPay), points, 1};
     if (kind == kInpayKind)
-        return {{}, miPay, netPoints, 0};
-    return {{}, {}, netPoints, 0};
+        return {{}, wholeWon(row.miPay), points, 0};
+    return {{}, {}, points, 0};
+}
+
+StoredAmounts storedAmounts(const fb::Statement &st, const QString &prefix)
+{
+    auto amount = [&](const char *column) { return st.value(prefix + QLatin1String(column)).value<Currency>(); };
+    return {amount("SSALEPAY"), amount("SMIPAY"), amount("SBONUSPOINT"), amount("SUSEPOINT")};
 }
 
 // The amounts as a row of this kind carries them: payments have no sale amount, deposits neither points
@@ -60,9 +104,9 @@ QVariant whole(Currency value)
     return static_cast<qint64>(value.roundedWhole());
 }
 
-QVariant twoDecimals(Currency value)
+Currency twoDecimals(Currency value)
 {
-    return QVariant::fromValue(Currency::fromScaled(value.toScaled(-2), -2));
+    return Currency::fromScaled(value.toScaled(-2), -2);
 }
 
 QDateTime postingTime(const QDate &date)
@@ -96,7 +140,8 @@ void bindAmounts(fb::Statement &st, const TPayInfo &w)
 }
 
 // Increments inside the statement: another counter may have posted for the customer since this form
-// opened, and writing back totals read earlier would lose that posting.
+// opened, and writing back totals read earlier would lose that posting. The customer must exist: a
+// posting for nobody is refused (and rolled back by the caller's scope).
 void updateCustomer(fb::Transaction &tr, int custNo, const TotalsChange &change,
                     const std::optional<QDate> &lastOrder = std::nullopt, bool newCardIn = false)
 {
@@ -118,6 +163,21 @@ void updateCustomer(fb::Transaction &tr, int custNo, const TotalsChange &change,
         st.bind("LASTORDER", *lastOrder);
     st.bind("CUSTOMERIDNO", custNo);
     st.execute();
+    if (st.rowsAffected() != 1)
+        throw PostingRefused(PostingRefused::CustomerMissing);
+}
+
+// Firebird's overflow says "numeric value is out of range"; the operator gets to know which value.
+template <typename Work>
+auto refusingOverflow(Work &&work)
+{
+    try {
+        return work();
+    } catch (const fb::Error &e) {
+        if (e.hasCode(isc_numeric_out_of_range) || e.hasCode(isc_exception_integer_overflow))
+            throw PostingRefused(PostingRefused::AmountOutOfRange);
+        throw;
+    }
 }
 
 } // namespace
@@ -166,103 +226,138 @@ void Ledger::UpdatePrepaid(TCustInfo &custInfo, const TPayInfo &payInfo, const Q
 int Ledger::insertRow(const QString &kind, TCustInfo &custInfo, const TPayInfo &payInfo, const QDate &date,
                       const QString &goodsName, const QString &memo, bool addGoodsCode, bool newCardIn)
 {
-    const TPayInfo w = writtenAmounts(kind, payInfo);
-    fb::Transaction tr(m_attachment);
-    fb::TransactionScope scope(tr);
+    return refusingOverflow([&] {
+        const TPayInfo w = writtenAmounts(kind, payInfo);
+        // The one amount kept with decimals, as typed into a new sale.
+        const Currency salePay = twoDecimals(w.Salepay);
+        fb::Transaction tr(m_attachment);
+        fb::TransactionScope scope(tr);
 
-    fb::Statement insert(tr, QString::fromLatin1(kInsertRow));
-    insert.bind("SCUSTIDNO", custInfo.CustNo);
-    insert.bind("SGJONG", kind);
-    insert.bind("SDATETIME", postingTime(date));
-    insert.bind("SYOIL", weekdayLetter(date));
-    // The one amount kept with decimals, as typed into a new sale.
-    insert.bind("SSALEPAY", twoDecimals(w.Salepay));
-    bindAmounts(insert, w);
-    insert.bind("SGOODSNAME", goodsName);
-    insert.bind("SBIGO", memo);
-    insert.bind("SDAMDANG", logInInfo().FUserName);
-    insert.execute();
-    insert.next();
-    const int salesIdno = insert.value(0).toInt();
+        fb::Statement insert(tr, QString::fromLatin1(kInsertRow));
+        insert.bind("SCUSTIDNO", custInfo.CustNo);
+        insert.bind("SGJONG", kind);
+        insert.bind("SDATETIME", postingTime(date));
+        insert.bind("SYOIL", weekdayLetter(date));
+        insert.bind("SSALEPAY", QVariant::fromValue(salePay));
+        bindAmounts(insert, w);
+        insert.bind("SGOODSNAME", goodsName);
+        insert.bind("SBIGO", memo);
+        insert.bind("SDAMDANG", logInInfo().FUserName);
+        insert.execute();
+        insert.next();
+        const int salesIdno = insert.value(0).toInt();
 
-    // A sale may be rung up for nobody (customer 0); payments and deposits always have their customer.
-    const bool forCustomer = kind != kSaleKind || custInfo.CustNo >= 1;
-    if (forCustomer)
-        updateCustomer(tr, custInfo.CustNo, effectOf(kind, w.Salepay, w.MiPay, w.BonusPoint - w.UsePoint),
-                       laterLastOrder(custInfo, date), newCardIn);
+        // A sale may be rung up for nobody (customer 0); payments and deposits always have their customer.
+        const bool forCustomer = kind != kSaleKind || custInfo.CustNo >= 1;
+        if (forCustomer)
+            updateCustomer(tr, custInfo.CustNo, effectOf(kind, {salePay, w.MiPay, w.BonusPoint, w.UsePoint}),
+                           laterLastOrder(custInfo, date), newCardIn);
 
-    if (addGoodsCode && !goodsName.isEmpty()) {
-        fb::Statement goods(tr,
-                            QStringLiteral("INSERT INTO TB_GOODSCODE (GDIDNO, GOODSNAME, GDOUTPAY) "
-                                           "VALUES (GEN_ID(GEN_TB_GOODSCODE_IDNO, 1), :GOODSNAME, :GDOUTPAY)"));
-        goods.bind("GOODSNAME", goodsName);
-        goods.bind("GDOUTPAY", whole(w.Salepay));
-        goods.execute();
-    }
-    scope.commit();
+        if (addGoodsCode && !goodsName.isEmpty()) {
+            fb::Statement goods(tr,
+                                QStringLiteral("INSERT INTO TB_GOODSCODE (GDIDNO, GOODSNAME, GDOUTPAY) "
+                                               "VALUES (GEN_ID(GEN_TB_GOODSCODE_IDNO, 1), :GOODSNAME, :GDOUTPAY)"));
+            goods.bind("GOODSNAME", goodsName);
+            goods.bind("GDOUTPAY", whole(w.Salepay));
+            goods.execute();
+        }
+        scope.commit();
 
-    // Counted only once the posting stands, so a refused posting tried again counts the card once.
-    if (forCustomer && newCardIn)
-        ++custInfo.PetIssueCnt;
-    return salesIdno;
+        // Counted only once the posting stands, so a refused posting tried again counts the card once.
+        if (forCustomer && newCardIn)
+            ++custInfo.PetIssueCnt;
+        return salesIdno;
+    });
 }
 
 void Ledger::updateRow(const QString &kind, TCustInfo &custInfo, const TPayInfo &payInfo, const QDate &date,
                        const QString &goodsName, const QString &memo, bool newCardIn)
 {
-    const TPayInfo w = writtenAmounts(kind, payInfo);
-    // An unchanged date keeps the stored time of day.
-    const bool dateChanged = formats::dateToText(date) != payInfo.orgGdate;
-    const bool isSale = kind == kSaleKind;
+    refusingOverflow([&] {
+        const TPayInfo w = writtenAmounts(kind, payInfo);
+        // An unchanged date keeps the stored time of day.
+        const bool dateChanged = formats::dateToText(date) != payInfo.orgGdate;
+        const bool isSale = kind == kSaleKind;
 
-    QStringList set {QStringLiteral("SCASHPAY = :SCASHPAY"), QStringLiteral("SCARDPAY = :SCARDPAY"),
-                     QStringLiteral("SETCPAY = :SETCPAY"),   QStringLiteral("SUSEPOINT = :SUSEPOINT"),
-                     QStringLiteral("SMIPAY = :SMIPAY"),     QStringLiteral("SBONUSPOINT = :SBONUSPOINT"),
-                     QStringLiteral("SBIGO = :SBIGO"),       QStringLiteral("SDAMDANG = :SDAMDANG")};
-    if (isSale)
-        set << QStringLiteral("SSALEPAY = :SSALEPAY") << QStringLiteral("SGOODSNAME = :SGOODSNAME");
-    if (dateChanged)
-        set << QStringLiteral("SDATETIME = :SDATETIME") << QStringLiteral("SYOIL = :SYOIL");
+        QStringList set {QStringLiteral("SCASHPAY = :SCASHPAY"), QStringLiteral("SCARDPAY = :SCARDPAY"),
+                         QStringLiteral("SETCPAY = :SETCPAY"),   QStringLiteral("SUSEPOINT = :SUSEPOINT"),
+                         QStringLiteral("SMIPAY = :SMIPAY"),     QStringLiteral("SBONUSPOINT = :SBONUSPOINT"),
+                         QStringLiteral("SBIGO = :SBIGO"),       QStringLiteral("SDAMDANG = :SDAMDANG")};
+        if (isSale)
+            set << QStringLiteral("SSALEPAY = :SSALEPAY") << QStringLiteral("SGOODSNAME = :SGOODSNAME");
+        if (dateChanged)
+            set << QStringLiteral("SDATETIME = :SDATETIME") << QStringLiteral("SYOIL = :SYOIL");
 
-    fb::Transaction tr(m_attachment);
-    fb::TransactionScope scope(tr);
-    const QString sql = QStringLiteral("UPDATE TB_SALES SET %1 WHERE SALESIDNO = :SALESIDNO");
-    fb::Statement update(tr, sql.arg(set.join(QStringLiteral(", "))));
-    bindAmounts(update, w);
-    update.bind("SBIGO", memo);
-    update.bind("SDAMDANG", logInInfo().FUserName);
-    if (isSale) {
-        update.bind("SSALEPAY", whole(w.Salepay));
-        update.bind("SGOODSNAME", goodsName);
-    }
-    if (dateChanged) {
-        update.bind("SDATETIME", postingTime(date));
-        update.bind("SYOIL", weekdayLetter(date));
-    }
-    update.bind("SALESIDNO", payInfo.SalesIdno);
-    update.execute();
+        fb::Transaction tr(m_attachment);
+        fb::TransactionScope scope(tr);
+        // The old values come from the row as stored, locked by this very update: the caller's copy may
+        // be stale (another counter edited or deleted the row meanwhile). The kind never changes.
+        const QString sql = QStringLiteral(
+            "UPDATE TB_SALES SET %1 WHERE SALESIDNO = :SALESIDNO AND SGJONG = :SGJONG "
+            "RETURNING OLD.SCUSTIDNO, OLD.SSALEPAY AS OLD_SSALEPAY, OLD.SMIPAY AS OLD_SMIPAY, "
+            "OLD.SBONUSPOINT AS OLD_SBONUSPOINT, OLD.SUSEPOINT AS OLD_SUSEPOINT, NEW.SSALEPAY, NEW.SMIPAY, "
+            "NEW.SBONUSPOINT, NEW.SUSEPOINT");
+        fb::Statement update(tr, sql.arg(set.join(QStringLiteral(", "))));
+        bindAmounts(update, w);
+        update.bind("SBIGO", memo);
+        update.bind("SDAMDANG", logInInfo().FUserName);
+        if (isSale) {
+            update.bind("SSALEPAY", whole(w.Salepay));
+            update.bind("SGOODSNAME", goodsName);
+        }
+        if (dateChanged) {
+            update.bind("SDATETIME", postingTime(date));
+            update.bind("SYOIL", weekdayLetter(date));
+        }
+        update.bind("SALESIDNO", payInfo.SalesIdno);
+        update.bind("SGJONG", kind);
+        update.execute();
+        if (!update.next())
+            throw PostingRefused(PostingRefused::RowMissing);
+        const int custNo = update.value("SCUSTIDNO").toInt();
+        const TotalsChange change
+            = effectOf(kind, storedAmounts(update, {})) - effectOf(kind, storedAmounts(update, "OLD_"));
+        update.close();
 
-    const TotalsChange change = effectOf(kind, w.Salepay, w.MiPay, w.BonusPoint - w.UsePoint)
-        - effectOf(kind, payInfo.orgSalepay, payInfo.orgMipay, payInfo.orgPoint);
-    updateCustomer(tr, custInfo.CustNo, change, laterLastOrder(custInfo, date), newCardIn);
-    scope.commit();
+        // A sale of nobody stays nobody's: there are no totals to move.
+        if (kind != kSaleKind || custNo >= 1)
+            updateCustomer(tr, custNo, change, laterLastOrder(custInfo, date), newCardIn);
+        scope.commit();
 
-    if (newCardIn)
-        ++custInfo.PetIssueCnt;
+        if (newCardIn)
+            ++custInfo.PetIssueCnt;
+    });
 }
 
 void Ledger::DeleteSales(const LedgerRow &row)
 {
-    fb::Transaction tr(m_attachment);
-    fb::TransactionScope scope(tr);
-    fb::Statement remove(tr, QStringLiteral("DELETE FROM TB_SALES WHERE SALESIDNO = :SALESIDNO"));
-    remove.bind("SALESIDNO", row.SalesIdno);
-    remove.execute();
-    // Only sales are counted as orders, so only a sale's deletion takes one back.
-    const TotalsChange reversal {-row.Salepay, -row.MiPay, -(row.BonusPoint - row.UsePoint),
-                                 row.kind == kSaleKind ? -1 : 0};
-    updateCustomer(tr, row.CustNo, reversal);
-    scope.commit();
+    refusingOverflow([&] {
+        fb::Transaction tr(m_attachment);
+        fb::TransactionScope scope(tr);
+        // What is taken back is what was stored, read by the deletion itself: a second deletion of the
+        // same row finds nothing and changes nothing.
+        fb::Statement remove(tr,
+                             QStringLiteral("DELETE FROM TB_SALES WHERE SALESIDNO = :SALESIDNO RETURNING "
+                                            "SCUSTIDNO, SGJONG, SSALEPAY, SMIPAY, SBONUSPOINT, SUSEPOINT"));
+        remove.bind("SALESIDNO", row.SalesIdno);
+        remove.execute();
+        if (!remove.next())
+            throw PostingRefused(PostingRefused::RowMissing);
+        const int custNo = remove.value("SCUSTIDNO").toInt();
+        const QString kind = remove.value("SGJONG").toString();
+        const TotalsChange reversal = TotalsChange() - effectOf(kind, storedAmounts(remove, {}));
+        remove.close();
+        if (custNo >= 1) {
+            try {
+                updateCustomer(tr, custNo, reversal);
+            } catch (const PostingRefused &e) {
+                // A row whose customer is gone moves no totals; deleting it only tidies the ledger.
+                if (e.reason() != PostingRefused::CustomerMissing)
+                    throw;
+            }
+        }
+        scope.commit();
+    });
 }
 
 } // namespace sales

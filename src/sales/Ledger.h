@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AppError.h"
 #include "LedgerRecords.h"
 
 namespace fb {
@@ -8,11 +9,25 @@ class Attachment;
 
 namespace sales {
 
+// A posting the ledger does not take; nothing was stored. The text is for the operator.
+class PostingRefused : public AppError
+{
+public:
+    enum Reason { RowMissing, CustomerMissing, AmountOutOfRange };
+    explicit PostingRefused(Reason reason);
+    Reason reason() const { return m_reason; }
+
+private:
+    Reason m_reason;
+};
+
 // Postings to the customer ledger. Each one is a transaction of its own: the ledger row, the customer's
 // totals and, for a sale, the goods-list entry are stored together or not at all. Totals change by
 // increments inside the statement, so a customer row changed since the form opened stays consistent with
-// its ledger. A refusal of the database throws fb::Error carrying the database's text; nothing is stored
-// then and the records passed in are left as they were.
+// its ledger. Every change of a total is the difference of the values as written into (or as stored in)
+// the ledger row, each rounded to whole won first, so the totals stay equal to the sums over the rows.
+// A refusal throws an AppError (fb::Error with the database's text, PostingRefused, or
+// CurrencyRangeError); nothing is stored then and the records passed in are left as they were.
 //
 // date is the chosen date (the time of day is the clock's at posting), newCardIn says that the card
 // terminal holds a newly issued card, and the operator named on the row is the one logged in.
@@ -35,7 +50,7 @@ public:
     void UpdatePrepaid(TCustInfo &custInfo, const TPayInfo &payInfo, const QDate &date, const QString &memo,
                        bool newCardIn);
 
-    // Deletes the row and takes its amounts back from its customer's totals.
+    // Deletes the row and takes its stored amounts back from its customer's totals.
     void DeleteSales(const LedgerRow &row);
 
 private:

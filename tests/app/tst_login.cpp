@@ -176,23 +176,33 @@ private slots:
         QTest::addColumn<QString>("status");
         QTest::addColumn<bool>("loggedIn");
         QTest::addColumn<QString>("passwordLeft");
+        QTest::addColumn<QString>("box"); // the error box shown, if any
 
         const QString wrong = QStringLiteral("비밀번호가 틀립니다.");
         const QString unknown = QStringLiteral("등록되지 않은 관리자");
         QTest::newRow("restricted operator") << "Kim"
                                              << "Secret"
-                                             << "" << true << "Secret";
+                                             << "" << true << "Secret"
+                                             << "";
         QTest::newRow("password in other case") << "Kim"
-                                                << "secret" << wrong << false << "";
+                                                << "secret" << wrong << false << ""
+                                                << "";
         QTest::newRow("name in other case") << "kim"
-                                            << "Secret" << unknown << false << "Secret";
+                                            << "Secret" << unknown << false << "Secret"
+                                            << "";
         QTest::newRow("name with a trailing blank") << "Kim "
-                                                    << "Secret" << unknown << false << "Secret";
+                                                    << "Secret" << unknown << false << "Secret"
+                                                    << "";
         QTest::newRow("unknown name") << "김영수"
-                                      << "Secret" << unknown << false << "Secret";
+                                      << "Secret" << unknown << false << "Secret"
+                                      << "";
+        QTest::newRow("name longer than any account")
+            << QString(21, QLatin1Char('K')) << "Secret" << unknown << false << "Secret"
+            << "";
         QTest::newRow("undecipherable password") << "Broken"
                                                  << "x"
-                                                 << "" << false << "x";
+                                                 << "" << false << "x"
+                                                 << "Invalid";
     }
 
     // Typed as an operator does: name, Enter, password, Enter.
@@ -203,6 +213,7 @@ private slots:
         QFETCH(QString, status);
         QFETCH(bool, loggedIn);
         QFETCH(QString, passwordLeft);
+        QFETCH(QString, box);
         addOperator(QStringLiteral("마스터"), enciphered("0000"), 1);
         addOperator(QStringLiteral("Kim"), enciphered("Secret"), 2);
         addOperator(QStringLiteral("Broken"), QStringLiteral("not a cipher text"), 1);
@@ -228,7 +239,13 @@ private slots:
         QCOMPARE(logInInfo().FUserName, loggedIn ? name : QString());
         QCOMPARE(logInInfo().FLevel, loggedIn ? 2 : 3);
         QCOMPARE(user->count(), 3);
-        QVERIFY(boxes.shown().isEmpty());
+        if (box.isEmpty()) {
+            QVERIFY(boxes.shown().isEmpty());
+        } else {
+            QCOMPARE(boxes.shown().size(), 1);
+            QCOMPARE(boxes.shown()[0].caption, QStringLiteral("오류 메세지"));
+            QVERIFY2(boxes.shown()[0].text.contains(box), qPrintable(boxes.shown()[0].text));
+        }
     }
 
     void arrowsInThePasswordMoveBetweenTheFields()

@@ -1,6 +1,8 @@
 #include "Currency.h"
 
 #include <QTest>
+#include <functional>
+#include <limits>
 
 class TestCurrency : public QObject
 {
@@ -86,6 +88,45 @@ private slots:
         QCOMPARE(Currency::parse(text, &c), ok);
         if (ok)
             QCOMPARE(c.toString(), printed);
+    }
+
+    void nothingWraps_data()
+    {
+        QTest::addColumn<std::function<Currency()>>("operation");
+        const Currency max = Currency::fromRaw(INT64_MAX);
+        const Currency min = Currency::fromRaw(INT64_MIN);
+        const Currency nineHundredTrillion = Currency::fromWhole(900'000'000'000'000);
+        QTest::newRow("sum") << std::function<Currency()>([=] { return max + Currency::fromRaw(1); });
+        QTest::newRow("difference") << std::function<Currency()>([=] { return min - Currency::fromRaw(1); });
+        QTest::newRow("edit -9e14 to +9e14")
+            << std::function<Currency()>([=] { return nineHundredTrillion - (-nineHundredTrillion); });
+        QTest::newRow("negation") << std::function<Currency()>([=] { return -min; });
+        QTest::newRow("compound") << std::function<Currency()>([=] {
+            Currency c = max;
+            c += max;
+            return c;
+        });
+        QTest::newRow("whole") << std::function<Currency()>([] { return Currency::fromWhole(INT64_MAX / 100); });
+        QTest::newRow("scaled from the database")
+            << std::function<Currency()>([] { return Currency::fromScaled(INT64_MAX, -2); });
+        QTest::newRow("extended float") << std::function<Currency()>([] { return Currency::fromLongDouble(1e30L); });
+        QTest::newRow("not a number") << std::function<Currency()>(
+            [] { return Currency::fromLongDouble(std::numeric_limits<long double>::quiet_NaN()); });
+        QTest::newRow("to a finer scale")
+            << std::function<Currency()>([=] { return Currency::fromRaw(max.toScaled(-6)); });
+    }
+    void nothingWraps()
+    {
+        QFETCH(std::function<Currency()>, operation);
+        QVERIFY_THROWS_EXCEPTION(CurrencyRangeError, operation());
+    }
+
+    void theRangeEndsAreReachable()
+    {
+        const Currency max = Currency::fromRaw(INT64_MAX);
+        QCOMPARE((max - Currency::fromRaw(1) + Currency::fromRaw(1)).raw(), INT64_MAX);
+        QCOMPARE((-max).raw(), -INT64_MAX);
+        QCOMPARE(Currency::fromScaled(-99999999999, -2).toString(), QStringLiteral("-999999999.99"));
     }
 };
 

@@ -237,7 +237,10 @@ private slots:
         }
         MessageBox::Script boxes;
         QVERIFY_THROWS_EXCEPTION(fb::Error, m_db->dm().dtCustomer().open());
-        QVERIFY(exitCode > 0);
+        QVERIFY_THROWS_EXCEPTION(fb::Error, m_db->dm().dtSales().open());
+        // Told from the event loop, once, not from inside the failing calls.
+        QCOMPARE(exitCode, -1);
+        QTRY_VERIFY(exitCode > 0);
         QCOMPARE(boxes.shown().size(), 1);
         QCOMPARE(boxes.shown()[0].text, QStringLiteral("서버와의 연결이 끊겠습니다.\r프로그램을 종료합니다."));
         QCOMPARE(boxes.shown()[0].icon, MessageBox::Icon::Information);

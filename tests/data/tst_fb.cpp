@@ -56,6 +56,8 @@ private slots:
     {
         const QStringList statements = fb::splitScript("A 'x;y';\n-- c;\n/* d; */ B;;\n C");
         QCOMPARE(statements, (QStringList {"A 'x;y'", "B", "C"}));
+        QCOMPARE(fb::splitScript("SET TERM ^ ;\nBEGIN X; Y; END^\nSET TERM ; ^\nZ;"),
+                 (QStringList {"SET TERM ^", "BEGIN X; Y; END", "SET TERM ;", "Z"}));
     }
 
     void valuesRoundTripExactly()
@@ -184,7 +186,71 @@ private slots:
         tr.commit();
 
         QVERIFY_THROWS_EXCEPTION(fb::Error, fb::Statement(victimTr, "SELECT 1 FROM RDB$DATABASE").execute());
-        QCOMPARE(lost, 1);
+        QVERIFY_THROWS_EXCEPTION(fb::Error, victimTr.commit());
+        QCOMPARE(lost, 1); // told once, however many calls fail afterwards
+    }
+
+    void returningGivesTheStoredRowOrNone()
+    {
+        fb::Transaction tr(*m_att);
+        tr.start();
+        fb::Statement(tr, "INSERT INTO T_VALUES (ID, MONEY) VALUES (10, 100)").execute();
+        fb::Statement update(tr, "UPDATE T_VALUES SET MONEY = :M WHERE ID = :ID RETURNING OLD.MONEY, NEW.MONEY");
+        update.bind("M", 250);
+        update.bind("ID", 10);
+        update.execute();
+        QVERIFY(update.next());
+        QCOMPARE(update.value(0).value<Currency>(), Currency::fromWhole(100));
+        QCOMPARE(update.value(1).value<Currency>(), Currency::fromWhole(250));
+        update.bind("ID", 11); // no such row
+        update.execute();
+        QCOMPARE(update.rowsAffected(), 0);
+        QVERIFY(!update.next());
+        fb::Statement remove(tr, "DELETE FROM T_VALUES WHERE ID = :ID RETURNING MONEY");
+        remove.bind("ID", 10);
+        remove.execute();
+        QVERIFY(remove.next());
+        remove.execute();
+        QVERIFY(!remove.next());
+        tr.rollback();
+    }
+
+    void textTooLongForAParameterIsRefused()
+    {
+        fb::Transaction tr(*m_att);
+        tr.start();
+        const QString longText(40000, QLatin1Char('x'));
+        fb::Statement compare(tr, "SELECT COUNT(*) FROM T_VALUES WHERE NAME = :N");
+        compare.bind("N", longText);
+        QVERIFY_THROWS_EXCEPTION(fb::Error, compare.execute());
+        // A blob parameter takes any length.
+        fb::Statement ins(tr, "INSERT INTO T_VALUES (ID, MEMO) VALUES (12, :MEMO)");
+        ins.bind("MEMO", longText);
+        ins.execute();
+        fb::Statement back(tr, "SELECT MEMO FROM T_VALUES WHERE ID = 12");
+        back.execute();
+        QVERIFY(back.next());
+        QCOMPARE(back.value(0).toString(), longText);
+        tr.rollback();
+    }
+
+    void afterCommitRunsOnlyOnCommit()
+    {
+        fb::Transaction tr(*m_att);
+        int runs = 0;
+        tr.afterCommit([&] { ++runs; }); // nothing running: at once
+        QCOMPARE(runs, 1);
+        tr.start();
+        tr.afterCommit([&] { ++runs; });
+        tr.rollback();
+        tr.start();
+        tr.commit();
+        QCOMPARE(runs, 1);
+        tr.start();
+        tr.afterCommit([&] { ++runs; });
+        QCOMPARE(runs, 1);
+        tr.commit();
+        QCOMPARE(runs, 2);
     }
 };
 

@@ -121,30 +121,74 @@ private slots:
                   "CREATE TABLE T_ONE (A INTEGER);\nCREATE TABLE T_TWO (B VARCHAR(10) DEFAULT 'x;y');\n");
         MessageBox::Script boxes;
         TDm dm(folder.paths());
+        reportThroughMessageBoxes(dm);
         QVERIFY(dm.CreateDatabaseFile());
         QVERIFY(boxes.shown().isEmpty());
         auto att = folder.attach();
         QCOMPARE(scalar(*att, "SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$SYSTEM_FLAG = 0").toInt(), 2);
     }
 
-    void failingStatementStopsTheScriptAndStartUpGoesOn()
+    // A script that fails halfway leaves no database that a later start would take as complete: this
+    // start ends, and the next one builds the database anew.
+    void failingScriptLeavesNoDatabase()
     {
         TestFolder folder;
         writeFile(
             folder.paths().createDbScriptFile(),
             (data::builtInSchemaScript() + "CREATE TABLE TB_SALES (A INTEGER);\nCREATE TABLE T_AFTER (C INTEGER);\n")
                 .toUtf8());
+        {
+            MessageBox::Script boxes;
+            TDm dm(folder.paths());
+            reportThroughMessageBoxes(dm);
+            int exitCode = 0;
+            dm.setProgramEnd([&](int code) { exitCode = code; });
+            QVERIFY(!dm.DataModuleCreate());
+            QCOMPARE(boxes.shown().size(), 3);
+            QCOMPARE(boxes.shown()[0].caption, QStringLiteral("오류"));
+            QCOMPARE(boxes.shown()[0].icon, MessageBox::Icon::Warning);
+            QVERIFY2(boxes.shown()[0].text.contains("TB_SALES"), qPrintable(boxes.shown()[0].text));
+            QCOMPARE(boxes.shown()[1].caption, QStringLiteral("DB 접속 오류"));
+            QCOMPARE(boxes.shown()[2].caption, QStringLiteral("프로그램 종료"));
+            QVERIFY(exitCode > 0);
+        }
+        QVERIFY(!folder.paths().databaseFileExists());
+        QCOMPARE(QDir(folder.paths().dataDir()).entryList(QDir::Files), QStringList());
+
+        QFile::remove(folder.paths().createDbScriptFile());
         MessageBox::Script boxes;
         TDm dm(folder.paths());
+        reportThroughMessageBoxes(dm);
         dm.setProgramEnd([](int) { QFAIL("the program must not end"); });
         QVERIFY(dm.DataModuleCreate());
-        QCOMPARE(boxes.shown().size(), 1);
-        QCOMPARE(boxes.shown()[0].caption, QStringLiteral("오류"));
-        QCOMPARE(boxes.shown()[0].icon, MessageBox::Icon::Warning);
-        QVERIFY2(boxes.shown()[0].text.contains("TB_SALES"), qPrintable(boxes.shown()[0].text));
-        QVERIFY(dm.connected());
-        QCOMPARE(
-            scalar(dm.Database(), "SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'T_AFTER'").toInt(), 0);
+        QVERIFY(boxes.shown().isEmpty());
+        QCOMPARE(scalar(dm.Database(), "SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$SYSTEM_FLAG = 0").toInt(), 13);
+    }
+
+    // A shop's own script with PSQL and transaction control, as isql would run it.
+    void replacementScriptWithTermAndCommit()
+    {
+        TestFolder folder;
+        writeFile(folder.paths().createDbScriptFile(),
+                  "SET SQL DIALECT 3;\nSET NAMES UTF8;\n"
+                  "CREATE TABLE T_LOG (ID INTEGER, NOTE VARCHAR(20));\nCOMMIT WORK;\n"
+                  "SET TERM ^ ;\n"
+                  "CREATE PROCEDURE P_ADD (N INTEGER) AS BEGIN INSERT INTO T_LOG VALUES (:N, 'a;b'); END^\n"
+                  "CREATE TRIGGER T_LOG_BI FOR T_LOG BEFORE INSERT AS BEGIN NEW.NOTE = UPPER(NEW.NOTE); END^\n"
+                  "SET TERM ; ^\n"
+                  "EXECUTE PROCEDURE P_ADD(1);\nCOMMIT;\n"
+                  "INSERT INTO T_LOG VALUES (2, 'gone');\nROLLBACK WORK;\n"
+                  "EXECUTE PROCEDURE P_ADD(3);\n");
+        MessageBox::Script boxes;
+        TDm dm(folder.paths());
+        reportThroughMessageBoxes(dm);
+        QVERIFY(dm.CreateDatabaseFile());
+        QVERIFY2(boxes.shown().isEmpty(), qPrintable(boxes.shown().value(0).text));
+        auto att = folder.attach();
+        const auto rows = sql::rows(*att, "SELECT ID, NOTE FROM T_LOG ORDER BY ID");
+        QCOMPARE(rows.size(), 2);
+        QCOMPARE(rows[0]["NOTE"].toString(), QStringLiteral("A;B"));
+        QCOMPARE(rows[1]["ID"].toInt(), 3);
     }
 
     void fileThatIsNotADatabaseEndsStartUpAndIsKept()
@@ -153,6 +197,7 @@ private slots:
         writeFile(folder.paths().databaseFile(), "not a database");
         MessageBox::Script boxes;
         TDm dm(folder.paths());
+        reportThroughMessageBoxes(dm);
         int exitCode = -1;
         dm.setProgramEnd([&](int code) { exitCode = code; });
         QVERIFY(!dm.DataModuleCreate());
@@ -175,6 +220,7 @@ private slots:
         writeFile(folder.paths().dataDir(), "in the way");
         MessageBox::Script boxes;
         TDm dm(folder.paths());
+        reportThroughMessageBoxes(dm);
         QVERIFY(!dm.CreateDatabaseFile());
         QCOMPARE(boxes.shown().size(), 1);
         QCOMPARE(boxes.shown()[0].caption, QStringLiteral("데이터 생성 오류"));

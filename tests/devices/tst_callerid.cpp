@@ -1,6 +1,5 @@
 #include "ChunkFeeder.h"
 #include "Customers.h"
-#include "DeviceNotices.h"
 #include "IniFile.h"
 #include "MessageBox.h"
 #include "PtyPair.h"
@@ -56,7 +55,7 @@ class TestCallerId : public QObject
                                  calls << tel + ' ' + QString::number(custId);
                                  times << time;
                              });
-            showNotices(cid.get(), nullptr);
+            QObject::connect(cid.get(), &DeviceObject::notice, &MessageBox::notice);
             cid->Start();
         }
     };
@@ -111,7 +110,7 @@ private slots:
         QFETCH(QString, customer);
         MessageBox::Script boxes;
         TCidInfo cid(configure("NONE", "NONE"), *m_att);
-        showNotices(&cid, nullptr);
+        QObject::connect(&cid, &DeviceObject::notice, &MessageBox::notice);
         QCOMPARE(cid.FindCustomerbyTel(tel), m_ids.value(customer));
         QCOMPARE(boxes.shown().size(), 0);
     }
@@ -120,7 +119,7 @@ private slots:
     {
         MessageBox::Script boxes;
         TCidInfo cid(configure("NONE", "NONE"), *m_att);
-        showNotices(&cid, nullptr);
+        QObject::connect(&cid, &DeviceObject::notice, &MessageBox::notice);
         QCOMPARE(cid.FindCustomerbyTel("010-9999-0000"), m_ids["dormant"]);
         QCOMPARE(boxes.shown().size(), 1);
         QCOMPARE(boxes.shown()[0].caption, QString("전화번호 고객 찾기 알림"));

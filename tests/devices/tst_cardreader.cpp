@@ -1,6 +1,5 @@
 #include "ChunkFeeder.h"
 #include "Customers.h"
-#include "DeviceNotices.h"
 #include "DeviceSettings.h"
 #include "IniFile.h"
 #include "MessageBox.h"
@@ -43,7 +42,7 @@ class TestCardReader : public QObject
                              [this](TReaderInfo *, const QString &cardNo, int custId) {
                                  cards << cardNo + ' ' + QString::number(custId);
                              });
-            showNotices(reader.get(), nullptr);
+            QObject::connect(reader.get(), &DeviceObject::notice, &MessageBox::notice);
             reader->Start();
         }
     };
@@ -129,7 +128,7 @@ private slots:
         QFETCH(QString, box);
         MessageBox::Script boxes;
         TReaderInfo reader(configure("NONE", "NONE"), *m_att);
-        showNotices(&reader, nullptr);
+        QObject::connect(&reader, &DeviceObject::notice, &MessageBox::notice);
         QCOMPARE(reader.FindCustomerbyCard(cardNo), m_ids.value(customer));
         QCOMPARE(boxes.shown().size(), box.isEmpty() ? 0 : 1);
         if (!box.isEmpty()) {

@@ -1,5 +1,5 @@
+#include "AppTitle.h"
 #include "Customers.h"
-#include "DeviceNotices.h"
 #include "IniFile.h"
 #include "Ledger.h"
 #include "MessageBox.h"
@@ -61,7 +61,7 @@ private slots:
         conf.writeString("READER", "Message", "감사합니다");
         m_boxes = std::make_unique<MessageBox::Script>();
         m_reader = std::make_unique<TReaderInfo>(conf.fileName(), db());
-        showNotices(m_reader.get(), nullptr);
+        QObject::connect(m_reader.get(), &DeviceObject::notice, &MessageBox::notice);
         m_cards.clear();
         connect(m_reader.get(), &TReaderInfo::SendDataEvent, this,
                 [this](TReaderInfo *, const QString &cardNo, int custId) {
@@ -139,6 +139,19 @@ private slots:
         m_reader->Initialize(); // an end marker: no second eject came before it
         QTRY_VERIFY(m_sim->commands().endsWith('O'));
         QCOMPARE(m_sim->commands().count('X'), 1);
+    }
+
+    // The terminal's error texts come as plain boxes under the program's title; the card stays in.
+    void terminalError()
+    {
+        sql::addCustomer(db(), {{"CARDNO", "0000042"}, {"ISSUEDCNT", 1}});
+        insert(m_sim->writtenCard(1, "0000042", 0));
+        m_pty->write(Tp3800Simulator::reply('e', "d"));
+        QTRY_COMPARE(m_boxes->shown().size(), 1);
+        QCOMPARE(m_boxes->shown()[0].caption, appTitle());
+        QCOMPARE(m_boxes->shown()[0].text, QString("카드 걸림"));
+        QCOMPARE(m_boxes->shown()[0].icon, MessageBox::Icon::None);
+        QVERIFY(m_reader->PetCardIN());
     }
 
     void writeCardWithoutNumber()

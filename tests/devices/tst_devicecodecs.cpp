@@ -1,7 +1,6 @@
 #include "DeviceSettings.h"
 #include "HangulKeys.h"
 #include "Johab.h"
-#include "PhoneNumber.h"
 #include "TextCodec.h"
 #include "Tp3800Frames.h"
 
@@ -10,7 +9,7 @@
 using namespace devices;
 
 // Byte-level helpers of the devices: the terminal's Korean code, its layouts, keys of a keyboard-type
-// reader, telephone numbers of caller-ID boxes.
+// reader, the card number in a card's data.
 class TestDeviceCodecs : public QObject
 {
     Q_OBJECT
@@ -88,44 +87,6 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(QString, keys);
         QCOMPARE(HangulToKeys(typed), keys);
-    }
-
-    void formatPhoneNumber_data()
-    {
-        QTest::addColumn<QString>("area");
-        QTest::addColumn<QString>("number");
-        QTest::addColumn<QString>("formatted");
-        QTest::newRow("mobile") << ""
-                                << "01012345678"
-                                << "010-1234-5678";
-        QTest::newRow("area code 031") << ""
-                                       << "0311234567"
-                                       << "031-123-4567";
-        QTest::newRow("Seoul") << ""
-                               << "0212345678"
-                               << "02-1234-5678";
-        QTest::newRow("no leading 0") << ""
-                                      << "15881234"
-                                      << "1588-1234";
-        QTest::newRow("too short") << ""
-                                   << "123456"
-                                   << "";
-        QTest::newRow("with area code") << "02"
-                                        << "1234567"
-                                        << "02-123-4567";
-        QTest::newRow("blanks and dashes") << ""
-                                           << " 010-1234 5678"
-                                           << "010-1234-5678";
-        QTest::newRow("0130") << ""
-                              << "013012345678"
-                              << "0130-1234-5678";
-    }
-    void formatPhoneNumber()
-    {
-        QFETCH(QString, area);
-        QFETCH(QString, number);
-        QFETCH(QString, formatted);
-        QCOMPARE(FormatPhoneNumber(area, number), formatted);
     }
 
     void cutCardNo_data()

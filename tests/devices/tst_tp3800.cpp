@@ -290,7 +290,7 @@ private slots:
         t.pty.write(reply);
         QTRY_COMPARE(t.notices.size(), 1);
         QCOMPARE(t.notices[0].text, text);
-        QCOMPARE(t.notices[0].icon, NoticeIcon::None);
+        QCOMPARE(t.notices[0].kind, Notice::Kind::Plain);
         QCOMPARE(t.driver.CardNo(), QString("0000042")); // the state is unchanged
         // The next reply is read as usual.
         t.pty.write(Tp3800Simulator::reply('e', "m"));
@@ -329,7 +329,7 @@ private slots:
         QCOMPARE(t.notices.size(), 1);
         QCOMPARE(t.notices[0].caption, QString("알림"));
         QCOMPARE(t.notices[0].text, QString("새로운 카드로 교체하세요."));
-        QCOMPARE(t.notices[0].icon, NoticeIcon::Information);
+        QCOMPARE(t.notices[0].kind, Notice::Kind::Information);
         QTRY_COMPARE(t.pty.received(), kAck);
     }
 
@@ -353,7 +353,7 @@ private slots:
         QVERIFY(!driver.PortReady());
         QCOMPARE(notices.size(), 1);
         QCOMPARE(notices[0].caption, QString("포트 열기 오류 "));
-        QCOMPARE(notices[0].icon, NoticeIcon::Error);
+        QCOMPARE(notices[0].kind, Notice::Kind::Error);
         driver.ExitCard(); // without a port nothing happens
     }
 };

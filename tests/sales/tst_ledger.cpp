@@ -272,6 +272,21 @@ private slots:
                                                              << "12000 0 10000 0 0 2000 300"
                                                              << "12000 0 10000 0 0 2000 300"
                                                              << "2000 2000 -200 0";
+        // Every total moves by the written values: 4.5 points are written as 5, so 10 points spent
+        // leave -5 on the row and -5 on the balance (not round(4.5 - 10) = -6).
+        QTest::newRow("half a point earned with points spent") << kSaleKind << int(New) << "300 300 0 0 10 0 4.5"
+                                                               << ""
+                                                               << "300 300 0 0 10 0 5"
+                                                               << "300 0 -5 1";
+        QTest::newRow("deleted sale of 1000.495 takes back what was added")
+            << kSaleKind << int(Delete) << "1000.495 1000 0 0 0 0 0"
+            << ""
+            << ""
+            << "-1001 0 0 -1";
+        QTest::newRow("edited payment with half points") << kInpayKind << int(Edit) << "0 300 0 0 0 -300 4.5"
+                                                         << "0 100 0 0 10 -110 1.5"
+                                                         << "0 100 0 0 10 -110 2"
+                                                         << "0 190 -13 0";
         QTest::newRow("re-posted unchanged sale") << kSaleKind << int(Edit) << "10000 10000 0 0 0 0 500"
                                                   << "10000 10000 0 0 0 0 500"
                                                   << "10000 10000 0 0 0 0 500"
@@ -548,6 +563,102 @@ private slots:
             QCOMPARE(scalar("SELECT GOODSNAME " + newest).toString(), goodsName);
             QCOMPARE(scalar("SELECT GDOUTPAY " + newest).value<Currency>().toString(), QStringLiteral("7001"));
         }
+    }
+
+    // What a second counter did meanwhile, before this one acts on the copy it still shows.
+    void staleCopiesDoNotMoveTotals_data()
+    {
+        QTest::addColumn<QString>("meanwhile"); // "edit" or "delete"
+        QTest::addColumn<int>("action"); // what this counter then does with its stale copy
+        QTest::addColumn<QString>("moved"); // tot misu bonus ord from the first posting on
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("deleted twice") << "delete" << int(Delete) << "0 0 0 0" << true;
+        QTest::newRow("edit of a deleted row") << "delete" << int(Edit) << "0 0 0 0" << true;
+        // 10,000 edited to 30,000 elsewhere, then the 10,000 still on screen is deleted.
+        QTest::newRow("deletion after an edit elsewhere") << "edit" << int(Delete) << "0 0 0 0" << false;
+        QTest::newRow("edit after an edit elsewhere") << "edit" << int(Edit) << "20000 0 0 1" << false;
+    }
+    void staleCopiesDoNotMoveTotals()
+    {
+        QFETCH(QString, meanwhile);
+        QFETCH(int, action);
+        QFETCH(QString, moved);
+        QFETCH(bool, refused);
+        const int custNo = addCustomer(QDate(2024, 3, 1));
+        const Totals start = totals(custNo);
+        TCustInfo cust = custInfo(custNo);
+        Ledger counterA(*m_att);
+        auto otherAttachment = m_folder.attach();
+        Ledger counterB(*otherAttachment);
+        const int id
+            = counterA.InsertSales(cust, payInfo("10000 10000 0 0 0 0 0"), QDate(2024, 3, 5), "", "", false, false);
+        const LedgerRow shownByA = ledgerRow(id);
+        if (meanwhile == "delete")
+            counterB.DeleteSales(ledgerRow(id));
+        else
+            counterB.UpdateSales(cust, payInfo("30000 30000 0 0 0 0 0", payInfoForEdit(ledgerRow(id))),
+                                 QDate(2024, 3, 5), "", "", false);
+        try {
+            if (action == Delete)
+                counterA.DeleteSales(shownByA);
+            else
+                counterA.UpdateSales(cust, payInfo("20000 20000 0 0 0 0 0", payInfoForEdit(shownByA)),
+                                     QDate(2024, 3, 5), "", "", false);
+            QVERIFY(!refused);
+        } catch (const PostingRefused &e) {
+            QVERIFY(refused);
+            QCOMPARE(e.reason(), PostingRefused::RowMissing);
+        }
+        QCOMPARE(movement(start, totals(custNo)), moved);
+        // The rule: the totals moved by exactly what the rows left hold.
+        const Currency rowsSum
+            = scalar("SELECT COALESCE(SUM(SSALEPAY), 0) FROM TB_SALES WHERE SCUSTIDNO = :ID", custNo).value<Currency>();
+        QCOMPARE(totals(custNo).totAmount - start.totAmount, rowsSum);
+    }
+
+    void postingForAMissingCustomerIsRefused()
+    {
+        TCustInfo nobody;
+        nobody.CustNo = 999999;
+        const int rowsBefore = scalar("SELECT COUNT(*) FROM TB_SALES").toInt();
+        Ledger ledger(*m_att);
+        for (const QString &kind : {kSaleKind, kInpayKind, kPrepaidKind}) {
+            try {
+                post(ledger, kind, nobody, payInfo("1000 1000 0 0 0 0 0"), QDate(2024, 3, 5), "", "");
+                QFAIL("a posting for nobody went through");
+            } catch (const PostingRefused &e) {
+                QCOMPARE(e.reason(), PostingRefused::CustomerMissing);
+            }
+        }
+        QCOMPARE(scalar("SELECT COUNT(*) FROM TB_SALES").toInt(), rowsBefore);
+    }
+
+    void overflowingPostingIsRefused()
+    {
+        const int custNo = addCustomer(QDate(2024, 3, 1));
+        TCustInfo cust = custInfo(custNo);
+        Ledger ledger(*m_att);
+        const int id = ledger.InsertSales(cust, payInfo("-900000000000000 -900000000000000 0 0 0 0 0"),
+                                          QDate(2024, 3, 5), "", "", false, false);
+        const Totals before = totals(custNo);
+        QVERIFY_THROWS_EXCEPTION(
+            CurrencyRangeError,
+            ledger.UpdateSales(cust,
+                               payInfo("900000000000000 900000000000000 0 0 0 0 0", payInfoForEdit(ledgerRow(id))),
+                               QDate(2024, 3, 5), "", "", false));
+        QCOMPARE(movement(before, totals(custNo)), QStringLiteral("0 0 0 0"));
+        QCOMPARE(salesRow(id).value("SSALEPAY").value<Currency>().toString(), QStringLiteral("-900000000000000"));
+        // A total that the database cannot hold any more.
+        execute(
+            QStringLiteral("UPDATE TB_CUSTOMER SET TOTAMOUNT = 92233720368547000 WHERE CUSTOMERIDNO = %1").arg(custNo));
+        try {
+            ledger.InsertSales(cust, payInfo("900000000000000 900000000000000 0 0 0 0 0"), QDate(2024, 3, 5), "", "",
+                               false, false);
+            QFAIL("the total overflowed");
+        } catch (const PostingRefused &e) {
+            QCOMPARE(e.reason(), PostingRefused::AmountOutOfRange);
+        }
+        QCOMPARE(scalar("SELECT COUNT(*) FROM TB_SALES WHERE SCUSTIDNO = :ID", custNo).toInt(), 1);
     }
 
     void refusedDeletionKeepsRowAndTotals()

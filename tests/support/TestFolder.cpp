@@ -35,10 +35,13 @@ QString templateDatabase()
         const AppPaths paths(dir.path() + QStringLiteral("/program"));
         MessageBox::Script boxes;
         TDm dm(paths);
+        reportThroughMessageBoxes(dm);
         if (!dm.CreateDatabaseFile() || !boxes.shown().isEmpty())
             qFatal("database creation failed: %s",
                    boxes.shown().isEmpty() ? "no box" : qPrintable(boxes.shown().first().text));
         file = paths.databaseFile();
+        // Scratch databases need not wait for the disk at every commit.
+        fb::Attachment::setForcedWrites(file, false);
     }
     return file;
 }
@@ -57,9 +60,15 @@ std::unique_ptr<fb::Attachment> TestFolder::attach() const
     return fb::Attachment::attach(m_paths->databaseFile());
 }
 
+void reportThroughMessageBoxes(TDm &dm)
+{
+    dm.setReporter(&MessageBox::notice);
+}
+
 StartedDataModule::StartedDataModule()
     : m_dm(std::make_unique<TDm>(folder.paths()))
 {
+    reportThroughMessageBoxes(*m_dm);
     folder.createDatabase();
     m_dm->setProgramEnd([](int) { qFatal("the program was ended"); });
     if (!m_dm->DataModuleCreate())

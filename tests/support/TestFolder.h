@@ -32,6 +32,9 @@ private:
 
 class TDm;
 
+// Shows what a data module reports through the scripted message boxes, as the program does.
+void reportThroughMessageBoxes(TDm &dm);
+
 // A data module started the way the program starts it, on a fresh database of its own. Ending the
 // program from inside it fails the test.
 class StartedDataModule

@@ -60,6 +60,16 @@ std::unique_ptr<Attachment> Attachment::attach(const QString &location)
     return std::unique_ptr<Attachment>(new Attachment(att));
 }
 
+void Attachment::setForcedWrites(const QString &location, bool on)
+{
+    IAttachment *att
+        = openDatabase(location, &IProvider::attachDatabase<ThrowStatusWrapper>, [&](Status &st, Dpb *dpb) {
+              dpb->insertString(&st.w, isc_dpb_lc_ctype, "UTF8");
+              dpb->insertInt(&st.w, isc_dpb_force_write, on ? 1 : 0);
+          });
+    Attachment(att).detach();
+}
+
 Attachment::~Attachment()
 {
     try {
@@ -94,8 +104,10 @@ IAttachment *Attachment::handle() const
 void Attachment::fail(const FbException &e)
 {
     Error error = toError(e);
-    if (error.isConnectionLost() && m_onLost)
+    if (error.isConnectionLost() && m_onLost && !m_lostReported) {
+        m_lostReported = true;
         m_onLost(error);
+    }
     throw error;
 }
 

@@ -27,6 +27,9 @@ public:
     // password or role is sent.
     static std::unique_ptr<Attachment> create(const QString &location, const CreateOptions &options);
     static std::unique_ptr<Attachment> attach(const QString &location);
+    // Switches the database's synchronous writes on or off for good (a setting kept in the file). Off
+    // is for scratch databases only: a crash may then lose committed work.
+    static void setForcedWrites(const QString &location, bool on);
 
     ~Attachment();
     Attachment(const Attachment &) = delete;
@@ -36,6 +39,8 @@ public:
     bool connected() const { return m_handle != nullptr; }
     Firebird::IAttachment *handle() const;
 
+    // Told once, the first time a call finds the connection gone. It runs inside that failing call
+    // (possibly deep in a data-layer operation): it should only note the loss or post it for later.
     void setLostConnectionHandler(std::function<void(const Error &)> handler) { m_onLost = std::move(handler); }
     // Reports a failed call: converts it, lets the lost-connection handler see it, throws the Error.
     [[noreturn]] void fail(const Firebird::FbException &e);
@@ -48,6 +53,7 @@ private:
 
     Firebird::IAttachment *m_handle = nullptr;
     std::function<void(const Error &)> m_onLost;
+    bool m_lostReported = false;
 };
 
 } // namespace fb

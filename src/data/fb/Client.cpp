@@ -7,8 +7,7 @@
 namespace fb {
 
 Error::Error(QString message, std::vector<std::intptr_t> codes)
-    : m_message(std::move(message))
-    , m_utf8(m_message.toUtf8())
+    : AppError(std::move(message))
     , m_codes(std::move(codes))
 {
 }
@@ -25,6 +24,12 @@ bool Error::isConnectionLost() const
         if (hasCode(code))
             return true;
     return false;
+}
+
+bool Error::isLockConflict() const
+{
+    return hasCode(isc_lock_conflict) || hasCode(isc_update_conflict) || hasCode(isc_deadlock)
+        || hasCode(isc_lock_timeout);
 }
 
 void setRoot(const QString &rootDir)

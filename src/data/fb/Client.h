@@ -1,8 +1,10 @@
 #pragma once
 
+#include "AppError.h"
+
 #include <QString>
 #include <cstdint>
-#include <exception>
+#include <utility>
 #include <vector>
 
 namespace Firebird {
@@ -14,22 +16,63 @@ class FbException;
 namespace fb {
 
 // A database error with Firebird's own message text (what message boxes show).
-class Error : public std::exception
+class Error : public AppError
 {
 public:
     Error(QString message, std::vector<std::intptr_t> codes = {});
 
-    const QString &message() const { return m_message; }
-    const char *what() const noexcept override { return m_utf8.constData(); }
     const std::vector<std::intptr_t> &codes() const { return m_codes; }
     bool hasCode(std::intptr_t code) const;
     // The attachment is gone (server shut down, network lost, attachment killed).
     bool isConnectionLost() const;
+    // Another transaction holds the row (the lock wait ran out, or a conflicting update).
+    bool isLockConflict() const;
 
 private:
-    QString m_message;
-    QByteArray m_utf8;
     std::vector<std::intptr_t> m_codes;
+};
+
+// Holds one reference to a Firebird interface and gives it back on every path. release() frees what
+// it stands for (a statement, cursor, blob), quietly.
+template <typename T>
+class Ref
+{
+public:
+    Ref() = default;
+    explicit Ref(T *p)
+        : m_p(p)
+    {
+    }
+    ~Ref() { reset(); }
+    Ref(Ref &&o) noexcept
+        : m_p(std::exchange(o.m_p, nullptr))
+    {
+    }
+    Ref &operator=(Ref &&o) noexcept
+    {
+        if (this != &o) {
+            reset();
+            m_p = std::exchange(o.m_p, nullptr);
+        }
+        return *this;
+    }
+    Ref(const Ref &) = delete;
+    Ref &operator=(const Ref &) = delete;
+
+    T *get() const { return m_p; }
+    T *operator->() const { return m_p; }
+    explicit operator bool() const { return m_p != nullptr; }
+    // Hands the reference over; the caller gives it back.
+    T *take() { return std::exchange(m_p, nullptr); }
+    void reset(T *p = nullptr)
+    {
+        if (m_p)
+            m_p->release();
+        m_p = p;
+    }
+
+private:
+    T *m_p = nullptr;
 };
 
 // Firebird's configuration root for this process. Must be set before the first database call;

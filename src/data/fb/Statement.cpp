@@ -5,6 +5,7 @@
 #include "Status.h"
 
 #include <QDateTime>
+#include <QRegularExpression>
 #include <cstring>
 #include <ibase.h>
 
@@ -42,25 +43,24 @@ T get(const QByteArray &buffer, unsigned offset)
     return value;
 }
 
+// The longest text a VARCHAR parameter carries, in bytes.
+constexpr qsizetype kMaxParameterBytes = 32765;
+
 QByteArray readBlob(Attachment &attachment, Transaction &transaction, ISC_QUAD id)
 {
     Status st;
-    IBlob *blob = attachment.handle()->openBlob(&st.w, transaction.handle(), &id, 0, nullptr);
+    Ref<IBlob> blob(attachment.handle()->openBlob(&st.w, transaction.handle(), &id, 0, nullptr));
     QByteArray data;
     char chunk[32768];
-    try {
-        for (;;) {
-            unsigned got = 0;
-            const int rc = blob->getSegment(&st.w, sizeof chunk, chunk, &got);
-            if (rc == IStatus::RESULT_NO_DATA)
-                break;
-            data.append(chunk, got);
-        }
-    } catch (...) {
-        blob->release();
-        throw;
+    for (;;) {
+        unsigned got = 0;
+        const int rc = blob->getSegment(&st.w, sizeof chunk, chunk, &got);
+        if (rc == IStatus::RESULT_NO_DATA)
+            break;
+        data.append(chunk, got);
     }
-    blob->close(&st.w);
+    blob->close(&st.w); // gives the interface back on success
+    blob.take();
     return data;
 }
 
@@ -68,18 +68,14 @@ ISC_QUAD writeBlob(Attachment &attachment, Transaction &transaction, const QByte
 {
     Status st;
     ISC_QUAD id {};
-    IBlob *blob = attachment.handle()->createBlob(&st.w, transaction.handle(), &id, 0, nullptr);
-    try {
-        constexpr qsizetype kSegment = 32768;
-        for (qsizetype pos = 0; pos < data.size(); pos += kSegment) {
-            const auto n = static_cast<unsigned>(std::min(kSegment, data.size() - pos));
-            blob->putSegment(&st.w, n, data.constData() + pos);
-        }
-    } catch (...) {
-        blob->release();
-        throw;
+    Ref<IBlob> blob(attachment.handle()->createBlob(&st.w, transaction.handle(), &id, 0, nullptr));
+    constexpr qsizetype kSegment = 32768;
+    for (qsizetype pos = 0; pos < data.size(); pos += kSegment) {
+        const auto n = static_cast<unsigned>(std::min(kSegment, data.size() - pos));
+        blob->putSegment(&st.w, n, data.constData() + pos);
     }
     blob->close(&st.w);
+    blob.take();
     return id;
 }
 
@@ -161,19 +157,22 @@ Statement::Statement(Transaction &transaction, const QString &sql)
 {
     const ParsedSql parsed = parseParameters(sql);
     m_paramNames = parsed.names;
+    static const QRegularExpression dml(QStringLiteral("^\\s*(INSERT|UPDATE|DELETE|MERGE)\\b"),
+                                        QRegularExpression::CaseInsensitiveOption);
+    m_changesRows = dml.match(parsed.sql).hasMatch();
     m_params.resize(static_cast<size_t>(m_paramNames.size()));
     Attachment &att = m_transaction.attachment();
     Status st;
     try {
         const QByteArray text = parsed.sql.toUtf8();
-        m_statement = att.handle()->prepare(&st.w, m_transaction.handle(), 0, text.constData(), SQL_DIALECT_V6,
-                                            IStatement::PREPARE_PREFETCH_METADATA);
+        m_statement.reset(att.handle()->prepare(&st.w, m_transaction.handle(), 0, text.constData(), SQL_DIALECT_V6,
+                                                IStatement::PREPARE_PREFETCH_METADATA));
         m_type = m_statement->getType(&st.w);
-        m_inMeta = m_statement->getInputMetadata(&st.w);
+        m_inMeta.reset(m_statement->getInputMetadata(&st.w));
 
-        IMessageMetadata *out = m_statement->getOutputMetadata(&st.w);
+        Ref<IMessageMetadata> out(m_statement->getOutputMetadata(&st.w));
         const unsigned count = out->getCount(&st.w);
-        IMetadataBuilder *builder = out->getBuilder(&st.w);
+        Ref<IMetadataBuilder> builder(out->getBuilder(&st.w));
         for (unsigned i = 0; i < count; ++i) {
             ColumnInfo info;
             info.name = QString::fromUtf8(out->getAlias(&st.w, i));
@@ -202,9 +201,7 @@ Statement::Statement(Transaction &transaction, const QString &sql)
                 break;
             }
         }
-        m_outMeta = builder->getMetadata(&st.w);
-        builder->release();
-        out->release();
+        m_outMeta.reset(builder->getMetadata(&st.w));
         m_outBuffer.resize(static_cast<qsizetype>(m_outMeta->getMessageLength(&st.w)));
         for (unsigned i = 0; i < count; ++i)
             m_slots.push_back({m_outMeta->getOffset(&st.w, i), m_outMeta->getNullOffset(&st.w, i),
@@ -215,25 +212,8 @@ Statement::Statement(Transaction &transaction, const QString &sql)
     }
 }
 
-Statement::~Statement()
-{
-    try {
-        close();
-    } catch (const Error &) {
-    }
-    if (m_statement) {
-        Status st;
-        try {
-            m_statement->free(&st.w);
-        } catch (const FbException &) {
-            m_statement->release();
-        }
-    }
-    if (m_inMeta)
-        m_inMeta->release();
-    if (m_outMeta)
-        m_outMeta->release();
-}
+// Releasing closes the cursor and frees the statement, quietly: a destructor reports nothing.
+Statement::~Statement() = default;
 
 bool Statement::hasParameter(const QString &name) const
 {
@@ -270,16 +250,11 @@ bool Statement::isDataDefinition() const
     return m_type == isc_info_sql_stmt_ddl || m_type == isc_info_sql_stmt_set_generator;
 }
 
-QByteArray Statement::buildInput(IMessageMetadata **metadata)
+QByteArray Statement::buildInput(Ref<IMessageMetadata> &metadata)
 {
     Attachment &att = m_transaction.attachment();
     Status st;
-    IMetadataBuilder *builder = m_inMeta->getBuilder(&st.w);
-    struct Release
-    {
-        IMetadataBuilder *b;
-        ~Release() { b->release(); }
-    } releaseBuilder {builder};
+    Ref<IMetadataBuilder> builder(m_inMeta->getBuilder(&st.w));
 
     const unsigned count = m_inMeta->getCount(&st.w);
     std::vector<QByteArray> texts(count);
@@ -331,15 +306,20 @@ QByteArray Statement::buildInput(IMessageMetadata **metadata)
             } else {
                 const bool bytes = v.typeId() == QMetaType::QByteArray;
                 texts[i] = bytes ? v.toByteArray() : v.toString().toUtf8();
+                // Cut short it would store something else than what was given.
+                if (texts[i].size() > kMaxParameterBytes)
+                    throw Error(QStringLiteral("입력한 내용이 너무 깁니다 (%1 바이트, 최대 %2 바이트).")
+                                    .arg(texts[i].size())
+                                    .arg(kMaxParameterBytes));
                 setScalar(SQL_VARYING, static_cast<unsigned>(std::max<qsizetype>(texts[i].size(), 1)), 0);
                 builder->setCharSet(&st.w, i, bytes ? kCharsetNone : kCharsetUtf8);
             }
             break;
         }
     }
-    IMessageMetadata *meta = builder->getMetadata(&st.w);
+    Ref<IMessageMetadata> meta(builder->getMetadata(&st.w));
     QByteArray buffer(static_cast<qsizetype>(meta->getMessageLength(&st.w)), '\0');
-    try {
+    {
         for (unsigned i = 0; i < count; ++i) {
             const QVariant &v = m_params[i];
             const unsigned offset = meta->getOffset(&st.w, i);
@@ -387,11 +367,8 @@ QByteArray Statement::buildInput(IMessageMetadata **metadata)
                 throw Error(QStringLiteral("Unsupported value for parameter %1").arg(m_paramNames.value(int(i))));
             }
         }
-    } catch (...) {
-        meta->release();
-        throw;
     }
-    *metadata = meta;
+    metadata = std::move(meta);
     return buffer;
 }
 
@@ -400,31 +377,26 @@ void Statement::execute()
     close();
     Attachment &att = m_transaction.attachment();
     Status st;
-    IMessageMetadata *inMeta = nullptr;
     try {
-        QByteArray input = buildInput(&inMeta);
+        Ref<IMessageMetadata> inMeta;
+        QByteArray input = buildInput(inMeta);
         if (isSelect()) {
-            m_cursor = m_statement->openCursor(&st.w, m_transaction.handle(), inMeta, input.data(), m_outMeta, 0);
+            m_cursor.reset(
+                m_statement->openCursor(&st.w, m_transaction.handle(), inMeta.get(), input.data(), m_outMeta.get(), 0));
             m_rowsAffected = 0;
         } else {
+            // A RETURNING that found no row leaves every output NULL; the affected count tells.
             const bool returnsRow = !m_columns.empty();
-            m_statement->execute(&st.w, m_transaction.handle(), inMeta, input.data(), returnsRow ? m_outMeta : nullptr,
-                                 returnsRow ? m_outBuffer.data() : nullptr);
+            m_statement->execute(&st.w, m_transaction.handle(), inMeta.get(), input.data(),
+                                 returnsRow ? m_outMeta.get() : nullptr, returnsRow ? m_outBuffer.data() : nullptr);
             m_rowsAffected = static_cast<int>(m_statement->getAffectedRecords(&st.w));
-            if (returnsRow) {
+            if (returnsRow && (m_rowsAffected > 0 || !m_changesRows)) {
                 decodeRow();
                 m_rowPending = true;
             }
         }
-        inMeta->release();
     } catch (const FbException &e) {
-        if (inMeta)
-            inMeta->release();
         att.fail(e);
-    } catch (...) {
-        if (inMeta)
-            inMeta->release();
-        throw;
     }
 }
 
@@ -453,13 +425,12 @@ void Statement::close()
     m_rowPending = false;
     if (!m_cursor)
         return;
-    IResultSet *cursor = m_cursor;
-    m_cursor = nullptr;
+    Ref<IResultSet> cursor = std::move(m_cursor);
     Status st;
     try {
-        cursor->close(&st.w);
+        cursor->close(&st.w); // gives the interface back on success
+        cursor.take();
     } catch (const FbException &e) {
-        cursor->release();
         m_transaction.attachment().fail(e);
     }
 }

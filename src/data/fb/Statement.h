@@ -71,13 +71,13 @@ public:
 
 private:
     void decodeRow();
-    QByteArray buildInput(Firebird::IMessageMetadata **metadata);
+    QByteArray buildInput(Ref<Firebird::IMessageMetadata> &metadata);
 
     Transaction &m_transaction;
-    Firebird::IStatement *m_statement = nullptr;
-    Firebird::IResultSet *m_cursor = nullptr;
-    Firebird::IMessageMetadata *m_inMeta = nullptr;
-    Firebird::IMessageMetadata *m_outMeta = nullptr; // as we read it (integers widened)
+    Ref<Firebird::IStatement> m_statement;
+    Ref<Firebird::IMessageMetadata> m_inMeta;
+    Ref<Firebird::IMessageMetadata> m_outMeta; // as we read it (integers widened)
+    Ref<Firebird::IResultSet> m_cursor; // declared last: released before the statement
     QByteArray m_outBuffer;
     QStringList m_paramNames;
     std::vector<QVariant> m_params;
@@ -92,6 +92,7 @@ private:
     unsigned m_type = 0;
     int m_rowsAffected = 0;
     bool m_rowPending = false;
+    bool m_changesRows = false; // INSERT, UPDATE, DELETE or MERGE: a RETURNING row only when a row changed
 };
 
 } // namespace fb

@@ -3,6 +3,7 @@
 #include "Status.h"
 
 #include <ibase.h>
+#include <utility>
 
 using namespace Firebird;
 
@@ -16,13 +17,38 @@ Transaction::Transaction(Attachment &attachment, Mode mode)
 
 Transaction::~Transaction()
 {
-    if (m_handle) {
-        try {
-            rollback();
-        } catch (const Error &) {
-            // The connection is gone; so is the transaction.
-        }
+    rollbackQuietly();
+}
+
+void Transaction::rollbackQuietly() noexcept
+{
+    m_afterCommit.clear();
+    if (!m_handle)
+        return;
+    ITransaction *h = std::exchange(m_handle, nullptr);
+    Status st;
+    try {
+        h->rollback(&st.w);
+    } catch (const FbException &) {
+        // The connection is gone, and the transaction with it; a destructor reports nothing.
+        h->release();
     }
+}
+
+void Transaction::afterCommit(std::function<void()> action)
+{
+    if (!m_handle) {
+        action();
+        return;
+    }
+    m_afterCommit.push_back(std::move(action));
+}
+
+void Transaction::runCommitted()
+{
+    auto actions = std::exchange(m_afterCommit, {});
+    for (auto &a : actions)
+        a();
 }
 
 void Transaction::start()
@@ -66,6 +92,7 @@ void Transaction::commit()
     } catch (const FbException &e) {
         m_attachment.fail(e);
     }
+    runCommitted();
 }
 
 void Transaction::commitRetaining()
@@ -76,10 +103,12 @@ void Transaction::commitRetaining()
     } catch (const FbException &e) {
         m_attachment.fail(e);
     }
+    runCommitted();
 }
 
 void Transaction::rollback()
 {
+    m_afterCommit.clear();
     if (!m_handle)
         return;
     Status st;
@@ -106,6 +135,7 @@ TransactionScope::~TransactionScope()
         try {
             m_tr.rollback();
         } catch (const Error &) {
+            // The error that ended the scope says more.
         }
     }
 }

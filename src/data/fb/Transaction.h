@@ -2,6 +2,9 @@
 
 #include "Attachment.h"
 
+#include <functional>
+#include <vector>
+
 namespace Firebird {
 class ITransaction;
 }
@@ -30,10 +33,18 @@ public:
     Attachment &attachment() const { return m_attachment; }
     Firebird::ITransaction *handle();
 
+    // Runs once the work done so far has committed (at once when no transaction is running); a
+    // rollback drops it. Memory that mirrors the database changes only when the database did.
+    void afterCommit(std::function<void()> action);
+
 private:
+    void runCommitted();
+    void rollbackQuietly() noexcept;
+
     Attachment &m_attachment;
     Mode m_mode;
     Firebird::ITransaction *m_handle = nullptr;
+    std::vector<std::function<void()>> m_afterCommit;
 };
 
 // Rolls a transaction back on scope exit unless it was committed: one business operation, all or nothing.

@@ -81,4 +81,22 @@ bool confirm(QWidget *parent, const QString &caption, const QString &text)
     return show(parent, caption, text, Icon::Question, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
 }
 
+void notice(const Notice &n)
+{
+    switch (n.kind) {
+    case Notice::Kind::Information:
+        information(nullptr, n.caption, n.text);
+        break;
+    case Notice::Kind::Warning:
+        warning(nullptr, n.caption, n.text);
+        break;
+    case Notice::Kind::Error:
+        error(nullptr, n.caption, n.text);
+        break;
+    case Notice::Kind::Plain:
+        show(nullptr, n.caption, n.text, Icon::None);
+        break;
+    }
+}
+
 } // namespace MessageBox
