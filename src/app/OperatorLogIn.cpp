@@ -13,7 +13,7 @@ namespace operators {
 void readLogInNames(fb::Transaction &tr, QStringList &names)
 {
     fb::TransactionScope scope(tr);
-    fb::Statement select(tr, QStringLiteral("SELECT USERNAME From TB_USERLIST"));
+    fb::Statement select(tr, QStringLiteral("SELECT USERNAME From TB_USERLIST ORDER BY USERIDNO"));
     select.execute();
     while (select.next())
         names << select.value(0).toString();

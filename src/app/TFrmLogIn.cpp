@@ -4,6 +4,7 @@
 #include "MessageBox.h"
 #include "OperatorLogIn.h"
 #include "RunRecords.h"
+#include "UpdatePrompt.h"
 
 #include <QComboBox>
 #include <QCompleter>
@@ -107,6 +108,7 @@ void TFrmLogIn::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
     if (const QScreen *s = screen())
         move(s->availableGeometry().center() - rect().center());
+    startProgramUpdateCheck(this);
 }
 
 void TFrmLogIn::reject()

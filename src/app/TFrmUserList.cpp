@@ -27,7 +27,8 @@ TFrmUserList::TFrmUserList(fb::Attachment &database, QWidget *parent)
     setWindowTitle(QStringLiteral("관리자  관리"));
 
     DataSet.setObjectName(QStringLiteral("DataSet"));
-    DataSet.setSelectSql(QStringLiteral("SELECT USERIDNO, USERNAME, USERPWD, USERGRADE FROM TB_USERLIST"));
+    DataSet.setSelectSql(
+        QStringLiteral("SELECT USERIDNO, USERNAME, USERPWD, USERGRADE FROM TB_USERLIST ORDER BY USERIDNO"));
     DataSet.setRefreshSql(QStringLiteral(
         "SELECT USERIDNO, USERNAME, USERPWD, USERGRADE FROM TB_USERLIST WHERE USERIDNO = :OLD_USERIDNO"));
     DataSet.setKey(QStringLiteral("USERIDNO"), QStringLiteral("GEN_TB_USERLIST_IDNO"));

@@ -1,33 +1,43 @@
 #include "TerminationSignals.h"
 
 #include <QCoreApplication>
-#include <QMetaObject>
+#include <QSocketNotifier>
 
-#include <ibase.h>
+#include <csignal>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
-// The engine calls this from its own thread when it has shut down after SIGTERM or SIGINT: it has rolled
-// back and closed every attachment itself, and all that is left for us is to leave the event loops. Not
-// earlier: a detach of ours meeting the engine's shutdown halfway waits for it for good.
-// exit() rather than quit(): quit() is ignored before the main loop runs (the login at start runs a loop
-// of its own), and it asks the windows to close, which the login dialog refuses.
-int onEngineShutdown(const int reason, const int, void *)
+int g_pipe[2] = {-1, -1};
+
+// Only what a signal handler may do: tell the event loop through the pipe.
+void onSignal(int)
 {
-    if (reason == fb_shutrsn_signal)
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(), [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
-    return 0;
+    const char byte = 1;
+    [[maybe_unused]] const auto written = ::write(g_pipe[1], &byte, 1);
 }
 
 } // namespace
 
 void quitOnTerminationSignals()
 {
-    static bool registered = false;
-    if (registered)
-        return;
-    registered = true;
-    ISC_STATUS_ARRAY status;
-    fb_shutdown_callback(status, onEngineShutdown, fb_shut_finish, nullptr);
+    if (g_pipe[0] < 0) {
+        if (::pipe2(g_pipe, O_CLOEXEC | O_NONBLOCK) != 0)
+            return;
+        auto *notifier = new QSocketNotifier(g_pipe[0], QSocketNotifier::Read, QCoreApplication::instance());
+        QObject::connect(notifier, &QSocketNotifier::activated, [] {
+            char buffer[16];
+            while (::read(g_pipe[0], buffer, sizeof buffer) > 0) {}
+            // exit() rather than quit(): quit() asks the windows to close, which the login dialog refuses,
+            // and it is ignored before the main loop runs.
+            QCoreApplication::exit(0);
+        });
+    }
+    struct sigaction action = {};
+    action.sa_handler = onSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGINT, &action, nullptr);
 }

@@ -1,6 +1,7 @@
 #include "IniFile.h"
 
 #include "Formats.h"
+#include "TextCodec.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -15,10 +16,14 @@ void IniFile::load()
 {
     m_preamble = Section();
     m_sections.clear();
+    m_cp949 = false;
     QFile file(m_fileName);
     if (!file.open(QIODevice::ReadOnly))
         return;
-    QString text = QString::fromUtf8(file.readAll());
+    const QByteArray bytes = file.readAll();
+    // Files carried over from the earlier program are in the Korean ANSI code page.
+    m_cp949 = !codec::isValidUtf8(bytes);
+    QString text = m_cp949 ? codec::fromCp949(bytes) : QString::fromUtf8(bytes);
     if (text.startsWith(QChar(0xFEFF)))
         text.remove(0, 1);
     Section *current = &m_preamble;
@@ -31,7 +36,7 @@ void IniFile::load()
             break; // the newline that ends the last line
         const QString trimmed = line.trimmed();
         if (trimmed.startsWith(QLatin1Char('[')) && trimmed.endsWith(QLatin1Char(']'))) {
-            m_sections.push_back({trimmed.mid(1, trimmed.size() - 2).trimmed(), {}});
+            m_sections.push_back({trimmed.mid(1, trimmed.size() - 2).trimmed(), line, {}});
             current = &m_sections.back();
             continue;
         }
@@ -52,19 +57,23 @@ void IniFile::load()
 bool IniFile::save() const
 {
     QString text;
+    // Lines nobody wrote go back exactly as they stood (quotes, spacing, comments).
     auto appendEntries = [&text](const Section &s) {
         for (const Entry &e : s.entries)
-            text += (e.key.isEmpty() ? e.rawLine : e.key + QLatin1Char('=') + e.value) + QLatin1String("\r\n");
+            text += (e.written ? e.key + QLatin1Char('=') + e.value : e.rawLine) + QLatin1String("\r\n");
     };
     appendEntries(m_preamble);
     for (const Section &s : m_sections) {
-        text += QLatin1Char('[') + s.name + QLatin1String("]\r\n");
+        text += (s.rawLine.isEmpty() ? QLatin1Char('[') + s.name + QLatin1Char(']') : s.rawLine) + QLatin1String("\r\n");
         appendEntries(s);
     }
+    // A file keeps the encoding it was read in, unless a value cannot be written in the code page.
+    bool fits = m_cp949;
+    const QByteArray cp949 = m_cp949 ? codec::toCp949(text, &fits) : QByteArray();
     QSaveFile file(m_fileName);
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    file.write(text.toUtf8());
+    file.write(fits ? cp949 : text.toUtf8());
     return file.commit();
 }
 
@@ -127,7 +136,7 @@ bool IniFile::writeString(const QString &section, const QString &key, const QStr
     load(); // what another writer saved meanwhile stays
     Section *s = findSection(section);
     if (!s) {
-        m_sections.push_back({section, {}});
+        m_sections.push_back({section, {}, {}});
         s = &m_sections.back();
     }
     auto it = std::find_if(s->entries.begin(), s->entries.end(), [&](const Entry &e) {
@@ -135,13 +144,14 @@ bool IniFile::writeString(const QString &section, const QString &key, const QStr
     });
     if (it != s->entries.end()) {
         it->value = value;
+        it->written = true;
     } else {
         // Keep blank lines that close a section after its keys.
         auto pos = s->entries.end();
         while (pos != s->entries.begin() && std::prev(pos)->key.isEmpty()
                && std::prev(pos)->rawLine.trimmed().isEmpty())
             --pos;
-        s->entries.insert(pos, {key, value, {}});
+        s->entries.insert(pos, {key, value, {}, true});
     }
     return save();
 }

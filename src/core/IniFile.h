@@ -5,9 +5,11 @@
 #include <QStringList>
 #include <vector>
 
-// A Windows-style settings file: "[Section]" lines and "Key=Value" lines, UTF-8.
-// Section and key names match without regard to letter case and keep the spelling they were first
-// written with. Every write saves the file at once, as the Windows profile API did.
+// A Windows-style settings file: "[Section]" lines and "Key=Value" lines. New files are UTF-8; a
+// file that is not valid UTF-8 is read in the Korean ANSI code page (CP949), as the earlier program
+// wrote it, and written back in it. Section and key names match without regard to letter case and
+// keep the spelling they were first written with. Every write saves the file at once, as the
+// Windows profile API did; lines it does not write stay exactly as they were.
 class IniFile
 {
 public:
@@ -34,11 +36,13 @@ private:
     {
         QString key; // empty for a line that is not a key (comment, blank)
         QString value;
-        QString rawLine;
+        QString rawLine; // as read
+        bool written = false; // by this program: saved as key=value
     };
     struct Section
     {
         QString name;
+        QString rawLine; // the "[name]" line as read; empty for a new section
         std::vector<Entry> entries;
     };
 
@@ -51,4 +55,5 @@ private:
     QString m_fileName;
     Section m_preamble; // lines before the first section
     std::vector<Section> m_sections;
+    bool m_cp949 = false;
 };

@@ -83,8 +83,10 @@ QString decode(const QByteArray &bytes, const char *charset, bool *ok)
 
 bool isValidUtf8(const QByteArray &bytes)
 {
-    // Invalid sequences decode to U+FFFD, which encodes to other bytes.
-    return QString::fromUtf8(bytes).toUtf8() == bytes;
+    // Invalid sequences decode to U+FFFD, which encodes to other bytes. A leading byte-order mark
+    // is dropped by the decoder, so it is left out of the comparison.
+    const QByteArray text = bytes.startsWith("\xEF\xBB\xBF") ? bytes.mid(3) : bytes;
+    return QString::fromUtf8(text).toUtf8() == text;
 }
 
 } // namespace codec

@@ -1,50 +1,121 @@
 #include "Dataset.h"
 
-#include <optional>
+#include "Currency.h"
+#include "fb/PackedRow.h"
+
+#include <QElapsedTimer>
 
 namespace {
 
-// Runs work in the transaction; finishes the transaction only when this call started it.
-template <typename Work>
-void inTransaction(fb::Transaction &tr, Work &&work)
+// Rows fetched before a dataset first shows, and the time a later chunk may hold the event loop.
+constexpr int kFirstRows = 200;
+constexpr int kChunkMs = 25;
+
+bool isNumeric(const QVariant &v)
 {
-    const bool own = !tr.active();
-    if (own)
-        tr.start();
-    try {
-        work();
-        if (own)
-            tr.commit();
-    } catch (...) {
-        if (own && tr.active()) {
-            try {
-                tr.rollback();
-            } catch (const fb::Error &) {
-                // The original error says more.
-            }
-        }
-        throw;
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+        return true;
+    default:
+        return v.typeId() == qMetaTypeId<Currency>();
     }
+}
+
+Currency asCurrency(const QVariant &v)
+{
+    return v.typeId() == qMetaTypeId<Currency>() ? v.value<Currency>() : Currency::fromWhole(v.toLongLong());
 }
 
 bool sameValue(const QVariant &a, const QVariant &b)
 {
     if (a.isNull() || b.isNull())
         return a.isNull() && b.isNull();
+    if (isNumeric(a) && isNumeric(b))
+        return asCurrency(a) == asCurrency(b);
     if (a.typeId() == QMetaType::QString || b.typeId() == QMetaType::QString)
         return a.toString() == b.toString();
     return a == b;
 }
 
+QByteArray pack(const std::vector<QVariant> &values)
+{
+    QByteArray row;
+    for (const QVariant &v : values)
+        fb::packed::appendValue(row, v);
+    return row;
+}
+
 } // namespace
+
+struct Dataset::Fetch
+{
+    std::unique_ptr<fb::Statement> statement;
+    bool ownTransaction = false;
+};
+
+Field fieldOf(const fb::ColumnInfo &column)
+{
+    Field f;
+    f.name = column.name;
+    f.length = column.length;
+    switch (column.sqlType) {
+    case 500: // SQL_SHORT
+    case 496: // SQL_LONG
+    case 580: // SQL_INT64
+        f.kind = column.scale < 0 ? FieldKind::Numeric : FieldKind::Integer;
+        f.scale = -column.scale;
+        break;
+    case 482: // SQL_FLOAT
+    case 480: // SQL_DOUBLE
+    case 530: // SQL_D_FLOAT
+        f.kind = FieldKind::Float;
+        break;
+    case 570: // SQL_TYPE_DATE
+        f.kind = FieldKind::Date;
+        break;
+    case 560: // SQL_TYPE_TIME
+        f.kind = FieldKind::Time;
+        break;
+    case 510: // SQL_TIMESTAMP
+        f.kind = FieldKind::Timestamp;
+        break;
+    case 520: // SQL_BLOB
+        f.kind = column.subType == 1 ? FieldKind::Text : FieldKind::Binary;
+        f.length = 0;
+        break;
+    case 32764: // SQL_BOOLEAN
+        f.kind = FieldKind::Boolean;
+        break;
+    default: // SQL_TEXT, SQL_VARYING (octets are binary)
+        f.kind = column.subType == 1 && column.sqlType != 452 && column.sqlType != 448 ? FieldKind::Binary
+                                                                                       : FieldKind::Text;
+        break;
+    }
+    return f;
+}
 
 Dataset::Dataset(fb::Transaction &transaction, QObject *parent)
     : QObject(parent)
     , m_transaction(transaction)
 {
+    m_fetchTimer.setSingleShot(true);
+    m_fetchTimer.setInterval(0);
+    connect(&m_fetchTimer, &QTimer::timeout, this, &Dataset::continueFetch);
 }
 
-Dataset::~Dataset() = default;
+Dataset::~Dataset()
+{
+    if (m_fetch)
+        endFetch(true);
+    setMaster(nullptr);
+    for (Dataset *d : m_details)
+        d->m_master = nullptr;
+}
 
 void Dataset::setKey(const QString &field, const QString &generator)
 {
@@ -54,24 +125,44 @@ void Dataset::setKey(const QString &field, const QString &generator)
 
 void Dataset::setTableStatements(const QString &table, const QStringList &columns)
 {
-    QStringList values, assignments;
-    for (const QString &c : columns) {
-        values << QLatin1Char(':') + c;
+    m_table = table;
+    m_tableColumns = columns;
+    QStringList assignments;
+    for (const QString &c : columns)
         if (c.compare(m_keyField, Qt::CaseInsensitive) != 0)
             assignments << c + QStringLiteral(" = :") + c;
-    }
     const QString where = QStringLiteral(" WHERE %1 = :OLD_%1").arg(m_keyField);
-    m_insertSql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, columns.join(", "), values.join(", "));
+    m_insertSql.clear();
     m_updateSql = QStringLiteral("UPDATE %1 SET %2").arg(table, assignments.join(", ")) + where;
     m_deleteSql = QStringLiteral("DELETE FROM %1").arg(table) + where;
 }
 
+QString Dataset::insertStatement() const
+{
+    if (m_table.isEmpty())
+        return m_insertSql;
+    QStringList columns, values;
+    for (const QString &c : m_tableColumns) {
+        const int i = fieldIndex(c);
+        if (i >= 0 && m_assigned[static_cast<size_t>(i)]) {
+            columns << c;
+            values << QLatin1Char(':') + c;
+        }
+    }
+    if (columns.isEmpty())
+        return QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(m_table);
+    return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(m_table, columns.join(", "), values.join(", "));
+}
+
 void Dataset::setMaster(Dataset *master)
 {
-    if (m_master)
+    if (m_master) {
         disconnect(m_master, nullptr, this, nullptr);
+        std::erase(m_master->m_details, this);
+    }
     m_master = master;
     if (m_master) {
+        m_master->m_details.push_back(this);
         connect(m_master, &Dataset::currentChanged, this, &Dataset::masterMoved);
         connect(m_master, &Dataset::closed, this, &Dataset::close);
     }
@@ -84,6 +175,7 @@ void Dataset::setParam(const QString &name, const QVariant &value)
 
 void Dataset::masterMoved()
 {
+    m_masterOverride.clear();
     if (!isOpen())
         return;
     if (m_disabled > 0) {
@@ -92,10 +184,17 @@ void Dataset::masterMoved()
     }
     try {
         open();
-    } catch (const fb::Error &) {
-        // Rows of another customer must not stay on show.
+    } catch (const AppError &) {
+        // Rows of another master row must not stay on show.
         close();
     }
+}
+
+void Dataset::postDetailEdits()
+{
+    for (Dataset *d : m_details)
+        if (d->state() == State::Edit || d->state() == State::Insert)
+            d->post();
 }
 
 int Dataset::fieldIndex(const QString &name) const
@@ -103,25 +202,22 @@ int Dataset::fieldIndex(const QString &name) const
     return m_fieldIndex.value(name.toUpper(), -1);
 }
 
-QVariant Dataset::fieldValue(const Row &row, const QString &field) const
-{
-    const int i = fieldIndex(field);
-    return i >= 0 && static_cast<size_t>(i) < row.size() ? row[static_cast<size_t>(i)] : QVariant();
-}
-
-void Dataset::bindParameters(fb::Statement &statement, const Row *newValues, const Row *oldValues) const
+void Dataset::bindParameters(fb::Statement &statement, const Values *newValues, const QByteArray *oldRow) const
 {
     for (const QString &name : statement.parameterNames()) {
         QVariant v;
         if (name.startsWith(QLatin1Char('?'))) {
-            if (m_master && m_master->currentRow() >= 0)
-                v = m_master->value(name.mid(1));
+            const QString masterField = name.mid(1);
+            if (m_masterOverride.contains(masterField))
+                v = m_masterOverride.value(masterField);
+            else if (m_master && m_master->currentRow() >= 0)
+                v = m_master->value(masterField);
         } else if (m_params.contains(name)) {
             v = m_params.value(name);
-        } else if (oldValues && name.startsWith(QLatin1String("OLD_")) && fieldIndex(name.mid(4)) >= 0) {
-            v = fieldValue(*oldValues, name.mid(4));
+        } else if (oldRow && name.startsWith(QLatin1String("OLD_")) && fieldIndex(name.mid(4)) >= 0) {
+            v = fb::packed::value(*oldRow, fieldIndex(name.mid(4)));
         } else if (newValues && fieldIndex(name) >= 0) {
-            v = fieldValue(*newValues, name);
+            v = (*newValues)[static_cast<size_t>(fieldIndex(name))];
         } else {
             throw fb::Error(QStringLiteral("No value for parameter %1").arg(name));
         }
@@ -131,40 +227,178 @@ void Dataset::bindParameters(fb::Statement &statement, const Row *newValues, con
 
 void Dataset::open()
 {
+    postDetailEdits();
     if (m_state == State::Edit || m_state == State::Insert)
         cancel();
-    std::vector<Row> rows;
-    std::vector<fb::ColumnInfo> fields;
-    inTransaction(m_transaction, [&] {
-        fb::Statement st(m_transaction, m_selectSql);
-        bindParameters(st, nullptr, nullptr);
-        st.execute();
-        for (int i = 0; i < st.columnCount(); ++i)
-            fields.push_back(st.column(i));
-        while (st.next())
-            rows.push_back(st.takeRow());
-        st.close();
-    });
+    if (m_fetch)
+        endFetch(true);
+    // The old rows go before the new ones come: a list is never held twice.
     emit aboutToReset();
+    m_rows.clear();
+    m_rows.shrink_to_fit();
+    m_current = -1;
+    ++m_generation;
+
+    auto fetch = std::make_unique<Fetch>();
+    fetch->ownTransaction = !m_transaction.active();
+    try {
+        if (fetch->ownTransaction)
+            m_transaction.start();
+        fetch->statement = std::make_unique<fb::Statement>(m_transaction, m_selectSql);
+        bindParameters(*fetch->statement, nullptr, nullptr);
+        fetch->statement->execute();
+    } catch (...) {
+        fetch->statement.reset();
+        if (fetch->ownTransaction && m_transaction.active()) {
+            try {
+                m_transaction.rollback();
+            } catch (const fb::Error &) {
+                // The error that stopped the open says more.
+            }
+        }
+        setState(State::Inactive);
+        emit closed();
+        throw;
+    }
+    std::vector<Field> fields;
+    for (int i = 0; i < fetch->statement->columnCount(); ++i)
+        fields.push_back(fieldOf(fetch->statement->column(i)));
+    // A reopen keeps what was set on the fields (titles, formats) by name.
+    for (Field &f : fields) {
+        const int old = fieldIndex(f.name);
+        if (old >= 0) {
+            const Field &was = m_fields[static_cast<size_t>(old)];
+            f.title = was.title;
+            f.displayFormat = was.displayFormat;
+            f.width = was.width;
+            f.visible = was.visible;
+            f.alignment = was.alignment;
+        }
+    }
     m_fields = std::move(fields);
     m_fieldIndex.clear();
     for (int i = 0; i < fieldCount(); ++i)
         m_fieldIndex.insert(m_fields[static_cast<size_t>(i)].name.toUpper(), i);
-    m_rows = std::move(rows);
+    m_fetch = std::move(fetch);
+    try {
+        fetchChunk(kFirstRows, -1, false);
+    } catch (...) {
+        endFetch(false);
+        m_rows.clear();
+        setState(State::Inactive);
+        emit closed();
+        throw;
+    }
     m_current = m_rows.empty() ? -1 : 0;
     setState(State::Browse);
     emit opened();
     announceCurrent();
+    scheduleFetch();
+}
+
+void Dataset::openFor(const QVariantHash &masterValues)
+{
+    m_masterOverride.clear();
+    for (auto it = masterValues.begin(); it != masterValues.end(); ++it)
+        m_masterOverride.insert(it.key().toUpper(), it.value());
+    open();
+}
+
+// Reads up to maxRows rows (or for budgetMs, when not negative), announcing them unless the dataset
+// is being reset anyway. True when the select has no more rows.
+bool Dataset::fetchChunk(int maxRows, int budgetMs, bool announce)
+{
+    fb::Statement &st = *m_fetch->statement;
+    std::vector<QByteArray> rows;
+    QElapsedTimer clock;
+    clock.start();
+    bool finished = false;
+    while (static_cast<int>(rows.size()) < maxRows) {
+        if (!st.next()) {
+            finished = true;
+            break;
+        }
+        rows.push_back(st.packedRow());
+        if (budgetMs >= 0 && (rows.size() & 63) == 0 && clock.elapsed() >= budgetMs)
+            break;
+    }
+    if (!rows.empty()) {
+        const int first = rowCount();
+        const int last = first + static_cast<int>(rows.size()) - 1;
+        if (announce)
+            emit rowsAboutToBeInserted(first, last);
+        m_rows.insert(m_rows.end(), std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
+        if (announce)
+            emit rowsInserted(first, last);
+    }
+    if (finished)
+        endFetch(true);
+    return finished;
+}
+
+void Dataset::scheduleFetch()
+{
+    if (m_fetch)
+        m_fetchTimer.start();
+}
+
+void Dataset::continueFetch()
+{
+    if (!m_fetch)
+        return;
+    try {
+        if (!fetchChunk(std::numeric_limits<int>::max(), kChunkMs))
+            scheduleFetch();
+    } catch (const AppError &e) {
+        // Nobody waits for this chunk: the rows so far stay, and whoever shows them is told.
+        endFetch(false);
+        emit fetchFailed(e.message());
+    }
+}
+
+void Dataset::fetchAll()
+{
+    try {
+        while (m_fetch)
+            fetchChunk(std::numeric_limits<int>::max(), -1);
+    } catch (...) {
+        endFetch(false);
+        throw;
+    }
+}
+
+void Dataset::endFetch(bool commit)
+{
+    if (!m_fetch)
+        return;
+    m_fetchTimer.stop();
+    std::unique_ptr<Fetch> fetch = std::move(m_fetch);
+    fetch->statement.reset();
+    if (fetch->ownTransaction && m_transaction.active()) {
+        try {
+            if (commit)
+                m_transaction.commit();
+            else
+                m_transaction.rollback();
+        } catch (const fb::Error &) {
+            // Only a read ends here; a lost connection is reported by the attachment.
+        }
+    }
+    emit fetchFinished();
 }
 
 void Dataset::close()
 {
+    if (m_fetch)
+        endFetch(true);
     if (m_state == State::Inactive)
         return;
     emit aboutToReset();
     m_rows.clear();
+    m_rows.shrink_to_fit();
     m_buffer.clear();
     m_current = -1;
+    ++m_generation;
     setState(State::Inactive);
     emit closed();
 }
@@ -176,8 +410,14 @@ void Dataset::reopen()
     disableControls();
     try {
         open();
-        if ((!key.isValid() || !locate(m_keyField, key)) && position >= 0)
-            setCurrent(std::min(position, rowCount() - 1));
+        int row = key.isValid() ? findRow(m_keyField, key) : -1;
+        if (row < 0 && position >= 0) {
+            while (m_fetch && rowCount() <= position)
+                fetchChunk(position + 1 - rowCount(), -1);
+            row = std::min(position, rowCount() - 1);
+        }
+        if (row >= 0)
+            setCurrent(row);
     } catch (...) {
         enableControls();
         throw;
@@ -191,22 +431,43 @@ bool Dataset::moveTo(int row)
         return false;
     if (m_state == State::Edit || m_state == State::Insert)
         post();
+    if (row != m_current)
+        postDetailEdits();
     setCurrent(row);
     return true;
 }
 
-bool Dataset::locate(const QString &field, const QVariant &value)
+bool Dataset::last()
+{
+    fetchAll();
+    return moveTo(rowCount() - 1);
+}
+
+int Dataset::findRow(const QString &field, const QVariant &value)
 {
     const int f = fieldIndex(field);
     if (f < 0 || m_state == State::Inactive)
-        return false;
-    for (int r = 0; r < rowCount(); ++r) {
-        if (sameValue(m_rows[static_cast<size_t>(r)][static_cast<size_t>(f)], value)) {
-            setCurrent(r);
-            return true;
+        return -1;
+    int r = 0;
+    for (;;) {
+        for (; r < rowCount(); ++r)
+            if (sameValue(fb::packed::value(m_rows[static_cast<size_t>(r)], f), value))
+                return r;
+        if (!m_fetch)
+            return -1;
+        try {
+            fetchChunk(1000, -1);
+        } catch (...) {
+            endFetch(false);
+            throw;
         }
     }
-    return false;
+}
+
+bool Dataset::locate(const QString &field, const QVariant &value)
+{
+    const int row = findRow(field, value);
+    return row >= 0 && moveTo(row);
 }
 
 void Dataset::setCurrent(int row)
@@ -256,18 +517,25 @@ void Dataset::setState(State state)
     emit stateChanged(state);
 }
 
+QVariant Dataset::bufferValue(const QString &field) const
+{
+    const int i = fieldIndex(field);
+    return i >= 0 ? m_buffer[static_cast<size_t>(i)] : QVariant();
+}
+
 QVariant Dataset::value(const QString &field) const
 {
     if (m_state == State::Edit || m_state == State::Insert)
-        return fieldValue(m_buffer, field);
-    if (m_current < 0)
+        return bufferValue(field);
+    const int i = fieldIndex(field);
+    if (m_current < 0 || i < 0)
         return {};
-    return fieldValue(m_rows[static_cast<size_t>(m_current)], field);
+    return fb::packed::value(m_rows[static_cast<size_t>(m_current)], i);
 }
 
 QVariant Dataset::value(int row, int field) const
 {
-    return m_rows[static_cast<size_t>(row)][static_cast<size_t>(field)];
+    return fb::packed::value(m_rows[static_cast<size_t>(row)], field);
 }
 
 void Dataset::setValue(const QString &field, const QVariant &value)
@@ -278,6 +546,7 @@ void Dataset::setValue(const QString &field, const QVariant &value)
     if (i < 0)
         throw fb::Error(QStringLiteral("Field %1 not found").arg(field));
     m_buffer[static_cast<size_t>(i)] = value;
+    m_assigned[static_cast<size_t>(i)] = true;
 }
 
 void Dataset::append()
@@ -287,6 +556,7 @@ void Dataset::append()
     if (m_state != State::Browse)
         post();
     m_buffer.assign(m_fields.size(), QVariant());
+    m_assigned.assign(m_fields.size(), false);
     setState(State::Insert);
 }
 
@@ -296,50 +566,107 @@ void Dataset::edit()
         return;
     if (m_current < 0)
         throw fb::Error(QStringLiteral("No row to edit"));
-    m_buffer = m_rows[static_cast<size_t>(m_current)];
+    const QByteArray &row = m_rows[static_cast<size_t>(m_current)];
+    m_buffer.clear();
+    for (int i = 0; i < fieldCount(); ++i)
+        m_buffer.push_back(fb::packed::value(row, i));
+    m_assigned.assign(m_fields.size(), false);
     setState(State::Edit);
 }
 
 qint64 Dataset::nextGeneratorValue()
 {
-    qint64 value = 0;
-    inTransaction(m_transaction, [&] {
-        fb::Statement st(m_transaction, QStringLiteral("SELECT GEN_ID(%1, 1) FROM RDB$DATABASE").arg(m_generator));
+    fb::Transaction &tr = m_transaction;
+    const bool own = !tr.active();
+    if (own)
+        tr.start();
+    try {
+        fb::Statement st(tr, QStringLiteral("SELECT GEN_ID(%1, 1) FROM RDB$DATABASE").arg(m_generator));
         st.execute();
         st.next();
-        value = st.value(0).toLongLong();
-    });
-    return value;
+        const qint64 value = st.value(0).toLongLong();
+        st.close();
+        if (own)
+            tr.commit();
+        return value;
+    } catch (...) {
+        if (own && tr.active())
+            tr.rollback();
+        throw;
+    }
+}
+
+// The row as stored after a write, read in the writing transaction; nullopt when it no longer
+// qualifies for this dataset. Without a refresh statement, the values as written.
+std::optional<QByteArray> Dataset::readStored(const Values &values)
+{
+    const QByteArray written = pack(values);
+    if (m_refreshSql.isEmpty())
+        return written;
+    fb::Statement st(m_transaction, m_refreshSql);
+    bindParameters(st, &values, &written);
+    st.execute();
+    if (!st.next())
+        return std::nullopt;
+    QByteArray stored = st.packedRow();
+    st.close();
+    return stored;
 }
 
 void Dataset::post()
 {
     if (m_state != State::Edit && m_state != State::Insert)
         return;
+    fetchAll();
     const bool inserting = m_state == State::Insert;
-    if (inserting && !m_generator.isEmpty() && fieldValue(m_buffer, m_keyField).isNull())
+    if (inserting && !m_generator.isEmpty() && bufferValue(m_keyField).isNull())
         setValue(m_keyField, nextGeneratorValue());
     if (m_beforePost)
         m_beforePost(*this);
-    const Row *old = inserting ? nullptr : &m_rows[static_cast<size_t>(m_current)];
-    inTransaction(m_transaction, [&] {
-        fb::Statement st(m_transaction, inserting ? m_insertSql : m_updateSql);
-        bindParameters(st, &m_buffer, old);
+
+    const int row = m_current;
+    const QByteArray old = inserting ? QByteArray() : m_rows[static_cast<size_t>(row)];
+    const bool own = !m_transaction.active();
+    std::optional<QByteArray> stored;
+    if (own)
+        m_transaction.start();
+    try {
+        fb::Statement st(m_transaction, inserting ? insertStatement() : m_updateSql);
+        bindParameters(st, &m_buffer, inserting ? nullptr : &old);
         st.execute();
-    });
-    if (inserting) {
-        emit rowAboutToBeInserted(rowCount());
-        m_rows.push_back(std::move(m_buffer));
-        m_buffer.clear();
-        setState(State::Browse);
-        emit rowInserted(rowCount() - 1);
-        setCurrent(rowCount() - 1);
-    } else {
-        m_rows[static_cast<size_t>(m_current)] = std::move(m_buffer);
-        m_buffer.clear();
-        setState(State::Browse);
-        emit rowChanged(m_current);
+        stored = readStored(m_buffer);
+        if (own)
+            m_transaction.commit();
+    } catch (...) {
+        if (own && m_transaction.active()) {
+            try {
+                m_transaction.rollback();
+            } catch (const fb::Error &) {
+                // The error of the write says more.
+            }
+        }
+        throw;
     }
+    const QByteArray written = stored ? *stored : pack(m_buffer);
+    m_buffer.clear();
+    setState(State::Browse);
+    // The rows in memory change once the database has: at once here, or when the caller commits.
+    m_transaction.afterCommit([this, generation = m_generation, row, inserting, stored, written] {
+        if (generation != m_generation)
+            return;
+        if (inserting) {
+            const int at = rowCount();
+            emit rowsAboutToBeInserted(at, at);
+            m_rows.push_back(written);
+            emit rowsInserted(at, at);
+            setCurrent(at);
+        } else if (stored) {
+            m_rows[static_cast<size_t>(row)] = *stored;
+            emit rowChanged(row);
+        } else {
+            removeRow(row); // no longer one of this dataset's rows
+        }
+    });
 }
 
 void Dataset::cancel()
@@ -360,45 +687,81 @@ void Dataset::remove()
         cancel();
     if (m_current < 0)
         throw fb::Error(QStringLiteral("No row to delete"));
-    const Row &old = m_rows[static_cast<size_t>(m_current)];
-    inTransaction(m_transaction, [&] {
+    fetchAll();
+    const int row = m_current;
+    const QByteArray old = m_rows[static_cast<size_t>(row)];
+    const bool own = !m_transaction.active();
+    if (own)
+        m_transaction.start();
+    try {
         fb::Statement st(m_transaction, m_deleteSql);
         bindParameters(st, nullptr, &old);
         st.execute();
+        if (own)
+            m_transaction.commit();
+    } catch (...) {
+        if (own && m_transaction.active()) {
+            try {
+                m_transaction.rollback();
+            } catch (const fb::Error &) {
+            }
+        }
+        throw;
+    }
+    m_transaction.afterCommit([this, generation = m_generation, row] {
+        if (generation == m_generation)
+            removeRow(row);
     });
-    dropCurrentRow();
 }
 
 void Dataset::refreshRow()
 {
     if (m_state != State::Browse || m_current < 0)
         return;
-    const Row &old = m_rows[static_cast<size_t>(m_current)];
-    std::optional<Row> fresh;
-    inTransaction(m_transaction, [&] {
+    const int row = m_current;
+    const QByteArray old = m_rows[static_cast<size_t>(row)];
+    std::optional<QByteArray> fresh;
+    const bool own = !m_transaction.active();
+    if (own)
+        m_transaction.start();
+    try {
         fb::Statement st(m_transaction, m_refreshSql);
         bindParameters(st, nullptr, &old);
         st.execute();
         if (st.next())
-            fresh = st.takeRow();
+            fresh = st.packedRow();
         st.close();
-    });
+        if (own)
+            m_transaction.commit();
+    } catch (...) {
+        if (own && m_transaction.active()) {
+            try {
+                m_transaction.rollback();
+            } catch (const fb::Error &) {
+            }
+        }
+        throw;
+    }
     if (fresh) {
-        m_rows[static_cast<size_t>(m_current)] = std::move(*fresh);
-        emit rowChanged(m_current);
+        m_rows[static_cast<size_t>(row)] = std::move(*fresh);
+        emit rowChanged(row);
         announceCurrent();
         return;
     }
-    dropCurrentRow();
+    removeRow(row);
 }
 
-void Dataset::dropCurrentRow()
+void Dataset::removeRow(int row)
 {
-    const int removed = m_current;
-    emit rowAboutToBeRemoved(removed);
-    m_rows.erase(m_rows.begin() + removed);
-    emit rowRemoved(removed);
-    // The row that took its place, or the one before when it was the last: never a stale row.
-    m_current = std::min(removed, rowCount() - 1);
-    announceCurrent();
+    emit rowAboutToBeRemoved(row);
+    m_rows.erase(m_rows.begin() + row);
+    ++m_generation;
+    emit rowRemoved(row);
+    if (row < m_current) {
+        --m_current;
+    } else if (row == m_current) {
+        // The row that took its place, or the one before when it was the last: never a stale row.
+        m_current = std::min(row, rowCount() - 1);
+        announceCurrent();
+    }
 }

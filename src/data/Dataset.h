@@ -1,30 +1,41 @@
 #pragma once
 
+#include "Field.h"
 #include "fb/Statement.h"
 
+#include <QByteArray>
 #include <QHash>
 #include <QObject>
 #include <QStringList>
+#include <QTimer>
 #include <QVariant>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <vector>
 
-// How a dataset's values read on screen.
+// How a dataset's values read on screen, per kind of field (a field's own format goes first).
+// Number formats are of the "#,##0.00" kind: "," groups thousands, each "0" or "#" after the point
+// is a decimal ("0" always shown, "#" only when not zero); "," alone means thousands and no decimals.
 struct DisplayFormats
 {
     QString dateTime = QStringLiteral("yyyy-MM-dd hh:mm:ss");
     QString date = QStringLiteral("yyyy-MM-dd");
     QString time = QStringLiteral("hh:mm:ss");
-    int numberDecimals = 0; // decimals shown for numbers
-    bool thousandsGroups = true; // "1,234"
+    QString number = QStringLiteral(","); // NUMERIC and floating-point fields; integers show plainly
+    QString editNumber; // empty: every decimal the column keeps
 };
 
 // Rows of one select statement held in memory, with the statements that write a row back.
 //
 // Statement parameters: ":COL" is the column's new value, ":OLD_COL" its value before the edit,
 // "?COL" the master dataset's current value of COL; any other name is a parameter set with
-// setParam(). Each post or delete commits at once. Reading commits too once all rows are fetched,
-// unless the transaction was already running for somebody else.
+// setParam(). Each post or delete commits at once, unless the transaction was already running for
+// somebody else: the rows in memory then change only once that transaction commits.
+//
+// Opening shows the first rows at once and fetches the rest in chunks between events; whatever needs
+// every row (a write, a locate that has not found its row yet, fetchAll()) fetches the rest first.
+// Rows are held packed and become QVariants only when a value is asked for.
 class Dataset : public QObject
 {
     Q_OBJECT
@@ -43,30 +54,40 @@ public:
     // The key column, filled from the generator (when one is named) before a new row is posted.
     void setKey(const QString &field, const QString &generator = {});
     void setBeforePost(std::function<void(Dataset &)> hook) { m_beforePost = std::move(hook); }
-    // The detail follows the master: it reopens whenever the master's current row changes.
+    // The detail follows the master: it reopens whenever the master's current row changes, and its
+    // unsaved edit is posted before the master moves.
     void setMaster(Dataset *master);
     void setParam(const QString &name, const QVariant &value);
 
     void setDisplayFormats(const DisplayFormats &formats) { m_formats = formats; }
     const DisplayFormats &displayFormats() const { return m_formats; }
-    // Insert, update and delete statements for a table whose columns are the selected ones.
+    // Insert, update and delete statements for a table whose columns are the selected ones. A new
+    // row is inserted with the columns that were set only, so the others take the table's defaults.
     void setTableStatements(const QString &table, const QStringList &columns);
 
     fb::Transaction &transaction() const { return m_transaction; }
     Dataset *master() const { return m_master; }
 
     void open();
+    // A detail opened for the given master values ("CUSTOMERIDNO" → 7) instead of the master's
+    // current row; it follows the master again at its next move.
+    void openFor(const QVariantHash &masterValues);
     void close();
     // Reopens and returns to the row with the same key (or the same position when it is gone).
     void reopen();
     bool isOpen() const { return m_state != State::Inactive; }
     State state() const { return m_state; }
+    // Rows are still arriving.
+    bool isFetching() const { return m_fetch != nullptr; }
+    void fetchAll();
 
     int fieldCount() const { return static_cast<int>(m_fields.size()); }
-    const fb::ColumnInfo &field(int index) const { return m_fields[static_cast<size_t>(index)]; }
+    const Field &field(int index) const { return m_fields[static_cast<size_t>(index)]; }
+    Field &field(int index) { return m_fields[static_cast<size_t>(index)]; }
     int fieldIndex(const QString &name) const; // -1 when absent
     const QString &keyField() const { return m_keyField; }
 
+    // The rows fetched so far.
     int rowCount() const { return static_cast<int>(m_rows.size()); }
     bool isEmpty() const { return m_rows.empty(); }
     int currentRow() const { return m_current; }
@@ -74,9 +95,12 @@ public:
     bool next() { return moveTo(m_current + 1); }
     bool prior() { return moveTo(m_current - 1); }
     bool first() { return moveTo(0); }
-    bool last() { return moveTo(rowCount() - 1); }
-    // Moves to the first row whose field equals the value; stays put when none does.
+    bool last();
+    // Moves to the first row whose field equals the value (fetching further while rows are still
+    // arriving); stays put when none does.
     bool locate(const QString &field, const QVariant &value);
+    // The row with this key value, fetching further if needed; -1 when there is none.
+    int findRow(const QString &field, const QVariant &value);
 
     // The current row's value (the edit buffer while editing or inserting).
     QVariant value(const QString &field) const;
@@ -85,8 +109,10 @@ public:
 
     void append();
     void edit();
-    // Writes the edit back and commits. On a database error the transaction is rolled back, the
-    // dataset stays in its edit state with the values entered, and the error propagates.
+    // Writes the edit back and commits, then holds the row as stored (re-read through the refresh
+    // statement: defaults, rounding and triggers show). On a database error the transaction is
+    // rolled back, the dataset stays in its edit state with the values entered, and the error
+    // propagates.
     void post();
     void cancel();
     // Deletes the current row and commits.
@@ -108,38 +134,58 @@ signals:
     void currentChanged(int row);
     void stateChanged(Dataset::State state);
     void rowChanged(int row);
-    void rowAboutToBeInserted(int row);
-    void rowInserted(int row);
+    void rowsAboutToBeInserted(int first, int last);
+    void rowsInserted(int first, int last);
     void rowAboutToBeRemoved(int row);
     void rowRemoved(int row);
+    void fetchFinished();
+    // Rows that were arriving between events could not be read; those fetched so far stay.
+    void fetchFailed(const QString &message);
 
 private:
-    using Row = std::vector<QVariant>;
+    using Values = std::vector<QVariant>;
+    struct Fetch;
 
-    void bindParameters(fb::Statement &statement, const Row *newValues, const Row *oldValues) const;
-    QVariant fieldValue(const Row &row, const QString &field) const;
+    void bindParameters(fb::Statement &statement, const Values *newValues, const QByteArray *oldRow) const;
+    QVariant bufferValue(const QString &field) const;
     void setCurrent(int row);
-    void dropCurrentRow();
+    void removeRow(int row);
     void announceCurrent();
     void setState(State state);
     void masterMoved();
+    void postDetailEdits();
     qint64 nextGeneratorValue();
+    QString insertStatement() const;
+    bool fetchChunk(int maxRows, int budgetMs, bool announce = true);
+    void continueFetch();
+    void endFetch(bool commit);
+    void scheduleFetch();
+    std::optional<QByteArray> readStored(const Values &values);
 
     fb::Transaction &m_transaction;
     QString m_selectSql, m_insertSql, m_updateSql, m_deleteSql, m_refreshSql;
+    QString m_table;
+    QStringList m_tableColumns;
     QString m_keyField, m_generator;
     std::function<void(Dataset &)> m_beforePost;
     Dataset *m_master = nullptr;
+    std::vector<Dataset *> m_details;
+    QVariantHash m_masterOverride;
     QHash<QString, QVariant> m_params;
     DisplayFormats m_formats;
 
-    std::vector<fb::ColumnInfo> m_fields;
+    std::vector<Field> m_fields;
     QHash<QString, int> m_fieldIndex;
-    std::vector<Row> m_rows;
-    Row m_buffer;
+    std::vector<QByteArray> m_rows; // packed
+    Values m_buffer;
+    std::vector<bool> m_assigned; // fields set since append()
     int m_current = -1;
     State m_state = State::Inactive;
     int m_disabled = 0;
     bool m_movedWhileDisabled = false;
     bool m_masterMovedWhileDisabled = false;
+    // Changes with every open and close, so a change waiting for a commit knows its rows are gone.
+    quint64 m_generation = 0;
+    std::unique_ptr<Fetch> m_fetch;
+    QTimer m_fetchTimer;
 };

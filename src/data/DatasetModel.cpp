@@ -1,9 +1,8 @@
 #include "DatasetModel.h"
 
-#include "Currency.h"
+#include "AppError.h"
 #include "Dataset.h"
-
-#include <QDateTime>
+#include "DisplayText.h"
 
 DatasetModel::DatasetModel(Dataset &dataset, QObject *parent)
     : QAbstractTableModel(parent)
@@ -14,8 +13,9 @@ DatasetModel::DatasetModel(Dataset &dataset, QObject *parent)
     connect(&m_dataset, &Dataset::closed, this, &DatasetModel::endResetModel);
     connect(&m_dataset, &Dataset::rowChanged, this,
             [this](int row) { emit dataChanged(index(row, 0), index(row, columnCount() - 1)); });
-    connect(&m_dataset, &Dataset::rowAboutToBeInserted, this, [this](int row) { beginInsertRows({}, row, row); });
-    connect(&m_dataset, &Dataset::rowInserted, this, &DatasetModel::endInsertRows);
+    connect(&m_dataset, &Dataset::rowsAboutToBeInserted, this,
+            [this](int first, int last) { beginInsertRows({}, first, last); });
+    connect(&m_dataset, &Dataset::rowsInserted, this, &DatasetModel::endInsertRows);
     connect(&m_dataset, &Dataset::rowAboutToBeRemoved, this, [this](int row) { beginRemoveRows({}, row, row); });
     connect(&m_dataset, &Dataset::rowRemoved, this, &DatasetModel::endRemoveRows);
 }
@@ -30,7 +30,7 @@ void DatasetModel::setColumns(const QList<Column> &columns)
 int DatasetModel::fieldOf(int column) const
 {
     if (m_columns.isEmpty())
-        return column;
+        return column < m_dataset.fieldCount() ? column : -1;
     return column >= 0 && column < m_columns.size() ? m_dataset.fieldIndex(m_columns[column].field) : -1;
 }
 
@@ -56,51 +56,27 @@ int DatasetModel::columnCount(const QModelIndex &parent) const
     return m_columns.isEmpty() ? m_dataset.fieldCount() : static_cast<int>(m_columns.size());
 }
 
-QString DatasetModel::displayText(const QVariant &v) const
-{
-    if (v.isNull())
-        return {};
-    const DisplayFormats &f = m_dataset.displayFormats();
-    switch (v.typeId()) {
-    case QMetaType::QDate:
-        return v.toDate().toString(f.date);
-    case QMetaType::QTime:
-        return v.toTime().toString(f.time);
-    case QMetaType::QDateTime:
-        return v.toDateTime().toString(f.dateTime);
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-        return Currency::fromWhole(v.toLongLong()).format(f.numberDecimals, f.thousandsGroups);
-    case QMetaType::Double:
-        return Currency::fromLongDouble(v.toDouble()).format(f.numberDecimals, f.thousandsGroups);
-    default:
-        if (v.typeId() == qMetaTypeId<Currency>())
-            return v.value<Currency>().format(f.numberDecimals, f.thousandsGroups);
-        return v.toString();
-    }
-}
-
-bool DatasetModel::isNumber(const QVariant &v)
-{
-    return v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Double
-        || v.typeId() == qMetaTypeId<Currency>();
-}
-
 QVariant DatasetModel::data(const QModelIndex &index, int role) const
 {
-    const int field = fieldOf(index.column());
-    if (!index.isValid() || index.row() >= rowCount() || field < 0)
+    const int f = fieldOf(index.column());
+    if (!index.isValid() || index.row() >= rowCount() || f < 0)
         return {};
-    const QVariant v = m_dataset.value(index.row(), field);
+    const Field &field = m_dataset.field(f);
     switch (role) {
     case Qt::DisplayRole:
-        return displayText(v);
+        return display::text(field, m_dataset.value(index.row(), f), m_dataset.displayFormats());
     case Qt::EditRole:
-        return v;
-    case Qt::TextAlignmentRole:
-        if (!m_columns.isEmpty() && m_columns[index.column()].alignment)
-            return static_cast<int>(m_columns[index.column()].alignment);
-        return isNumber(v) ? QVariant(Qt::AlignRight | Qt::AlignVCenter) : QVariant(Qt::AlignLeft | Qt::AlignVCenter);
+        return m_dataset.value(index.row(), f);
+    case Qt::TextAlignmentRole: {
+        Qt::Alignment a = m_columns.isEmpty() ? Qt::Alignment() : m_columns[index.column()].alignment;
+        if (!a)
+            a = field.alignment;
+        if (!a)
+            a = field.isNumber() ? Qt::AlignRight : Qt::AlignLeft;
+        if (!(a & Qt::AlignVertical_Mask))
+            a |= Qt::AlignVCenter;
+        return static_cast<int>(a);
+    }
     default:
         return {};
     }
@@ -110,7 +86,28 @@ QVariant DatasetModel::headerData(int section, Qt::Orientation orientation, int 
 {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section >= columnCount())
         return QAbstractTableModel::headerData(section, orientation, role);
-    if (!m_columns.isEmpty())
+    if (!m_columns.isEmpty() && !m_columns[section].title.isEmpty())
         return m_columns[section].title;
-    return m_dataset.field(section).name;
+    const int f = fieldOf(section);
+    if (f < 0)
+        return {};
+    const Field &field = m_dataset.field(f);
+    return field.title.isEmpty() ? field.name : field.title;
+}
+
+bool DatasetModel::canFetchMore(const QModelIndex &parent) const
+{
+    return !parent.isValid() && m_dataset.isFetching();
+}
+
+// A view scrolled to the end, or an export that needs every row.
+void DatasetModel::fetchMore(const QModelIndex &parent)
+{
+    if (parent.isValid())
+        return;
+    try {
+        m_dataset.fetchAll();
+    } catch (const AppError &e) {
+        emit m_dataset.fetchFailed(e.message());
+    }
 }

@@ -5,13 +5,17 @@
 
 class Dataset;
 
-// Shows a dataset in any Qt view and follows its changes (open, close, rows changed, added, removed).
+// Shows a dataset in any Qt view and follows its changes (open, close, rows changed, added, removed,
+// rows still arriving). DisplayRole is the formatted text, EditRole the value itself (for sorting
+// and exports), TextAlignmentRole numbers right and text left unless a column says otherwise.
 class DatasetModel : public QAbstractTableModel
 {
     Q_OBJECT
 
 public:
     explicit DatasetModel(Dataset &dataset, QObject *parent = nullptr);
+
+    Dataset &dataset() const { return m_dataset; }
 
     // A column of a grid: the field it shows, its title, and its alignment (numbers right, text left
     // when none is given).
@@ -21,8 +25,10 @@ public:
         QString title;
         Qt::Alignment alignment = {};
     };
-    // Shows only these columns, in this order. Without columns every field shows, titled by its name.
+    // Shows only these columns, in this order. Without columns every field shows, titled by its
+    // title or else its name.
     void setColumns(const QList<Column> &columns);
+    const QList<Column> &columns() const { return m_columns; }
     // The dataset field a column shows (-1 when the dataset has no such field).
     int fieldOf(int column) const;
     // The column that shows a field (-1 when none does).
@@ -32,13 +38,10 @@ public:
     int columnCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
-
-    // The text a value shows with the dataset's display formats.
-    QString displayText(const QVariant &value) const;
+    bool canFetchMore(const QModelIndex &parent) const override;
+    void fetchMore(const QModelIndex &parent) override;
 
 private:
-    static bool isNumber(const QVariant &v);
-
     Dataset &m_dataset;
     QList<Column> m_columns;
 };

@@ -2,6 +2,28 @@
 
 namespace data {
 
+const QList<SpeedIndex> &speedIndexes()
+{
+    static const QList<SpeedIndex> indexes = {
+        {"IX_TB_SALES_SCUSTIDNO", "TB_SALES", "SCUSTIDNO", false}, // a customer's ledger
+        {"IX_TB_SALES_SDATETIME", "TB_SALES", "SDATETIME", false}, // sales reports by period
+        {"IX_TB_CUSTOMER_HP", "TB_CUSTOMER", "HP", false}, // caller ID
+        {"IX_TB_CUSTOMER_HOMETEL", "TB_CUSTOMER", "HOMETEL", false},
+        {"IX_TB_CALLLIST_CALLTIME", "TB_CALLLIST", "CALLTIME", true}, // the latest calls
+    };
+    return indexes;
+}
+
+QStringList speedIndexStatements()
+{
+    QStringList statements;
+    for (const SpeedIndex &ix : speedIndexes())
+        statements << QStringLiteral("CREATE %1INDEX %2 ON %3 (%4);")
+                          .arg(ix.descending ? QStringLiteral("DESCENDING ") : QString(), QLatin1String(ix.name),
+                               QLatin1String(ix.table), QLatin1String(ix.columns));
+    return statements;
+}
+
 QString builtInSchemaScript()
 {
     return QStringLiteral(R"SQL(SET SQL DIALECT 3;
@@ -283,6 +305,9 @@ ALTER TABLE TB_IMAGES ADD CONSTRAINT PKIMAGEID PRIMARY KEY (IMAGEID);
 CREATE INDEX TB_IMAGES_CUSTID ON TB_IMAGES (IMGCUSTID);
 CREATE GENERATOR GEN_IMAGEID;
 SET GENERATOR GEN_IMAGEID TO 0;
+
+)SQL") + speedIndexStatements().join(QLatin1Char('\n'))
+        + QStringLiteral(R"SQL(
 
 GRANT SELECT ON RDB$FORMATS TO PUBLIC;
 GRANT SELECT ON RDB$PAGES TO PUBLIC;

@@ -14,9 +14,15 @@
 TDm::TDm(const AppPaths &paths, QObject *parent)
     : QObject(parent)
     , m_paths(paths)
+    , m_database(std::make_unique<fb::Attachment>())
     , m_endProgram([](int code) { std::exit(code); })
     , m_report([](const Notice &n) { qWarning("%s: %s", qPrintable(n.caption), qPrintable(n.text)); })
 {
+    // Seen deep inside some database call: the program ends from the event loop, not from there.
+    m_database->setLostConnectionHandler([this](const fb::Error &) {
+        QMetaObject::invokeMethod(this, &TDm::DatabaseLostConnect, Qt::QueuedConnection);
+    });
+    createDatasets();
 }
 
 void TDm::report(Notice::Kind kind, const QString &caption, const QString &text) const
@@ -37,8 +43,6 @@ QString TDm::databaseLocation() const
 
 fb::Attachment &TDm::Database() const
 {
-    if (!m_database)
-        throw fb::Error(QStringLiteral("Database not connected"));
     return *m_database;
 }
 
@@ -88,12 +92,9 @@ bool TDm::ConnectDatabase()
     const QString location = databaseLocation();
     try {
         closeAll();
-        m_database = fb::Attachment::attach(location);
-        // Seen deep inside some database call: the program ends from the event loop, not from there.
-        m_database->setLostConnectionHandler([this](const fb::Error &) {
-            QMetaObject::invokeMethod(this, &TDm::DatabaseLostConnect, Qt::QueuedConnection);
-        });
-        createDatasets();
+        m_database->open(location);
+        m_lost = false;
+        addSpeedIndexes();
         DatabaseAfterConnect();
         dtCustomer().open();
         dtSales().open();
@@ -154,6 +155,37 @@ void zeroNulls(Dataset &ds, const QStringList &fields)
 
 } // namespace
 
+void TDm::addSpeedIndexes()
+{
+    fb::Transaction tr(*m_database);
+    try {
+        tr.start();
+        QStringList missing;
+        fb::Statement present(tr, QStringLiteral("SELECT 1 FROM RDB$INDICES WHERE RDB$INDEX_NAME = :NAME"));
+        const QStringList statements = data::speedIndexStatements();
+        for (int i = 0; i < statements.size(); ++i) {
+            present.bind(QStringLiteral("NAME"), QLatin1String(data::speedIndexes()[i].name));
+            present.execute();
+            if (!present.next())
+                missing << statements[i];
+            present.close();
+        }
+        if (missing.isEmpty()) {
+            tr.commit();
+            return;
+        }
+        // All of them or none: the statements run in this one transaction, committed at the end.
+        for (const QString &sql : missing)
+            fb::Statement(tr, sql).execute();
+        tr.commit();
+    } catch (const fb::Error &e) {
+        // Only speed is lost: a shared database whose owner keeps its indexes to himself still works.
+        if (e.isConnectionLost())
+            throw;
+        qWarning("speed indexes not added: %s", qPrintable(e.message()));
+    }
+}
+
 void TDm::createDatasets()
 {
     fb::Attachment &db = *m_database;
@@ -188,7 +220,7 @@ void TDm::createDatasets()
                                  selectFrom(kPointRateColumns, "TB_POINTRATE"), "NUM = :OLD_NUM");
     m_ds.pointRate->setBeforePost([](Dataset &ds) { zeroNulls(ds, kPointRateColumns.mid(1)); });
     DisplayFormats rates;
-    rates.numberDecimals = 2;
+    rates.number = QStringLiteral("#,##0.00");
     m_ds.pointRate->setDisplayFormats(rates);
 
     m_ds.schedule = makeDataset(*m_tr.schedule, "TB_SCHEDULE", kScheduleColumns, "SDIDNO", "GEN_TB_SCHEDULE_IDNO",
@@ -196,14 +228,25 @@ void TDm::createDatasets()
     DisplayFormats schedule;
     schedule.dateTime = QStringLiteral("yyyy.MM.dd hh:mm AP");
     schedule.date = QStringLiteral("yyyy.MM.dd");
+    schedule.number = QStringLiteral("#,##0");
+    schedule.editNumber = QStringLiteral("0");
     m_ds.schedule->setDisplayFormats(schedule);
+
+    for (Dataset *ds : {m_ds.customer.get(), m_ds.sales.get(), m_ds.image.get(), m_ds.cidList.get(),
+                        m_ds.pointRate.get(), m_ds.schedule.get()})
+        connect(ds, &Dataset::fetchFailed, this, [this](const QString &message) {
+            report(Notice::Kind::Error, QStringLiteral("오류 메세지"), message);
+        });
 }
 
 void TDm::DatabaseAfterConnect()
 {
-    // Dates "yyyy-MM-dd", times "hh:mm:ss", numbers with thousands groups and no decimals.
-    m_ds.customer->setDisplayFormats(DisplayFormats());
-    m_ds.sales->setDisplayFormats(DisplayFormats());
+    // Dates "yyyy-MM-dd", times "hh:mm:ss", numbers shown with thousands groups and no decimals and
+    // edited as "0".
+    DisplayFormats formats;
+    formats.editNumber = QStringLiteral("0");
+    m_ds.customer->setDisplayFormats(formats);
+    m_ds.sales->setDisplayFormats(formats);
 }
 
 void TDm::DatabaseLostConnect()
@@ -216,19 +259,33 @@ void TDm::DatabaseLostConnect()
     m_endProgram(EXIT_FAILURE);
 }
 
+// The datasets and transactions stay (views stay bound to them); their rows and work go.
 void TDm::closeAll()
 {
-    m_ds = Datasets();
-    m_tr = Transactions(); // rolls back whatever is still open
-    m_database.reset();
+    for (Dataset *ds : {m_ds.sales.get(), m_ds.image.get(), m_ds.customer.get(), m_ds.cidList.get(),
+                        m_ds.pointRate.get(), m_ds.schedule.get()})
+        ds->close();
+    for (auto *tr : {&m_tr.main, &m_tr.customer, &m_tr.image, &m_tr.cidList, &m_tr.pointRate, &m_tr.schedule,
+                     &m_tr.query, &m_tr.cardNo, &m_tr.scripter}) {
+        try {
+            (*tr)->rollback();
+        } catch (const fb::Error &) {
+            // The connection is going anyway.
+        }
+    }
+    try {
+        m_database->detach();
+    } catch (const fb::Error &) {
+        // Gone already.
+    }
 }
 
 void TDm::DataModuleDestroy()
 {
-    if (!m_database)
+    if (!m_database->connected())
         return;
     // No lost-connection box while going away.
-    m_database->setLostConnectionHandler({});
+    m_lost = true;
     closeAll();
 }
 

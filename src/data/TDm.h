@@ -34,16 +34,17 @@ public:
     // Rolls back what is open and disconnects.
     void DataModuleDestroy();
 
-    bool connected() const { return m_database && m_database->connected(); }
+    bool connected() const { return m_database->connected(); }
+    // The one connection; the same object for the data module's life, connected or not.
     fb::Attachment &Database() const;
 
-    // Transactions (valid while connected). Each service or form that uses one finishes it (commit or
+    // Transactions and datasets live as long as the data module (views may stay bound to them across a
+    // reconnect); they work while connected. Each service or form that uses one finishes it (commit or
     // rollback) before anybody else uses it.
     fb::Transaction &Transaction() const { return *m_tr.main; }
     fb::Transaction &trQuery() const { return *m_tr.query; }
     fb::Transaction &trScripter() const { return *m_tr.scripter; }
 
-    // The shared datasets (valid while connected).
     Dataset &dtCustomer() const { return *m_ds.customer; }
     Dataset &dtSales() const { return *m_ds.sales; }
     Dataset &dtImage() const { return *m_ds.image; }
@@ -79,6 +80,7 @@ private:
     void DatabaseAfterConnect();
     bool afterCustomerChange(const std::function<void()> &customerStep);
     void createDatasets();
+    void addSpeedIndexes();
     void closeAll();
 
     AppPaths m_paths;

@@ -2,7 +2,9 @@
 
 #include "Currency.h"
 #include "Dataset.h"
+#include "DisplayText.h"
 
+#include <QDate>
 #include <QRegularExpressionValidator>
 
 DbEdit::DbEdit(Dataset &dataset, const QString &field, QWidget *parent)
@@ -19,29 +21,103 @@ DbEdit::DbEdit(Dataset &dataset, const QString &field, QWidget *parent)
     showValue();
 }
 
-bool DbEdit::isNumeric() const
+const Field *DbEdit::fieldInfo() const
 {
-    const QVariant v = m_dataset.value(m_field);
-    if (!v.isNull())
-        return v.typeId() != QMetaType::QString;
     const int i = m_dataset.fieldIndex(m_field);
-    return i >= 0 && m_dataset.field(i).scale < 0;
+    return i >= 0 ? &m_dataset.field(i) : nullptr;
+}
+
+void DbEdit::fitToField()
+{
+    const Field *f = fieldInfo();
+    const int kind = f ? static_cast<int>(f->kind) : -1;
+    if (kind == m_fittedTo)
+        return;
+    m_fittedTo = kind;
+    setValidator(nullptr);
+    setMaxLength(32767);
+    if (!f)
+        return;
+    QString pattern;
+    switch (f->kind) {
+    case FieldKind::Integer:
+        pattern = QStringLiteral("-?[0-9,]*");
+        break;
+    case FieldKind::Numeric:
+    case FieldKind::Float:
+        pattern = QStringLiteral("-?[0-9,]*\\.?[0-9]*");
+        break;
+    case FieldKind::Date:
+        pattern = QStringLiteral("[0-9./ -]*");
+        break;
+    case FieldKind::Text:
+        if (f->length > 0)
+            setMaxLength(f->length);
+        break;
+    default:
+        break;
+    }
+    if (!pattern.isEmpty())
+        setValidator(new QRegularExpressionValidator(QRegularExpression(pattern), this));
 }
 
 void DbEdit::showValue()
 {
     if (m_storing)
         return; // the edit this field itself started must not overwrite what is being typed
-    const QVariant v = m_dataset.value(m_field);
-    if (isNumeric() && !validator())
-        setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?[0-9,]*\\.?[0-9]*")), this));
+    fitToField();
     setEnabled(m_dataset.isOpen() && (m_dataset.currentRow() >= 0 || m_dataset.state() == Dataset::State::Insert));
-    if (v.isNull()) {
+    const Field *f = fieldInfo();
+    if (!f) {
         setText({});
-    } else if (v.typeId() == qMetaTypeId<Currency>()) {
-        setText(v.value<Currency>().format(m_dataset.displayFormats().numberDecimals, false));
-    } else {
-        setText(v.toString());
+        return;
+    }
+    const QVariant v = m_dataset.value(m_field);
+    setText(hasFocus() ? display::editText(*f, v, m_dataset.displayFormats())
+                       : display::text(*f, v, m_dataset.displayFormats()));
+}
+
+void DbEdit::focusInEvent(QFocusEvent *event)
+{
+    QLineEdit::focusInEvent(event);
+    showValue();
+}
+
+void DbEdit::focusOutEvent(QFocusEvent *event)
+{
+    QLineEdit::focusOutEvent(event);
+    showValue();
+}
+
+QVariant DbEdit::valueOf(const QString &text) const
+{
+    const Field *f = fieldInfo();
+    if (!f)
+        return {};
+    if (f->kind == FieldKind::Text)
+        return text;
+    if (text.trimmed().isEmpty())
+        return {};
+    switch (f->kind) {
+    case FieldKind::Integer:
+    case FieldKind::Numeric:
+    case FieldKind::Float: {
+        Currency c;
+        if (!Currency::parse(text, &c))
+            return {};
+        if (f->kind == FieldKind::Integer)
+            return static_cast<qint64>(c.roundedWhole());
+        if (f->kind == FieldKind::Float)
+            return static_cast<double>(c.toLongDouble());
+        return QVariant::fromValue(c);
+    }
+    case FieldKind::Date: {
+        // A date is stored once it is a whole date; while being typed it is not one yet.
+        const QDate d = QDate::fromString(text.trimmed(), m_dataset.displayFormats().date);
+        return d.isValid() ? QVariant(d) : QVariant();
+    }
+    default:
+        return text;
     }
 }
 
@@ -51,11 +127,5 @@ void DbEdit::store(const QString &text)
     if (m_dataset.state() == Dataset::State::Browse)
         m_dataset.edit();
     m_storing = false;
-    QVariant value;
-    if (!isNumeric()) {
-        value = text;
-    } else if (Currency c; Currency::parse(text, &c)) {
-        value = QVariant::fromValue(c);
-    }
-    m_dataset.setValue(m_field, value);
+    m_dataset.setValue(m_field, valueOf(text));
 }

@@ -3,10 +3,13 @@
 #include <QLineEdit>
 
 class Dataset;
+struct Field;
 
 // A text field bound to one field of a dataset's current row. Typing puts the dataset into edit mode
-// and writes the value into its edit buffer; posting or cancelling is up to the form. Numeric fields
-// take numbers only, and an emptied numeric field means NULL.
+// and writes the value into its edit buffer; posting or cancelling is up to the form. What may be
+// typed follows the field's kind: numbers for numeric fields (emptied means NULL), a date in the
+// dataset's date format for date fields, at most the column's length for text. The field shows its
+// display text, and its edit text while it has the focus.
 class DbEdit : public QLineEdit
 {
     Q_OBJECT
@@ -16,12 +19,19 @@ public:
 
     const QString &field() const { return m_field; }
 
+protected:
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+
 private:
-    bool isNumeric() const;
+    const Field *fieldInfo() const;
+    void fitToField();
     void showValue();
     void store(const QString &text);
+    QVariant valueOf(const QString &text) const;
 
     Dataset &m_dataset;
     QString m_field;
     bool m_storing = false;
+    int m_fittedTo = -2; // the field kind the validator and length were set for
 };

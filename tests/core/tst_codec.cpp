@@ -42,6 +42,7 @@ private slots:
     void utf8Validity()
     {
         QVERIFY(codec::isValidUtf8(QStringLiteral("고객").toUtf8()));
+        QVERIFY(codec::isValidUtf8("\xEF\xBB\xBF" + QStringLiteral("고객").toUtf8()));
         QVERIFY(!codec::isValidUtf8(QByteArray("\xB0\xA1")));
     }
 };

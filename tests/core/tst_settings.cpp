@@ -70,7 +70,7 @@ private slots:
         QFile f(file);
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write("\xEF\xBB\xBF; comment\r\n[Reader]\r\n Model = TP3800 \r\nLEFT=x\r\n\r\n[BACKUP]\r\nFTPB=-7\r\n"
-                "LASTSHOW=2026-13-01\r\n");
+                "LASTSHOW=2026-13-01\r\nPATH = \"C:\\백업\"\r\n");
         f.close();
         IniFile ini(file);
         QCOMPARE(ini.readString(QStringLiteral("READER"), QStringLiteral("MODEL")), QStringLiteral("TP3800"));
@@ -78,13 +78,40 @@ private slots:
         QCOMPARE(ini.readBool(QStringLiteral("BACKUP"), QStringLiteral("FTPB"), false), true);
         QCOMPARE(ini.readDate(QStringLiteral("BACKUP"), QStringLiteral("LASTSHOW"), QDate(2000, 1, 1)),
                  QDate(2000, 1, 1));
+        QCOMPARE(ini.readString(QStringLiteral("BACKUP"), QStringLiteral("PATH")), QStringLiteral("C:\\백업"));
 
         QVERIFY(ini.writeString(QStringLiteral("READER"), QStringLiteral("COMPORT"), QStringLiteral("/dev/ttyS0")));
         QVERIFY(f.open(QIODevice::ReadOnly));
         const QString text = QString::fromUtf8(f.readAll());
-        QVERIFY2(text.startsWith(QStringLiteral(
-                     "; comment\r\n[Reader]\r\nModel=TP3800\r\nLEFT=x\r\nCOMPORT=/dev/ttyS0\r\n\r\n[BACKUP]")),
-                 qPrintable(text));
+        // What was not written stays exactly as it stood, quotes and blanks included.
+        QCOMPARE(text, QStringLiteral("; comment\r\n[Reader]\r\n Model = TP3800 \r\nLEFT=x\r\nCOMPORT=/dev/ttyS0\r\n\r\n"
+                                      "[BACKUP]\r\nFTPB=-7\r\nLASTSHOW=2026-13-01\r\nPATH = \"C:\\백업\"\r\n"));
+    }
+
+    // A seller file written by the earlier program is in the Korean code page, and stays in it.
+    void codePageFileKeepsItsEncoding()
+    {
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("SaleInfo.ini"));
+        // "[SalesInfo]", "Name=켈보대리점", "Tel=1588-0000" in CP949.
+        const QByteArray original("[SalesInfo]\r\nName=\xC4\xCC\xBA\xB8\xB4\xEB\xB8\xAE\xC1\xA1\r\nTel=1588-0000\r\n");
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(original);
+        f.close();
+        IniFile ini(file);
+        QCOMPARE(ini.readString(QStringLiteral("SalesInfo"), QStringLiteral("Name")), QStringLiteral("켈보대리점"));
+        QVERIFY(ini.writeString(QStringLiteral("SalesInfo"), QStringLiteral("Notice"), QStringLiteral("평일 9시")));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray written = f.readAll();
+        f.close();
+        QCOMPARE(written, original + QByteArray("Notice=\xC6\xF2\xC0\xCF 9\xBD\xC3\r\n"));
+        QCOMPARE(IniFile(file).readString(QStringLiteral("SalesInfo"), QStringLiteral("Notice")),
+                 QStringLiteral("평일 9시"));
+        // A value the code page cannot hold is not lost: the file becomes UTF-8.
+        QVERIFY(ini.writeString(QStringLiteral("SalesInfo"), QStringLiteral("Home"), QStringLiteral("😀")));
+        QCOMPARE(IniFile(file).readString(QStringLiteral("SalesInfo"), QStringLiteral("Name")), QStringLiteral("켈보대리점"));
+        QCOMPARE(IniFile(file).readString(QStringLiteral("SalesInfo"), QStringLiteral("Home")), QStringLiteral("😀"));
     }
 
     void installSettingsAreCreatedPrivateWithARandomKey()

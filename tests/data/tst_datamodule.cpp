@@ -1,6 +1,7 @@
 #include "DatasetModel.h"
 #include "MessageBox.h"
 #include "RunRecords.h"
+#include "SchemaScript.h"
 #include "Sql.h"
 #include "TDm.h"
 #include "TestFolder.h"
@@ -68,7 +69,9 @@ private slots:
         QCOMPARE(m_db->dm().dtPointRate().fieldCount(), 13);
     }
 
-    void newCustomerWithUnsetTotalsStoresZeros()
+    // A customer appended with only a name and a grade takes the table's defaults, not NULL: with a
+    // NULL DORMANCY it would vanish from every list.
+    void newCustomerTakesTheTableDefaults()
     {
         Dataset &c = m_db->dm().dtCustomer();
         c.append();
@@ -77,11 +80,34 @@ private slots:
         c.post();
         QCOMPARE(c.state(), Dataset::State::Browse);
         QCOMPARE(c.value("CUSTOMERIDNO").toInt(), 1); // drawn from the generator
-        for (const char *f : {"TOTAMOUNT", "MISUPAY", "BONUSPOINT", "ORDCNT", "ISSUEDCNT"}) {
-            const QVariant stored = scalar(m_db->dm(), QStringLiteral("SELECT %1 FROM TB_CUSTOMER").arg(f));
-            QVERIFY2(!stored.isNull() && stored.toDouble() == 0, f);
+        const auto stored = sql::rows(m_db->dm().Database(), "SELECT * FROM TB_CUSTOMER").first();
+        for (const char *f : {"TOTAMOUNT", "MISUPAY", "BONUSPOINT"}) {
+            QVERIFY2(!stored[f].isNull(), f);
+            QCOMPARE(stored[f].value<Currency>(), Currency());
         }
-        QVERIFY(scalar(m_db->dm(), "SELECT HP FROM TB_CUSTOMER").isNull()); // other columns as they were
+        for (const char *f : {"ORDCNT", "ISSUEDCNT", "NAI", "DMSMS", "DMEMAIL", "DMPOST", "DORMANCY"}) {
+            QVERIFY2(!stored[f].isNull(), f);
+            QCOMPARE(stored[f].toInt(), 0);
+        }
+        QCOMPARE(stored["PICINDX"].toInt(), -1);
+        QVERIFY(stored["HP"].isNull()); // no default: stays NULL
+        // The row in memory is the row as stored.
+        QCOMPARE(c.value("PICINDX").toInt(), -1);
+        QCOMPARE(c.value("DORMANCY").toInt(), 0);
+        c.reopen();
+        QCOMPARE(c.rowCount(), 1);
+        QCOMPARE(c.value("CUSTNAME").toString(), QStringLiteral("김철수"));
+    }
+
+    void postedRowIsHeldAsStored()
+    {
+        Dataset &r = m_db->dm().dtPointRate();
+        r.append();
+        r.setValue("NUM", 1);
+        r.setValue("SILVERCASH", QVariant::fromValue(Currency::fromRaw(12340))); // 1.234 into NUMERIC(6,2)
+        r.post();
+        QCOMPARE(r.value("SILVERCASH").value<Currency>(), Currency::fromRaw(12300));
+        QCOMPARE(r.value("GOLDCASH").value<Currency>(), Currency()); // the before-post zero
     }
 
     void rateRowWithAnEmptyRateStoresZero()
@@ -224,6 +250,152 @@ private slots:
         c.post();
         QCOMPARE(scalar(m_db->dm(), "SELECT COUNT(*) FROM TB_CUSTOMER").toInt(), 1);
         QCOMPARE(c.rowCount(), 1);
+    }
+
+    void detailOpensForAnExplicitKey()
+    {
+        addCustomer(m_db->dm(), 1, QStringLiteral("가"));
+        addCustomer(m_db->dm(), 2, QStringLiteral("나"));
+        exec(m_db->dm(), "INSERT INTO TB_IMAGES (IMAGEID, IMGCUSTID, IMAGE) VALUES (5, 2, ?)", {QByteArray("jpeg")});
+        m_db->dm().reopenCustomerAndLedger();
+        Dataset &c = m_db->dm().dtCustomer();
+        Dataset &images = m_db->dm().dtImage();
+        QCOMPARE(c.value("CUSTOMERIDNO").toInt(), 1);
+        images.openFor({{"CUSTOMERIDNO", 2}});
+        QCOMPARE(images.rowCount(), 1);
+        QCOMPARE(images.value("IMAGE").toByteArray(), QByteArray("jpeg"));
+        QVERIFY(c.next()); // follows its master again
+        QCOMPARE(images.rowCount(), 1);
+        QVERIFY(c.prior());
+        QCOMPARE(images.rowCount(), 0);
+    }
+
+    // A post inside a transaction of the caller's shows once that transaction commits, and never
+    // when it rolls back.
+    void rowsChangeOnlyWithTheDatabase()
+    {
+        Dataset &calls = m_db->dm().dtCidList();
+        calls.open();
+        fb::Transaction &tr = calls.transaction();
+        for (bool commit : {false, true}) {
+            tr.start();
+            calls.append();
+            calls.setValue("CALLTIME", QDateTime(QDate(2026, 1, 2), QTime(9, 0)));
+            calls.setValue("TEL", QStringLiteral("0212345678"));
+            calls.post();
+            QCOMPARE(calls.state(), Dataset::State::Browse);
+            QCOMPARE(calls.rowCount(), 0);
+            if (commit)
+                tr.commit();
+            else
+                tr.rollback();
+            QCOMPARE(calls.rowCount(), commit ? 1 : 0);
+            QCOMPARE(scalar(m_db->dm(), "SELECT COUNT(*) FROM TB_CALLLIST").toInt(), commit ? 1 : 0);
+        }
+        QCOMPARE(calls.value("TEL").toString(), QStringLiteral("0212345678"));
+    }
+
+    void detailEditIsPostedBeforeTheMasterMoves()
+    {
+        addCustomer(m_db->dm(), 1, QStringLiteral("가"));
+        addCustomer(m_db->dm(), 2, QStringLiteral("나"));
+        addSale(m_db->dm(), 10, 1, QDateTime(QDate(2026, 5, 1), QTime(10, 0)));
+        m_db->dm().reopenCustomerAndLedger();
+        Dataset &c = m_db->dm().dtCustomer();
+        Dataset &s = m_db->dm().dtSales();
+        s.edit();
+        s.setValue("SBIGO", QStringLiteral("고친 메모"));
+        QVERIFY(c.next());
+        QCOMPARE(scalar(m_db->dm(), "SELECT SBIGO FROM TB_SALES WHERE SALESIDNO = 10").toString(),
+                 QStringLiteral("고친 메모"));
+        // A detail edit the database refuses keeps the master where it was, edit and all.
+        QVERIFY(c.prior());
+        s.edit();
+        s.setValue("SGJONG", QStringLiteral("너무긴종류")); // CHAR(2)
+        QVERIFY_THROWS_EXCEPTION(fb::Error, c.next());
+        QCOMPARE(c.value("CUSTOMERIDNO").toInt(), 1);
+        QCOMPARE(s.state(), Dataset::State::Edit);
+        s.cancel();
+    }
+
+    // Many customers: the list shows its first rows at once and fetches the rest between events;
+    // moves, locates and reopens meanwhile behave as after a full fetch, and the ledger opens once.
+    void longListArrivesInChunks()
+    {
+        exec(m_db->dm(),
+             "EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= 3000) DO BEGIN "
+             "INSERT INTO TB_CUSTOMER (CUSTOMERIDNO, GROUPNAME, CUSTNAME) VALUES (:I, '실버', '손님'); "
+             "I = I + 1; END END");
+        addSale(m_db->dm(), 10, 2500, QDateTime(QDate(2026, 5, 1), QTime(10, 0)));
+        Dataset &c = m_db->dm().dtCustomer();
+        Dataset &s = m_db->dm().dtSales();
+        // No model tester here: it asks for every row at each change, which is what must not happen.
+        DatasetModel model(c);
+        c.open();
+        QVERIFY(c.isFetching());
+        QVERIFY(c.rowCount() < 3000);
+        QCOMPARE(model.rowCount(), c.rowCount());
+        QVERIFY(c.locate("CUSTOMERIDNO", 2500)); // beyond what has arrived
+        QCOMPARE(column(s, "SALESIDNO"), QList<int> {10});
+
+        QSignalSpy ledgerOpens(&s, &Dataset::opened);
+        QVERIFY(m_db->dm().reopenCustomerAndLedger());
+        QCOMPARE(c.value("CUSTOMERIDNO").toInt(), 2500);
+        QCOMPARE(ledgerOpens.size(), 1);
+        QCOMPARE(column(s, "SALESIDNO"), QList<int> {10});
+
+        QSignalSpy finished(&c, &Dataset::fetchFinished);
+        QVERIFY(c.isFetching() || c.rowCount() == 3000);
+        QTRY_COMPARE(c.rowCount(), 3000);
+        QCOMPARE(model.rowCount(), 3000);
+        QCOMPARE(c.value("CUSTOMERIDNO").toInt(), 2500);
+        QVERIFY(c.last());
+        QCOMPARE(c.value("CUSTOMERIDNO").toInt(), 3000);
+    }
+
+    // After a posting, only the one customer is read again: the list stays on it with its new totals,
+    // and its ledger shows the new row.
+    void postingRefreshesTheOneCustomer()
+    {
+        for (int id = 1; id <= 3; ++id)
+            addCustomer(m_db->dm(), id, QStringLiteral("고객%1").arg(id));
+        m_db->dm().reopenCustomerAndLedger();
+        Dataset &c = m_db->dm().dtCustomer();
+        QVERIFY(c.locate("CUSTOMERIDNO", 2));
+        exec(m_db->dm(), "UPDATE TB_CUSTOMER SET TOTAMOUNT = 5000 WHERE CUSTOMERIDNO = 2");
+        addSale(m_db->dm(), 20, 2, QDateTime(QDate(2026, 5, 1), QTime(10, 0)));
+        QVERIFY(m_db->dm().refreshCustomerAndLedger());
+        QCOMPARE(c.value("CUSTOMERIDNO").toInt(), 2);
+        QCOMPARE(c.value("TOTAMOUNT").value<Currency>(), Currency::fromWhole(5000));
+        QCOMPARE(column(m_db->dm().dtSales(), "SALESIDNO"), QList<int> {20});
+        QCOMPARE(c.rowCount(), 3);
+    }
+
+    void databaseWithoutSpeedIndexesGetsThemAtConnect()
+    {
+        m_db->dm().DataModuleDestroy();
+        {
+            auto att = m_db->folder.attach();
+            for (const char *ix : {"IX_TB_SALES_SCUSTIDNO", "IX_TB_CUSTOMER_HP", "IX_TB_CALLLIST_CALLTIME"})
+                sql::exec(*att, QStringLiteral("DROP INDEX %1").arg(QLatin1String(ix)));
+            sql::exec(*att,
+                      "INSERT INTO TB_CUSTOMER (CUSTOMERIDNO, GROUPNAME, CUSTNAME, HP) VALUES (1, '골드', '가', "
+                      "'010-1234-5678')");
+        }
+        const QVariant versionBefore
+            = sql::scalar(*m_db->folder.attach(), "SELECT GEN_ID(GEN_DATA_VERSION, 0) FROM RDB$DATABASE");
+        QVERIFY(m_db->dm().ConnectDatabase());
+        auto att = m_db->folder.attach();
+        for (const auto &ix : data::speedIndexes())
+            QVERIFY2(
+                sql::scalar(*att, "SELECT COUNT(*) FROM RDB$INDICES WHERE RDB$INDEX_NAME = ?", {QLatin1String(ix.name)})
+                        .toInt()
+                    == 1,
+                ix.name);
+        QCOMPARE(sql::scalar(*att, "SELECT HP FROM TB_CUSTOMER WHERE CUSTOMERIDNO = 1").toString(),
+                 QStringLiteral("010-1234-5678"));
+        QCOMPARE(sql::scalar(*att, "SELECT GEN_ID(GEN_DATA_VERSION, 0) FROM RDB$DATABASE"), versionBefore);
+        QCOMPARE(m_db->dm().dtCustomer().rowCount(), 1);
     }
 
     void lostConnectionEndsTheProgramWithItsMessage()

@@ -13,7 +13,8 @@ void run(fb::Attachment &db, const QString &statement, const QVariantList &param
 {
     fb::Transaction tr(db);
     fb::TransactionScope scope(tr);
-    fb::Statement st(tr, statement);
+    // Without values there are no parameters: PSQL's ":NAME" variables go through as written.
+    fb::Statement st(tr, statement, params.isEmpty() ? fb::Statement::Text::AsWritten : fb::Statement::Text::Named);
     for (int i = 0; i < params.size(); ++i)
         st.bind(i, params[i]);
     st.execute();

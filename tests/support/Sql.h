@@ -10,7 +10,8 @@ class Attachment;
 }
 
 // Looking into and preparing a database from tests: each call is a transaction of its own, committed.
-// Parameters bind by position ("?" or any name, in order of appearance).
+// Parameters bind by position ("?" or any name, in order of appearance); a statement given no values
+// goes to the database as written (PSQL variables such as ":I" stay).
 namespace sql {
 
 void exec(fb::Attachment &db, const QString &statement, const QVariantList &params = {});

@@ -5,11 +5,68 @@
 #include <firebird/Interface.h>
 #include <ibase.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <vector>
+
 using namespace Firebird;
 
 namespace fb {
 
 namespace {
+
+struct OpenFile
+{
+    int fd;
+    dev_t device;
+    ino_t inode;
+    bool operator==(const OpenFile &) const = default;
+};
+
+// What each descriptor is open on: a number alone may be closed and reused meanwhile.
+std::vector<OpenFile> openFiles()
+{
+    std::vector<OpenFile> files;
+    if (DIR *dir = opendir("/proc/self/fd")) {
+        while (const dirent *entry = readdir(dir)) {
+            struct stat st;
+            const int fd = std::atoi(entry->d_name);
+            if (entry->d_name[0] != '.' && fstat(fd, &st) == 0)
+                files.push_back({fd, st.st_dev, st.st_ino});
+        }
+        closedir(dir);
+    }
+    return files;
+}
+
+// Firebird opens the database file, on which it holds an exclusive lock, and its lock files without
+// close-on-exec. A program started from here would inherit them and keep the database locked after
+// this process has let go of it: the database could then be neither copied (backup) nor opened again.
+// Files that the engine opens while it opens a database are therefore kept from child processes.
+class KeepNewFilesFromChildren
+{
+public:
+    KeepNewFilesFromChildren()
+        : m_before(openFiles())
+    {
+    }
+    ~KeepNewFilesFromChildren()
+    {
+        for (const OpenFile &file : openFiles()) {
+            if (std::find(m_before.begin(), m_before.end(), file) != m_before.end())
+                continue;
+            const int flags = fcntl(file.fd, F_GETFD);
+            if (flags >= 0 && !(flags & FD_CLOEXEC))
+                fcntl(file.fd, F_SETFD, flags | FD_CLOEXEC);
+        }
+    }
+
+private:
+    std::vector<OpenFile> m_before;
+};
 
 using Dpb = IXpbBuilder;
 using Open = IAttachment *(IProvider::*)(ThrowStatusWrapper *, const char *, unsigned, const unsigned char *);
@@ -17,6 +74,7 @@ using Open = IAttachment *(IProvider::*)(ThrowStatusWrapper *, const char *, uns
 // Builds the parameter block, opens through the dispatcher, and gives both back whatever happens.
 IAttachment *openDatabase(const QString &location, Open open, const std::function<void(Status &, Dpb *)> &fill)
 {
+    const KeepNewFilesFromChildren keep;
     Status st;
     try {
         Dpb *dpb = util()->getXpbBuilder(&st.w, IXpbBuilder::DPB, nullptr, 0);
@@ -55,9 +113,18 @@ std::unique_ptr<Attachment> Attachment::create(const QString &location, const Cr
 
 std::unique_ptr<Attachment> Attachment::attach(const QString &location)
 {
-    IAttachment *att = openDatabase(location, &IProvider::attachDatabase<ThrowStatusWrapper>,
-                                    [](Status &st, Dpb *dpb) { dpb->insertString(&st.w, isc_dpb_lc_ctype, "UTF8"); });
-    return std::unique_ptr<Attachment>(new Attachment(att));
+    auto attachment = std::make_unique<Attachment>();
+    attachment->open(location);
+    return attachment;
+}
+
+void Attachment::open(const QString &location)
+{
+    if (m_handle)
+        throw Error(QStringLiteral("Database already connected"));
+    m_handle = openDatabase(location, &IProvider::attachDatabase<ThrowStatusWrapper>,
+                            [](Status &st, Dpb *dpb) { dpb->insertString(&st.w, isc_dpb_lc_ctype, "UTF8"); });
+    m_lostReported = false;
 }
 
 void Attachment::setForcedWrites(const QString &location, bool on)

@@ -31,10 +31,15 @@ public:
     // is for scratch databases only: a crash may then lose committed work.
     static void setForcedWrites(const QString &location, bool on);
 
+    // Not connected until open(): an object that transactions and datasets can stay bound to across
+    // a disconnect and a reconnect.
+    Attachment() = default;
     ~Attachment();
     Attachment(const Attachment &) = delete;
     Attachment &operator=(const Attachment &) = delete;
 
+    // Connects this object (detached before) to the location.
+    void open(const QString &location);
     void detach();
     bool connected() const { return m_handle != nullptr; }
     Firebird::IAttachment *handle() const;

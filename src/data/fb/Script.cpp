@@ -81,7 +81,7 @@ void runScript(Transaction &transaction, const QString &script)
             transaction.start();
             continue;
         }
-        Statement statement(transaction, sql);
+        Statement statement(transaction, sql, Statement::Text::AsWritten);
         statement.execute();
         statement.close();
         // SET GENERATOR counts as data definition too.

@@ -1,6 +1,7 @@
 #include "Statement.h"
 
 #include "Currency.h"
+#include "PackedRow.h"
 #include "SqlText.h"
 #include "Status.h"
 
@@ -96,20 +97,6 @@ bool isNullValue(const QVariant &v)
     }
 }
 
-QDate decodeDate(ISC_DATE value)
-{
-    unsigned y = 0, m = 0, d = 0;
-    util()->decodeDate(value, &y, &m, &d);
-    return QDate(static_cast<int>(y), static_cast<int>(m), static_cast<int>(d));
-}
-
-QTime decodeTime(ISC_TIME value)
-{
-    unsigned h = 0, m = 0, s = 0, fractions = 0;
-    util()->decodeTime(value, &h, &m, &s, &fractions);
-    return QTime(static_cast<int>(h), static_cast<int>(m), static_cast<int>(s), static_cast<int>(fractions / 10));
-}
-
 ISC_DATE encodeDate(const QDate &d)
 {
     return util()->encodeDate(static_cast<unsigned>(d.year()), static_cast<unsigned>(d.month()),
@@ -152,10 +139,10 @@ ParsedSql parseParameters(const QString &sql)
     return out;
 }
 
-Statement::Statement(Transaction &transaction, const QString &sql)
+Statement::Statement(Transaction &transaction, const QString &sql, Text text)
     : m_transaction(transaction)
 {
-    const ParsedSql parsed = parseParameters(sql);
+    const ParsedSql parsed = text == Text::Named ? parseParameters(sql) : ParsedSql {sql, {}};
     m_paramNames = parsed.names;
     static const QRegularExpression dml(QStringLiteral("^\\s*(INSERT|UPDATE|DELETE|MERGE)\\b"),
                                         QRegularExpression::CaseInsensitiveOption);
@@ -445,9 +432,9 @@ int Statement::columnIndex(const QString &name) const
 
 QVariant Statement::value(int index) const
 {
-    if (index < 0 || index >= static_cast<int>(m_row.size()))
+    if (index < 0 || index >= columnCount())
         throw Error(QStringLiteral("Column %1 out of range").arg(index));
-    return m_row[static_cast<size_t>(index)];
+    return packed::value(m_row, index);
 }
 
 QVariant Statement::value(const QString &name) const
@@ -461,69 +448,77 @@ QVariant Statement::value(const QString &name) const
 void Statement::decodeRow()
 {
     const unsigned count = static_cast<unsigned>(m_columns.size());
-    m_row.assign(count, QVariant());
+    m_row.clear();
+    const char *buffer = m_outBuffer.constData();
     for (unsigned i = 0; i < count; ++i) {
         const Slot &slot = m_slots[i];
         const unsigned offset = slot.offset;
-        if (get<ISC_SHORT>(m_outBuffer, slot.nullOffset) != 0)
+        if (get<ISC_SHORT>(m_outBuffer, slot.nullOffset) != 0) {
+            packed::appendNull(m_row);
             continue;
+        }
         const ColumnInfo &info = m_columns[i];
-        const unsigned charset = slot.charset;
-        QVariant &out = m_row[i];
         switch (slot.type) {
         case SQL_TEXT: {
-            const char *text = m_outBuffer.constData() + offset;
+            const char *text = buffer + offset;
             qsizetype len = slot.length;
-            if (charset == kCharsetOctets) {
-                out = QByteArray(text, len);
+            if (slot.charset == kCharsetOctets) {
+                packed::appendBytes(m_row, text, len);
             } else {
                 while (len > 0 && text[len - 1] == ' ') // the CHAR padding
                     --len;
-                out = QString::fromUtf8(text, len);
+                packed::appendText(m_row, text, len);
             }
             break;
         }
         case SQL_VARYING: {
             const auto len = get<ISC_USHORT>(m_outBuffer, offset);
-            const char *text = m_outBuffer.constData() + offset + sizeof(ISC_USHORT);
-            out = charset == kCharsetOctets ? QVariant(QByteArray(text, len)) : QVariant(QString::fromUtf8(text, len));
+            const char *text = buffer + offset + sizeof(ISC_USHORT);
+            if (slot.charset == kCharsetOctets)
+                packed::appendBytes(m_row, text, len);
+            else
+                packed::appendText(m_row, text, len);
             break;
         }
         case SQL_INT64: {
             const auto raw = get<ISC_INT64>(m_outBuffer, offset);
             if (info.scale < 0)
-                out = QVariant::fromValue(Currency::fromScaled(raw, info.scale));
+                packed::appendScaled(m_row, raw, info.scale);
             else if (info.sqlType == SQL_INT64)
-                out = static_cast<qint64>(raw);
+                packed::appendInt64(m_row, raw);
             else
-                out = static_cast<int>(raw);
+                packed::appendInt32(m_row, static_cast<std::int32_t>(raw));
             break;
         }
         case SQL_DOUBLE:
-            out = get<double>(m_outBuffer, offset);
+            packed::appendDouble(m_row, get<double>(m_outBuffer, offset));
             break;
         case SQL_TYPE_DATE:
-            out = decodeDate(get<ISC_DATE>(m_outBuffer, offset));
+            packed::appendDate(m_row, get<ISC_DATE>(m_outBuffer, offset));
             break;
         case SQL_TYPE_TIME:
-            out = decodeTime(get<ISC_TIME>(m_outBuffer, offset));
+            packed::appendTime(m_row, get<ISC_TIME>(m_outBuffer, offset));
             break;
         case SQL_TIMESTAMP: {
             const auto ts = get<ISC_TIMESTAMP>(m_outBuffer, offset);
-            out = QDateTime(decodeDate(ts.timestamp_date), decodeTime(ts.timestamp_time));
+            packed::appendTimestamp(m_row, ts.timestamp_date, ts.timestamp_time);
             break;
         }
         case SQL_BLOB: {
             const QByteArray data
                 = readBlob(m_transaction.attachment(), m_transaction, get<ISC_QUAD>(m_outBuffer, offset));
-            out = info.subType == 1 ? QVariant(QString::fromUtf8(data)) : QVariant(data);
+            if (info.subType == 1)
+                packed::appendText(m_row, data.constData(), data.size());
+            else
+                packed::appendBytes(m_row, data.constData(), data.size());
             break;
         }
         case SQL_BOOLEAN:
-            out = get<FB_BOOLEAN>(m_outBuffer, offset) != FB_FALSE;
+            packed::appendBool(m_row, get<FB_BOOLEAN>(m_outBuffer, offset) != FB_FALSE);
             break;
         default:
-            break; // SQL_NULL and types this program never uses stay null
+            packed::appendNull(m_row); // SQL_NULL and types this program never uses
+            break;
         }
     }
 }

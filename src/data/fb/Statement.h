@@ -40,7 +40,11 @@ struct ColumnInfo
 class Statement
 {
 public:
-    Statement(Transaction &transaction, const QString &sql);
+    // Named: ":NAME" and the like are parameters. AsWritten: the text goes to the database unchanged,
+    // as PSQL needs (":NAME" is a variable there), and the statement takes no parameters.
+    enum class Text { Named, AsWritten };
+
+    Statement(Transaction &transaction, const QString &sql, Text text = Text::Named);
     ~Statement();
     Statement(const Statement &) = delete;
     Statement &operator=(const Statement &) = delete;
@@ -64,10 +68,8 @@ public:
     int columnIndex(const QString &name) const; // -1 when absent
     QVariant value(int index) const;
     QVariant value(const QString &name) const;
-    // The current row as it was fetched.
-    const std::vector<QVariant> &row() const { return m_row; }
-    // Hands the current row over (the statement's copy is left empty).
-    std::vector<QVariant> takeRow() { return std::move(m_row); }
+    // The current row as it was fetched, packed (see PackedRow.h).
+    const QByteArray &packedRow() const { return m_row; }
 
 private:
     void decodeRow();
@@ -88,7 +90,7 @@ private:
         unsigned offset, nullOffset, type, length, charset;
     };
     std::vector<Slot> m_slots;
-    std::vector<QVariant> m_row;
+    QByteArray m_row; // packed
     unsigned m_type = 0;
     int m_rowsAffected = 0;
     bool m_rowPending = false;

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "Dataset.h"
+
+class Currency;
+
+// How values read on screen and in edit fields.
+namespace display {
+
+// A number in a format of the "#,##0.00" kind (see DisplayFormats), rounded half away from zero.
+QString formatNumber(Currency value, const QString &format);
+
+// The text of a field's value on screen: the field's own format, else the dataset's for its kind.
+// Integers show plainly, so keys and counts read "12345".
+QString text(const Field &field, const QVariant &value, const DisplayFormats &formats);
+// The text of a value being edited: numbers without groups, dates and times as displayed.
+QString editText(const Field &field, const QVariant &value, const DisplayFormats &formats);
+
+} // namespace display

@@ -1,0 +1,42 @@
+#include "BackupCommand.h"
+
+#include "AppPaths.h"
+#include "BackupError.h"
+#include "BackupSettings.h"
+#include "DatabaseArchive.h"
+#include "DatabaseBackup.h"
+#include "IniFile.h"
+#include "InstallSettings.h"
+
+#include <QDir>
+#include <QTextStream>
+
+namespace maintenance {
+
+int runBackupCommand(const AppPaths &paths, const QStringList &arguments, QTextStream &out, QTextStream &err)
+{
+    if (arguments.size() > 1) {
+        err << "사용법: kelvopnt --backup [폴더]\n";
+        return 1;
+    }
+    try {
+        setInstallSettings(InstallSettings::loadOrCreate(paths.installFileName()));
+        const QString database = copyableDatabaseFile(paths);
+        // A folder given here is the caller's; the stored one is relative to the program folder, where
+        // the program runs.
+        const QString folder = arguments.isEmpty()
+            ? QDir(paths.programDir())
+                  .absoluteFilePath(
+                      BackupSettings::load(IniFile(paths.iniFileName()), paths, installSettings().cipherKey).path)
+            : QDir::current().absoluteFilePath(arguments.first());
+        const QString archive = writeDatedArchive(database, folder, qEnvironmentVariable("KELVO_BACKUP_PASSWORD"), {},
+                                                  QDateTime::currentDateTime());
+        out << archive << '\n';
+        return 0;
+    } catch (const BackupError &e) {
+        err << QStringLiteral("백업 실패 : ") << e.message() << '\n';
+        return 1;
+    }
+}
+
+} // namespace maintenance

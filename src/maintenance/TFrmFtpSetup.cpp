@@ -1,0 +1,61 @@
+#include "TFrmFtpSetup.h"
+
+#include "MessageBox.h"
+#include "ui_TFrmFtpSetup.h"
+
+#include <QRegularExpressionValidator>
+
+TFrmFtpSetup::TFrmFtpSetup(QWidget *parent)
+    : QDialog(parent)
+    , ui(std::make_unique<Ui::TFrmFtpSetup>())
+{
+    ui->setupUi(this);
+    ui->edtFtpPort->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), this));
+    connect(ui->btnOK, &QPushButton::clicked, this, &TFrmFtpSetup::btnOKClick);
+    connect(ui->btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(ui->CheckBox, &QCheckBox::clicked, this, &TFrmFtpSetup::CheckBoxClick);
+}
+
+TFrmFtpSetup::~TFrmFtpSetup() = default;
+
+void TFrmFtpSetup::setAccount(const maintenance::FtpAccount &account)
+{
+    ui->edtHost->setText(account.host);
+    ui->edtFtpID->setText(account.user);
+    ui->edtFtpPw->clear();
+    ui->edtFtpPort->setText(QString::number(account.port));
+    ui->CheckBox->setChecked(account.hosted);
+    CheckBoxClick();
+}
+
+maintenance::FtpAccountInput TFrmFtpSetup::input() const
+{
+    return {ui->edtHost->text().trimmed(), ui->edtFtpID->text(), ui->edtFtpPw->text(), ui->edtFtpPort->text(),
+            ui->CheckBox->isChecked()};
+}
+
+void TFrmFtpSetup::CheckBoxClick()
+{
+    // The hosted account's host and account are deployment values: they are used, never shown.
+    const bool hosted = ui->CheckBox->isChecked();
+    for (QWidget *w : {static_cast<QWidget *>(ui->edtHost), static_cast<QWidget *>(ui->edtFtpID),
+                       static_cast<QWidget *>(ui->edtFtpPw), static_cast<QWidget *>(ui->edtFtpPort)})
+        w->setEnabled(!hosted);
+    if (hosted) {
+        ui->edtFtpID->clear();
+        ui->edtFtpPw->clear();
+        ui->edtFtpPort->setText(QStringLiteral("21"));
+    }
+}
+
+void TFrmFtpSetup::btnOKClick()
+{
+    if (!maintenance::parsePort(ui->edtFtpPort->text())) {
+        MessageBox::error(this, QStringLiteral("계정 설정 오류"),
+                          QStringLiteral("포트번호는 1부터 65535까지의 숫자로 입력하세요."));
+        ui->edtFtpPort->setFocus();
+        ui->edtFtpPort->selectAll();
+        return;
+    }
+    accept();
+}

@@ -1,0 +1,81 @@
+#include "SenderLink.h"
+
+#include <QEventLoop>
+#include <QLocalSocket>
+#include <QTimer>
+#include <QtEndian>
+
+namespace sender {
+
+namespace {
+
+enum Kind : quint32 { ListReady = 0, Text = 1 };
+
+constexpr std::chrono::milliseconds kRetryPause(100);
+
+QByteArray message(quint32 kind, const QByteArray &payload)
+{
+    QByteArray out(8, '\0');
+    qToLittleEndian<quint32>(kind, out.data());
+    qToLittleEndian<quint32>(static_cast<quint32>(payload.size()), out.data() + 4);
+    return out + payload;
+}
+
+} // namespace
+
+QByteArray listReadyMessage()
+{
+    return message(ListReady, QByteArray(1, '\0'));
+}
+
+QByteArray textMessage(const QString &text)
+{
+    // 2 × (characters + 1) + 1 bytes; the NUL code unit and the odd last byte come from the zero fill.
+    QByteArray payload(2 * (text.size() + 1) + 1, '\0');
+    for (qsizetype i = 0; i < text.size(); ++i)
+        qToLittleEndian<quint16>(text[i].unicode(), payload.data() + 2 * i);
+    return message(Text, payload);
+}
+
+bool deliver(const QByteArray &message, std::chrono::milliseconds firstDelay, std::chrono::milliseconds limit)
+{
+    QLocalSocket socket;
+    QEventLoop loop;
+    int outcome = -1; // the first decision holds
+    bool connected = false;
+    const auto finish = [&outcome, &loop](bool delivered) {
+        if (outcome < 0) {
+            outcome = delivered ? 1 : 0;
+            loop.quit();
+        }
+    };
+    const auto attempt = [&socket] { socket.connectToServer(QLatin1String(kServerName)); };
+
+    QObject::connect(&socket, &QLocalSocket::connected, &loop, [&] {
+        connected = true;
+        socket.write(message);
+    });
+    QObject::connect(&socket, &QLocalSocket::bytesWritten, &loop, [&] {
+        if (socket.bytesToWrite() == 0)
+            finish(true);
+    });
+    QObject::connect(&socket, &QLocalSocket::errorOccurred, &loop, [&] {
+        // Not there (yet): the sender may still be starting. A connection lost while writing is not
+        // tried again, so that a message never arrives twice.
+        if (connected)
+            finish(false);
+        else
+            QTimer::singleShot(kRetryPause, &loop, attempt);
+    });
+
+    QTimer::singleShot(firstDelay, &loop, attempt);
+    QTimer::singleShot(firstDelay + limit, &loop, [&finish] { finish(false); });
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    if (outcome == 1)
+        socket.disconnectFromServer();
+    else
+        socket.abort();
+    return outcome == 1;
+}
+
+} // namespace sender

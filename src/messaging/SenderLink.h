@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <chrono>
+
+// The local exchange with the SMS sender program: a message is its kind (uint32 LE), its byte count
+// (uint32 LE) and that many bytes, sent to the local server the sender listens on.
+namespace sender {
+
+inline constexpr const char *kServerName = "KelvoSend";
+inline constexpr const char *kProgramFile = "KelvoSend.exe";
+
+// "custlist.db" is written: kind 0, one byte.
+QByteArray listReadyMessage();
+// One recipient as text: kind 1, the text in UTF-16LE with its terminating NUL, then one byte more,
+// the count the sender expects. The bytes beyond the text are zeros.
+QByteArray textMessage(const QString &text);
+
+// Hands one message to the sender: after firstDelay, connects (again and again while no server
+// answers) and writes it. False when the sender has not taken it within the limit. Events other than
+// user input go on meanwhile, so windows still paint.
+bool deliver(const QByteArray &message, std::chrono::milliseconds firstDelay, std::chrono::milliseconds limit);
+
+} // namespace sender

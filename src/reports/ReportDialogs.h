@@ -1,0 +1,25 @@
+#pragma once
+
+#include "TablePrinter.h"
+
+class QWidget;
+
+// The windows of the report grid services: the save dialog of an export and the print preview.
+namespace reports {
+
+struct ExportOutcome
+{
+    enum class Status { NotWritten, Written, Failed };
+    Status status = Status::NotWritten;
+    QString fileName; // as written, with the kind's extension
+    QString error; // why it failed, for the caller's message box
+};
+
+// Asks for a file and a kind with the save dialog (an empty file name at first) and writes every row of
+// the table; NotWritten when the table has no rows or the dialog is cancelled.
+ExportOutcome exportWithDialog(const ReportTable &table, QWidget *parent);
+
+// Shows the report in the print preview; printing starts from there.
+void printWithPreview(const ReportTable &table, const PrintOptions &options, QWidget *parent);
+
+} // namespace reports
