@@ -192,8 +192,9 @@ private slots:
         Front front(configure("SEEID", pty.slaveName()), *m_att);
         ChunkFeeder feeder(pty, *front.cid);
         const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
-        QVERIFY(feeder.send({seeid("2020-05-23 10:11:12", "01012345678"), seeid(" 2020-05-23 10:11:13", "1"),
-                             seeid("yesterday", "01012345678")}));
+        const QByteArray split = seeid("2020-05-23 10:11:12", "01012345678");
+        QVERIFY(feeder.send(
+            {split.left(30), split.mid(30), seeid(" 2020-05-23 10:11:13", "1"), seeid("yesterday", "01012345678")}));
         QCOMPARE(front.times.size(), 3);
         QCOMPARE(front.times[0], QDateTime(QDate(2020, 5, 23), QTime(10, 11, 12)));
         QCOMPARE(front.times[1], QDateTime(QDate(2020, 5, 23), QTime(10, 11, 13)));
