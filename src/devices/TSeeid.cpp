@@ -20,7 +20,8 @@ QString value(const QString &record, const QString &key)
     return to < 0 ? QString() : record.mid(from, to - from);
 }
 
-QDateTime readTime(const QString &text, const QDateTime &fallback)
+// The time a record gives; the arrival time when it gives none that converts.
+QDateTime readTime(const QString &text)
 {
     const QString t = text.trimmed();
     for (const char *format : {"yyyy-M-d h:m:s", "yyyy-M-d h:m", "yyyy-M-d"}) {
@@ -28,7 +29,7 @@ QDateTime readTime(const QString &text, const QDateTime &fallback)
         if (dt.isValid())
             return dt;
     }
-    return fallback;
+    return QDateTime::currentDateTime();
 }
 
 } // namespace
@@ -57,7 +58,7 @@ void TSeeid::receive(const QByteArray &chunk)
 void TSeeid::readRecord(const QString &record)
 {
     emit log(QStringLiteral("데이터 수신 완료: ") + record);
-    const QDateTime readDateTime = readTime(value(record, QStringLiteral("Time:")), QDateTime::currentDateTime());
+    const QDateTime readDateTime = readTime(value(record, QStringLiteral("Time:")));
     const QString number = value(record, QStringLiteral("Number:"));
     if (number.isEmpty())
         return;
