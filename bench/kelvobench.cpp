@@ -2,10 +2,15 @@
 // Usage: kelvobench [--folder DIR] [--runs N]
 // With --folder the database is built once in DIR and reused by later runs.
 
+#include "CustomerHandOver.h"
+#include "DatasetModel.h"
 #include "FirebirdRoot.h"
+#include "GridProxy.h"
 #include "InstallSettings.h"
+#include "Ledger.h"
 #include "TDm.h"
 #include "fb/Statement.h"
+#include "fb/Status.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -14,10 +19,11 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 
+#include <QFile>
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <functional>
-#include <sys/resource.h>
 
 namespace {
 
@@ -82,6 +88,24 @@ void fill(TDm &dm)
         << " s\n";
 }
 
+// The program's way and the engine's alone, taken in turns so that both meet the same load.
+std::pair<double, double> medianPairMs(int runs, const std::function<void()> &ours, const std::function<void()> &raw)
+{
+    std::vector<double> a, b;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer t;
+        t.start();
+        ours();
+        a.push_back(t.nsecsElapsed() / 1e6);
+        t.restart();
+        raw();
+        b.push_back(t.nsecsElapsed() / 1e6);
+    }
+    std::sort(a.begin(), a.end());
+    std::sort(b.begin(), b.end());
+    return {a[a.size() / 2], b[b.size() / 2]};
+}
+
 double medianMs(int runs, const std::function<void()> &work)
 {
     std::vector<double> times;
@@ -95,7 +119,7 @@ double medianMs(int runs, const std::function<void()> &work)
     return times[times.size() / 2];
 }
 
-int lookup(TDm &dm, const QString &sql, const QString &param, const QString &value)
+int lookup(TDm &dm, const QString &sql, const QString &param, const QVariant &value)
 {
     fb::TransactionScope scope(dm.trQuery());
     fb::Statement q(dm.trQuery(), sql);
@@ -107,6 +131,56 @@ int lookup(TDm &dm, const QString &sql, const QString &param, const QString &val
     q.close();
     scope.commit();
     return found;
+}
+
+// The engine alone: the statement's rows fetched into Firebird's message buffer and nothing else, as
+// the least any reading of them can cost. At most maxRows rows.
+int rawFetch(fb::Attachment &db, const QString &sql, const QVariant &param = {}, int maxRows = INT_MAX)
+{
+    using namespace Firebird;
+    fb::Transaction tr(db, fb::Transaction::Mode::ReadOnly);
+    tr.start();
+    fb::Status st;
+    QString text = sql;
+    if (param.isValid())
+        text.replace(QStringLiteral("?CUSTOMERIDNO"), param.toString());
+    const QByteArray utf8 = text.toUtf8();
+    fb::Ref<IStatement> statement(
+        db.handle()->prepare(&st.w, tr.handle(), 0, utf8.constData(), 3, IStatement::PREPARE_PREFETCH_METADATA));
+    fb::Ref<IMessageMetadata> meta(statement->getOutputMetadata(&st.w));
+    QByteArray buffer(static_cast<qsizetype>(meta->getMessageLength(&st.w)), '\0');
+    fb::Ref<IResultSet> cursor(statement->openCursor(&st.w, tr.handle(), nullptr, nullptr, meta.get(), 0));
+    int rows = 0;
+    while (rows < maxRows && cursor->fetchNext(&st.w, buffer.data()) == IStatus::RESULT_OK)
+        ++rows;
+    cursor->close(&st.w);
+    cursor.take();
+    tr.commit();
+    return rows;
+}
+
+// Peak resident memory since the last reset.
+int peakMib()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    status.open(QIODevice::ReadOnly);
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').first().toInt() / 1024;
+    return -1;
+}
+
+void resetPeak()
+{
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly))
+        clear.write("5");
+}
+
+void settle(Dataset &ds)
+{
+    while (ds.isFetching())
+        QCoreApplication::processEvents();
 }
 
 } // namespace
@@ -126,80 +200,153 @@ int main(int argc, char *argv[])
     const AppPaths paths(root + "/program");
     setInstallSettings(InstallSettings::loadOrCreate(paths.installFileName()));
     data::prepareFirebirdRoot(paths);
-    const bool existed = paths.databaseFileExists();
+    const int runs = std::max(1, parser.value("runs").toInt());
+    QTextStream out(stdout);
+    auto line = [&](const QString &what, double ms, double rawMs) {
+        out << what << ": " << QString::number(ms, 'f', 2) << " ms";
+        if (rawMs > 0)
+            out << "   (engine alone " << QString::number(rawMs, 'f', 2) << " ms, ratio "
+                << QString::number(ms / rawMs, 'f', 2) << ")";
+        out << "\n";
+        out.flush();
+    };
+
+    if (!paths.databaseFileExists()) {
+        TDm builder(paths);
+        if (!builder.DataModuleCreate())
+            return 1;
+        fill(builder);
+    }
+    resetPeak();
+
+    // Start: the data module connects and the customer list shows its first rows; the login dialog
+    // comes up after that while the rest of the list arrives.
+    const double start = medianMs(runs, [&] {
+        TDm dm(paths);
+        dm.DataModuleCreate();
+    });
+    line("start to the login dialog (connect, first customers, ledger, rates)", start, 0);
 
     TDm dm(paths);
     if (!dm.DataModuleCreate())
         return 1;
-    if (!existed)
-        fill(dm);
-    const int runs = std::max(1, parser.value("runs").toInt());
-
-    QTextStream out(stdout);
     Dataset &customers = dm.dtCustomer();
-    const double open = medianMs(runs, [&] { customers.open(); });
-    out << "open dtCustomer (" << customers.rowCount() << " rows, all fetched): " << open << " ms\n";
+    settle(customers);
+    const QString listSql = QStringLiteral(
+        "SELECT CUSTOMERIDNO, GROUPNAME, CARDNO, CUSTNAME, HOMETEL, HP, HOMEZIPCODE, HOMEJUSO1, HOMEJUSO2, "
+        "CARNUMBER, BIRTHDAY, BSL, YBIRTHDAY, NAI, FM, TOTAMOUNT, MISUPAY, BONUSPOINT, ORDCNT, ISSUEDCNT, REGDATE, "
+        "LASTORDER, EMAIL, DMSMS, DMEMAIL, DMPOST, PICINDX, MEMO1, DORMANCY, LOGIN, DORMTIME FROM TB_CUSTOMER "
+        "WHERE DORMANCY = 0 ORDER BY CUSTOMERIDNO");
 
+    customers.open();
+    const int firstCount = customers.rowCount();
+    const auto [firstRows, rawFirst] = medianPairMs(
+        runs,
+        [&] {
+            customers.open();
+            // The rest arrives later, between events; not part of this figure.
+        },
+        [&] { rawFetch(dm.Database(), listSql, {}, firstCount); });
+    settle(customers);
+    line(QStringLiteral("open the customer list, first %1 rows on screen").arg(firstCount), firstRows, rawFirst);
+
+    int listRows = 0;
+    const auto [whole, rawWhole] = medianPairMs(
+        runs,
+        [&] {
+            customers.open();
+            customers.fetchAll();
+        },
+        [&] { listRows = rawFetch(dm.Database(), listSql); });
+    line(QStringLiteral("open the whole customer list (%1 rows)").arg(customers.rowCount()), whole, rawWhole);
+    if (listRows != customers.rowCount())
+        out << "  (the engine fetched " << listRows << " rows)\n";
+
+    const QString ledgerSql = QStringLiteral(
+        "SELECT SALESIDNO, SCUSTIDNO, SGJONG, SDATETIME, SYOIL, SSALEPAY, SCASHPAY, SCARDPAY, SETCPAY, SUSEPOINT, "
+        "SMIPAY, SBONUSPOINT, SGOODSNAME, SBIGO, SDAMDANG FROM TB_SALES WHERE SCUSTIDNO = ?CUSTOMERIDNO "
+        "ORDER BY SDATETIME DESC");
     customers.moveTo(customers.rowCount() / 2);
     int step = 1;
-    const double move = medianMs(runs, [&] {
-        customers.moveTo(customers.currentRow() + step);
-        step = -step;
-    });
-    out << "move the customer list by one row (ledger of " << dm.dtSales().rowCount() << " rows reopens): " << move
-        << " ms\n";
+    const auto [move, rawMove] = medianPairMs(
+        runs,
+        [&] {
+            customers.moveTo(customers.currentRow() + step);
+            step = -step;
+        },
+        [&] { rawFetch(dm.Database(), ledgerSql, customers.value("CUSTOMERIDNO")); });
+    line(QStringLiteral("move the customer list by one row (its ledger of %1 rows reopens)")
+             .arg(dm.dtSales().rowCount()),
+         move, rawMove);
 
-    const int custNo = customers.value("CUSTOMERIDNO").toInt();
-    auto postRow = [&] {
-        fb::Transaction tr(dm.Database());
-        fb::TransactionScope scope(tr);
-        fb::Statement row(
-            tr,
-            "INSERT INTO TB_SALES (SALESIDNO, SCUSTIDNO, SGJONG, SDATETIME, SYOIL, SSALEPAY, SCASHPAY, "
-            "SBONUSPOINT) VALUES (GEN_ID(GEN_TB_SALES_IDNO, 1), :C, '판매', :T, '화', 10000, 10000, 500)");
-        row.bind("C", custNo);
-        row.bind("T", QDateTime::currentDateTime());
-        row.execute();
-        fb::Statement totals(tr,
-                             "UPDATE TB_CUSTOMER SET TOTAMOUNT = TOTAMOUNT + 10000, BONUSPOINT = BONUSPOINT + 500, "
-                             "ORDCNT = ORDCNT + 1 WHERE CUSTOMERIDNO = :C");
-        totals.bind("C", custNo);
-        totals.execute();
-        scope.commit();
-    };
-    const double postOnly = medianMs(runs, postRow);
-    out << "post one ledger row with the customer update: " << postOnly << " ms\n";
-    const double postReopen = medianMs(runs, [&] {
-        postRow();
-        dm.reopenCustomerAndLedger();
-    });
-    out << "  ... followed by reopening every customer and the ledger: " << postReopen << " ms\n";
-    const double postRefresh = medianMs(runs, [&] {
-        postRow();
-        dm.refreshCustomerAndLedger();
-    });
-    out << "  ... followed by re-reading that customer and reopening the ledger: " << postRefresh << " ms\n";
+    TCustInfo cust = sales::custInfoOf(customers, dm.dtPointRate());
+    TPayInfo pay;
+    pay.Salepay = pay.CashPay = Currency::fromWhole(10000);
+    pay.BonusPoint = Currency::fromWhole(500);
+    sales::Ledger ledger(dm.Database());
+    const QString oneCustomerSql = QString(listSql).replace(QStringLiteral("DORMANCY = 0"),
+                                                            QStringLiteral("CUSTOMERIDNO = %1").arg(cust.CustNo));
+    double refreshOnly = 0;
+    const auto [postRefresh, rawPost] = medianPairMs(
+        runs,
+        [&] {
+            ledger.InsertSales(cust, pay, QDate::currentDate(), QStringLiteral("상품"), {}, false, false);
+            QElapsedTimer t;
+            t.start();
+            dm.refreshCustomerAndLedger();
+            refreshOnly = t.nsecsElapsed() / 1e6;
+        },
+        [&] {
+            ledger.InsertSales(cust, pay, QDate::currentDate(), QStringLiteral("상품"), {}, false, false);
+            rawFetch(dm.Database(), oneCustomerSql);
+            rawFetch(dm.Database(), ledgerSql, cust.CustNo);
+        });
+    line("post a sale, then the customer and its ledger on screen", postRefresh, rawPost);
+    line("  of which the screen's part (the customer and its ledger read again)", refreshOnly, 0);
 
     int found = 0;
-    const double byPhone = medianMs(runs, [&] {
-        found = lookup(dm, "SELECT CUSTOMERIDNO, DORMANCY FROM TB_CUSTOMER WHERE HP=:HP ", "HP", phone(77777));
-    });
-    out << "look a customer up by mobile number (caller ID): " << byPhone << " ms (" << found << " found)\n";
+    const QString byHp = QStringLiteral("SELECT CUSTOMERIDNO, DORMANCY FROM TB_CUSTOMER WHERE HP = :HP");
+    const double hp = medianMs(runs, [&] { found = lookup(dm, byHp, "HP", phone(77777)); });
+    line(QStringLiteral("look a customer up by mobile number (caller ID; %1 found)").arg(found), hp, 0);
     const double bySearch = medianMs(runs, [&] {
         found = lookup(dm,
                        "SELECT CUSTOMERIDNO FROM TB_CUSTOMER WHERE DORMANCY = 0 AND HOMETEL LIKE :T UNION "
                        "SELECT CUSTOMERIDNO FROM TB_CUSTOMER WHERE DORMANCY = 0 AND HP LIKE :T",
                        "T", "%7777%");
     });
-    out << "search customers by the last four digits: " << bySearch << " ms (" << found << " found)\n";
+    line(QStringLiteral("search customers by four digits of a telephone (%1 found)").arg(found), bySearch, 0);
     const double byCard = medianMs(runs, [&] {
-        found = lookup(dm, "SELECT CUSTOMERIDNO, DORMANCY FROM TB_CUSTOMER WHERE CARDNO=:CARDNO ", "CARDNO",
+        found = lookup(dm, "SELECT CUSTOMERIDNO, DORMANCY FROM TB_CUSTOMER WHERE CARDNO = :CARDNO", "CARDNO",
                        cardNo(77777));
     });
-    out << "look a customer up by card number: " << byCard << " ms (" << found << " found)\n";
+    line(QStringLiteral("look a customer up by card number (%1 found)").arg(found), byCard, 0);
 
-    rusage usage {};
-    getrusage(RUSAGE_SELF, &usage);
-    out << "peak memory: " << usage.ru_maxrss / 1024 << " MiB\n";
+    // The grids: the whole list sorted by a title, then filtered by a typed text.
+    customers.open();
+    customers.fetchAll();
+    DatasetModel model(customers);
+    GridProxy proxy;
+    proxy.setSourceModel(&model);
+    const int nameColumn = customers.fieldIndex("CUSTNAME");
+    const double sortMs = medianMs(runs, [&] {
+        proxy.setSortKeys({});
+        proxy.toggleSort(nameColumn, false);
+    });
+    line(QStringLiteral("sort the %1 customers by name in a grid").arg(proxy.rowCount()), sortMs, 0);
+    const double filterMs = medianMs(runs, [&] {
+        proxy.setColumnFilter(nameColumn, {});
+        proxy.setColumnFilter(nameColumn, QStringLiteral("고객7"));
+    });
+    line(QStringLiteral("filter them by a typed name (%1 shown)").arg(proxy.rowCount()), filterMs, 0);
+
+    dm.reopenCustomerAndLedger();
+    settle(customers);
+    const int peak = peakMib();
+    out << "peak memory with the list open and after reopens: " << peak << " MiB\n";
+
+    out << "move_ms=" << move << " post_refresh_ms=" << postRefresh << " hp_lookup_ms=" << hp
+        << " list_first_rows_ms=" << firstRows << " list_ratio=" << whole / rawWhole << " refresh_ms=" << refreshOnly
+        << " start_ms=" << start << " peak_mib=" << peak << " grid_sort_ms=" << sortMs << " grid_filter_ms=" << filterMs
+        << "\n";
     return 0;
 }

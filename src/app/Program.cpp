@@ -40,9 +40,9 @@ bool Program::start()
     m_dm = std::make_unique<TDm>(m_paths);
     m_dm->setReporter(&MessageBox::notice);
     m_dm->setProgramEnd([this](int code) { m_exitCode = code; });
+    quitOnTerminationSignals();
     if (!m_dm->DataModuleCreate())
         return false;
-    quitOnTerminationSignals(); // after the engine has put its own handlers in place
     m_dm->setProgramEnd([](int code) { std::exit(code); });
 
     m_mainWindow = std::make_unique<TFrmMain>(*m_dm, m_paths);

@@ -318,7 +318,9 @@ bool Dataset::fetchChunk(int maxRows, int budgetMs, bool announce)
             finished = true;
             break;
         }
-        rows.push_back(st.packedRow());
+        // An exact copy: the statement keeps its buffer for the next row, the list holds no slack.
+        const QByteArray &packed = st.packedRow();
+        rows.emplace_back(packed.constData(), packed.size());
         if (budgetMs >= 0 && (rows.size() & 63) == 0 && clock.elapsed() >= budgetMs)
             break;
     }

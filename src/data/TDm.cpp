@@ -35,10 +35,15 @@ TDm::~TDm()
     DataModuleDestroy();
 }
 
-QString TDm::databaseLocation() const
+QString databaseLocation(const AppPaths &paths)
 {
     const QString configured = installSettings().database.trimmed();
-    return configured.isEmpty() ? m_paths.databaseFile() : configured;
+    return configured.isEmpty() ? paths.databaseFile() : configured;
+}
+
+QString TDm::databaseLocation() const
+{
+    return ::databaseLocation(m_paths);
 }
 
 fb::Attachment &TDm::Database() const

@@ -11,6 +11,10 @@
 #include <functional>
 #include <memory>
 
+// The file or server location the program connects to: install.ini's "Database", or the embedded
+// file of the program folder.
+QString databaseLocation(const AppPaths &paths);
+
 // The data module: owns the one database connection, its transactions and the datasets the whole
 // program shares, and offers a few services over them. It shows no windows: what the operator must
 // be told goes to the reporter that the window layer installs.

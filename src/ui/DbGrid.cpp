@@ -1,35 +1,62 @@
 #include "DbGrid.h"
 
 #include "Dataset.h"
+#include "GridHeader.h"
+#include "IniFile.h"
 #include "MessageBox.h"
 
-#include <QHeaderView>
+#include <QApplication>
+#include <QInputDialog>
+#include <QKeyEvent>
 
 DbGrid::DbGrid(Dataset &dataset, QWidget *parent)
     : QTableView(parent)
     , m_dataset(dataset)
     , m_model(dataset)
+    , m_header(new GridHeader(this))
+    , m_footer(*m_header, this)
 {
-    setModel(&m_model);
+    setHorizontalHeader(m_header);
+    m_proxy.setSourceModel(&m_model);
+    setModel(&m_proxy);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
+    setSortingEnabled(false); // the proxy sorts by the titles clicked, several at once
     verticalHeader()->hide();
-    horizontalHeader()->setStretchLastSection(true);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    m_footer.hide();
 
-    connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex &current) {
-        if (!current.isValid() || current.row() == m_dataset.currentRow())
-            return;
-        try {
-            m_dataset.moveTo(current.row()); // posts a pending edit first
-        } catch (const fb::Error &e) {
-            MessageBox::error(this, QStringLiteral("오류 메세지"), e.message());
-            showCurrent();
-        }
+    connect(&titles(), &QHeaderView::sectionClicked, this, [this](int logical) {
+        const auto mods = QApplication::keyboardModifiers();
+        m_proxy.toggleSort(logical, mods & (Qt::ControlModifier | Qt::ShiftModifier));
     });
+    connect(&titles(), &GridHeader::filterChanged, &m_proxy, &GridProxy::setColumnFilter);
+    connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this, &DbGrid::syncFromView);
     connect(&m_dataset, &Dataset::currentChanged, this, &DbGrid::showCurrent);
-    connect(&m_model, &QAbstractItemModel::modelReset, this, &DbGrid::showCurrent);
+    connect(&m_proxy, &QAbstractItemModel::modelReset, this, &DbGrid::showCurrent);
+    connect(&m_proxy, &QAbstractItemModel::layoutChanged, this, &DbGrid::showCurrent);
+    connect(&m_proxy, &QAbstractItemModel::modelReset, this, &DbGrid::refreshFooter);
+    connect(&m_proxy, &QAbstractItemModel::layoutChanged, this, &DbGrid::refreshFooter);
+    connect(&m_proxy, &QAbstractItemModel::rowsInserted, this, &DbGrid::refreshFooter);
+    connect(&m_proxy, &QAbstractItemModel::rowsRemoved, this, &DbGrid::refreshFooter);
+    connect(&m_proxy, &QAbstractItemModel::dataChanged, this, &DbGrid::refreshFooter);
     showCurrent();
+}
+
+void DbGrid::syncFromView(const QModelIndex &current)
+{
+    if (m_syncing || !current.isValid())
+        return;
+    const int row = m_proxy.mapToSource(current).row();
+    if (row == m_dataset.currentRow())
+        return;
+    try {
+        m_dataset.moveTo(row); // posts a pending edit first
+    } catch (const AppError &e) {
+        MessageBox::error(this, QStringLiteral("오류 메세지"), e.message());
+        showCurrent();
+    }
 }
 
 void DbGrid::showCurrent()
@@ -37,7 +64,237 @@ void DbGrid::showCurrent()
     const int row = m_dataset.currentRow();
     if (row < 0 || row >= m_model.rowCount())
         return;
+    const QModelIndex shown = m_proxy.mapFromSource(m_model.index(row, 0));
+    if (!shown.isValid())
+        return; // filtered out: the grid keeps what it shows
     const int column = std::max(currentIndex().column(), 0);
-    if (currentIndex().row() != row)
-        setCurrentIndex(m_model.index(row, column));
+    if (currentIndex().row() == shown.row())
+        return;
+    m_syncing = true;
+    setCurrentIndex(m_proxy.index(shown.row(), column));
+    m_syncing = false;
+}
+
+void DbGrid::setColumns(const QList<Column> &columns)
+{
+    QList<DatasetModel::Column> modelColumns;
+    for (const Column &c : columns)
+        modelColumns.append({c.field, c.title, c.alignment});
+    m_model.setColumns(modelColumns);
+    const int charWidth = fontMetrics().averageCharWidth();
+    for (int i = 0; i < columns.size(); ++i)
+        if (columns[i].width > 0)
+            titles().resizeSection(i, columns[i].width * charWidth + 8);
+    titles().updateGeometry();
+    updateGeometries();
+}
+
+void DbGrid::setFooter(const QList<FooterCell> &cells)
+{
+    m_footer.setCells(cells);
+    m_footer.setVisible(!cells.isEmpty());
+    refreshFooter();
+    updateGeometries();
+}
+
+void DbGrid::refreshFooter()
+{
+    if (m_footer.cells().isEmpty())
+        return;
+    m_footer.recompute(m_proxy, [this](const QString &field) { return m_model.columnOf(field); });
+}
+
+void DbGrid::setFilterRowVisible(bool visible)
+{
+    titles().setFilterRowVisible(visible);
+    if (!visible)
+        m_proxy.clearFilters();
+    updateGeometries();
+}
+
+void DbGrid::updateGeometries()
+{
+    QTableView::updateGeometries();
+    if (m_placingFooter)
+        return;
+    m_placingFooter = true;
+    const int footerHeight = m_footer.isHidden() ? 0 : m_footer.rows() * m_footer.rowHeight() + 2;
+    const QMargins m = viewportMargins();
+    if (m.bottom() != footerHeight)
+        setViewportMargins(m.left(), m.top(), m.right(), footerHeight);
+    const QRect vp = viewport()->geometry();
+    m_footer.setGeometry(vp.left(), vp.bottom() + 1, vp.width(), footerHeight);
+    m_placingFooter = false;
+}
+
+void DbGrid::hideCurrentColumn()
+{
+    const int logical = currentIndex().column();
+    if (logical < 0)
+        return;
+    int target = -1;
+    for (int v = titles().visualIndex(logical) - 1; v >= 0 && target < 0; --v)
+        if (!titles().isSectionHidden(titles().logicalIndex(v)))
+            target = titles().logicalIndex(v);
+    for (int v = 0; v < titles().count() && target < 0; ++v)
+        if (titles().logicalIndex(v) != logical && !titles().isSectionHidden(titles().logicalIndex(v)))
+            target = titles().logicalIndex(v);
+    if (target >= 0) {
+        m_syncing = true;
+        setCurrentIndex(m_proxy.index(std::max(currentIndex().row(), 0), target));
+        m_syncing = false;
+    }
+    titles().hideSection(logical);
+}
+
+void DbGrid::showHiddenColumns()
+{
+    for (int i = 0; i < titles().count(); ++i)
+        titles().showSection(i);
+}
+
+namespace {
+
+QString fieldKey(const QString &field)
+{
+    return field.toUpper();
+}
+
+QString fieldAt(const DatasetModel &model, const Dataset &dataset, int column)
+{
+    const int f = model.fieldOf(column);
+    return f >= 0 ? dataset.field(f).name : QString();
+}
+
+} // namespace
+
+void DbGrid::saveLayout(IniFile &ini, const QString &section) const
+{
+    const QList<GridProxy::SortKey> &keys = m_proxy.sortKeys();
+    for (int c = 0; c < m_model.columnCount(); ++c) {
+        const QString field = fieldAt(m_model, m_dataset, c);
+        if (field.isEmpty())
+            continue;
+        QString sort = QStringLiteral("-");
+        for (int k = 0; k < keys.size(); ++k)
+            if (keys[k].column == c)
+                sort = (keys[k].order == Qt::AscendingOrder ? QStringLiteral("A") : QStringLiteral("D"))
+                    + QString::number(k + 1);
+        // No drop-down lists in these grids: their rows and width are kept as 0 for the format's sake.
+        ini.writeString(section, fieldKey(field),
+                        QStringLiteral("%1,%2,%3,%4,0,0")
+                            .arg(titles().visualIndex(c))
+                            .arg(titles().sectionSize(c))
+                            .arg(titles().isSectionHidden(c) ? 0 : 1)
+                            .arg(sort));
+    }
+}
+
+void DbGrid::restoreLayout(const IniFile &ini, const QString &section)
+{
+    struct Stored
+    {
+        int column, position;
+    };
+    QList<Stored> order;
+    QList<std::pair<int, GridProxy::SortKey>> sortPlaces;
+    for (int c = 0; c < m_model.columnCount(); ++c) {
+        const QString field = fieldAt(m_model, m_dataset, c);
+        const QString value = field.isEmpty() ? QString() : ini.readString(section, fieldKey(field));
+        const QStringList parts = value.split(QLatin1Char(','));
+        if (parts.size() < 4)
+            continue; // nothing stored for this column: as it is
+        bool ok = false;
+        const int position = parts[0].toInt(&ok);
+        if (ok)
+            order.append({c, position});
+        const int width = parts[1].toInt(&ok);
+        if (ok && width > 0)
+            titles().resizeSection(c, width);
+        titles().setSectionHidden(c, parts[2] == QLatin1String("0"));
+        const QString sort = parts[3];
+        if (sort.size() >= 2 && (sort[0] == QLatin1Char('A') || sort[0] == QLatin1Char('D'))) {
+            const int place = sort.mid(1).toInt(&ok);
+            if (ok)
+                sortPlaces.append({place, {c, sort[0] == QLatin1Char('A') ? Qt::AscendingOrder : Qt::DescendingOrder}});
+        }
+    }
+    // Stored positions, applied from the left, among the columns that have one.
+    std::sort(order.begin(), order.end(), [](const Stored &a, const Stored &b) { return a.position < b.position; });
+    QList<int> places;
+    for (const Stored &s : order)
+        places.append(titles().visualIndex(s.column));
+    std::sort(places.begin(), places.end());
+    for (int i = 0; i < order.size(); ++i)
+        titles().moveSection(titles().visualIndex(order[i].column), places[i]);
+    std::sort(sortPlaces.begin(), sortPlaces.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    QList<GridProxy::SortKey> keys;
+    for (const auto &p : sortPlaces)
+        keys.append(p.second);
+    if (!keys.isEmpty())
+        m_proxy.setSortKeys(keys);
+    viewport()->update();
+}
+
+bool DbGrid::find(const QString &text)
+{
+    if (text.isEmpty() || m_proxy.rowCount() == 0)
+        return false;
+    m_dataset.fetchAll();
+    const int start = std::max(currentIndex().row(), 0);
+    const int rows = m_proxy.rowCount();
+    for (int i = 1; i <= rows; ++i) {
+        const int r = (start + i) % rows;
+        for (int c = 0; c < m_proxy.columnCount(); ++c) {
+            if (titles().isSectionHidden(c))
+                continue;
+            if (m_proxy.index(r, c).data().toString().contains(text, Qt::CaseInsensitive)) {
+                setCurrentIndex(m_proxy.index(r, c));
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+void DbGrid::keyPressEvent(QKeyEvent *event)
+{
+    if (event->matches(QKeySequence::Find)) {
+        bool ok = false;
+        const QString text = QInputDialog::getText(this, QStringLiteral("찾기"), QStringLiteral("찾을 내용"),
+                                                   QLineEdit::Normal, {}, &ok);
+        if (ok && !find(text))
+            MessageBox::information(this, QStringLiteral("찾기"), QStringLiteral("찾는 내용이 없습니다."));
+        return;
+    }
+    QTableView::keyPressEvent(event);
+}
+
+reports::ReportTable DbGrid::reportTable(const QString &title) const
+{
+    reports::ReportTable table;
+    table.model = const_cast<GridProxy *>(&m_proxy);
+    table.title = title;
+    QList<int> shown;
+    for (int v = 0; v < titles().count(); ++v) {
+        const int c = titles().logicalIndex(v);
+        if (titles().isSectionHidden(c))
+            continue;
+        shown.append(c);
+        const QVariant align = m_model.index(0, c).data(Qt::TextAlignmentRole);
+        Qt::Alignment a = align.isValid() ? Qt::Alignment(align.toInt()) : Qt::AlignLeft;
+        if (m_model.rowCount() == 0) {
+            const int f = m_model.fieldOf(c);
+            a = f >= 0 && m_dataset.field(f).isNumber() ? Qt::AlignRight : Qt::AlignLeft;
+        }
+        table.columns.append({c, m_model.headerData(c, Qt::Horizontal).toString(), a & Qt::AlignHorizontal_Mask,
+                              titles().sectionSize(c)});
+    }
+    for (int r = 0; r < m_footer.rows(); ++r) {
+        QStringList cells;
+        for (int c : shown)
+            cells << m_footer.text(r, c);
+        table.footerRows.append(cells);
+    }
+    return table;
 }

@@ -448,7 +448,7 @@ QVariant Statement::value(const QString &name) const
 void Statement::decodeRow()
 {
     const unsigned count = static_cast<unsigned>(m_columns.size());
-    m_row.clear();
+    m_row.resize(0); // keeps the capacity of the row before
     const char *buffer = m_outBuffer.constData();
     for (unsigned i = 0; i < count; ++i) {
         const Slot &slot = m_slots[i];

@@ -1,0 +1,77 @@
+#include "CommandLine.h"
+
+#include "AppPaths.h"
+#include "BackupCommand.h"
+#include "FirebirdRoot.h"
+#include "InstallSettings.h"
+#include "LedgerCheck.h"
+#include "TDm.h"
+#include "fb/Attachment.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QTextStream>
+
+namespace {
+
+const char *const kUsage = "사용법: kelvopnt [옵션]\n"
+                           "옵션 없이 실행하면 프로그램 창이 열립니다.\n"
+                           "\n"
+                           "  --check-ledger      고객 합계가 원장과 맞는지 검사합니다 (아무것도 바꾸지 않음).\n"
+                           "                      맞지 않는 고객과 고객이 없는 원장 내역을 출력합니다.\n"
+                           "                      종료 코드: 0 이상 없음, 1 불일치 있음, 2 검사 불가.\n"
+                           "  --backup [폴더]     데이터베이스를 날짜 이름의 ZIP 파일로 백업합니다\n"
+                           "                      (기본: 백업 설정의 폴더). 암호는 환경 변수\n"
+                           "                      KELVO_BACKUP_PASSWORD 로 줍니다. 종료 코드: 0 성공, 1 실패.\n"
+                           "  --help              이 설명을 보여 줍니다.\n";
+
+int checkLedger(const AppPaths &paths, QTextStream &out, QTextStream &err)
+{
+    setInstallSettings(InstallSettings::loadOrCreate(paths.installFileName()));
+    if (!data::prepareFirebirdRoot(paths)) {
+        err << QStringLiteral("\"%1\" 폴더를 만들 수 없습니다.\n").arg(paths.firebirdRoot());
+        return 2;
+    }
+    const QString location = databaseLocation(paths);
+    // Never creates a database: there would be nothing to check.
+    if (installSettings().database.trimmed().isEmpty() && !QFile::exists(location)) {
+        err << QStringLiteral("데이터베이스 파일이 없습니다: %1\n").arg(location);
+        return 2;
+    }
+    try {
+        auto db = fb::Attachment::attach(location);
+        const sales::LedgerCheck check = sales::checkLedger(*db);
+        for (const QString &line : sales::describe(check))
+            out << line << '\n';
+        return check.clean() ? 0 : 1;
+    } catch (const AppError &e) {
+        err << QStringLiteral("\"%1\" 에 연결 할 수가 없습니다.\n%2\n").arg(location, e.message());
+        return 2;
+    }
+}
+
+} // namespace
+
+std::optional<int> runCommandLine(int argc, char *argv[])
+{
+    if (argc < 2)
+        return std::nullopt;
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments().mid(1);
+    const AppPaths paths = AppPaths::ofRunningProgram();
+    QTextStream out(stdout), err(stderr);
+    const QString command = args.first();
+    if (command == QLatin1String("--help") && args.size() == 1) {
+        out << QString::fromUtf8(kUsage);
+        return 0;
+    }
+    // The build and an installation lay the program folder with this.
+    if (command == QLatin1String("--prepare-folder") && args.size() == 1)
+        return data::prepareFirebirdRoot(paths) ? 0 : 1;
+    if (command == QLatin1String("--check-ledger") && args.size() == 1)
+        return checkLedger(paths, out, err);
+    if (command == QLatin1String("--backup"))
+        return maintenance::runBackupCommand(paths, args.mid(1), out, err);
+    err << QStringLiteral("알 수 없는 옵션: %1\n\n").arg(args.join(QLatin1Char(' '))) << QString::fromUtf8(kUsage);
+    return 2;
+}

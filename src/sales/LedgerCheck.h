@@ -1,0 +1,51 @@
+#pragma once
+
+#include "Currency.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+namespace fb {
+class Attachment;
+}
+
+namespace sales {
+
+// A customer whose totals are not what its ledger rows add up to: TOTAMOUNT the sum of SSALEPAY
+// rounded to whole won, MISUPAY the sum of SMIPAY, BONUSPOINT the sum of SBONUSPOINT - SUSEPOINT,
+// ORDCNT the number of sales.
+struct TotalsMismatch
+{
+    int custNo = 0;
+    QString name;
+    Currency totAmount, ledgerTotAmount;
+    Currency misuPay, ledgerMisuPay;
+    Currency bonusPoint, ledgerBonusPoint;
+    qint64 ordCnt = 0, ledgerOrdCnt = 0;
+};
+
+// A ledger row whose customer does not exist (rows of customer 0, "no customer", are sales rung up for
+// nobody and are fine).
+struct OrphanRow
+{
+    int salesIdno = 0;
+    QVariant custNo; // null when the row names none
+    QString kind;
+    QDateTime dateTime;
+};
+
+struct LedgerCheck
+{
+    QList<TotalsMismatch> mismatches;
+    QList<OrphanRow> orphans;
+    bool clean() const { return mismatches.isEmpty() && orphans.isEmpty(); }
+};
+
+// Reads, changes nothing.
+LedgerCheck checkLedger(fb::Attachment &db);
+
+// The report for the shop owner, one line per finding and a last line with the count.
+QStringList describe(const LedgerCheck &check);
+
+} // namespace sales

@@ -1,0 +1,108 @@
+#include "Sql.h"
+#include "TDm.h"
+#include "TestFolder.h"
+#include "fb/Attachment.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QTest>
+
+// The program's work without a window, run as a shop owner or a scheduled job runs it.
+class TestCommandLine : public QObject
+{
+    Q_OBJECT
+
+    struct Run
+    {
+        int exitCode = -1;
+        QString out;
+        QString err;
+    };
+
+    static Run run(const TestFolder &folder, const QStringList &args)
+    {
+        const QString exe = folder.paths().inProgramDir(QStringLiteral("kelvopnt"));
+        if (!QFile::exists(exe) && !QFile::copy(QStringLiteral(KELVO_PROGRAM_FILE), exe))
+            qFatal("cannot copy the program");
+        QProcess p;
+        p.start(exe, args);
+        if (!p.waitForFinished(60000))
+            qFatal("the program did not end");
+        return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
+                QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+    }
+
+private slots:
+    void helpListsTheOptions()
+    {
+        TestFolder folder;
+        const Run r = run(folder, {"--help"});
+        QCOMPARE(r.exitCode, 0);
+        for (const char *option : {"--check-ledger", "--backup", "--help"})
+            QVERIFY2(r.out.contains(QLatin1String(option)), option);
+        QCOMPARE(run(folder, {"--no-such-option"}).exitCode, 2);
+    }
+
+    void checkLedgerReportsDisagreementsAndChangesNothing()
+    {
+        TestFolder folder;
+        folder.createDatabase();
+        {
+            auto db = folder.attach();
+            // 1 agrees with its ledger (a sale of 1000.50 counts as 1001), 2 does not, and a row of
+            // customer 9, who does not exist. A sale of nobody (customer 0) is no finding.
+            sql::exec(*db,
+                      "INSERT INTO TB_CUSTOMER (CUSTOMERIDNO, GROUPNAME, CUSTNAME, TOTAMOUNT, MISUPAY, BONUSPOINT, "
+                      "ORDCNT) VALUES (1, '실버', '가', 1001, 0, 50, 1)");
+            sql::exec(*db,
+                      "INSERT INTO TB_CUSTOMER (CUSTOMERIDNO, GROUPNAME, CUSTNAME, TOTAMOUNT, MISUPAY, BONUSPOINT, "
+                      "ORDCNT) VALUES (2, '골드', '나', 5000, 300, 0, 2)");
+            sql::exec(*db,
+                      "INSERT INTO TB_SALES (SALESIDNO, SCUSTIDNO, SGJONG, SSALEPAY, SBONUSPOINT) "
+                      "VALUES (1, 1, '판매', 1000.50, 50)");
+            sql::exec(*db, "INSERT INTO TB_SALES (SALESIDNO, SCUSTIDNO, SGJONG, SSALEPAY) VALUES (2, 2, '판매', 4000)");
+            sql::exec(*db, "INSERT INTO TB_SALES (SALESIDNO, SCUSTIDNO, SGJONG, SSALEPAY) VALUES (3, 9, '판매', 10)");
+            sql::exec(*db, "INSERT INTO TB_SALES (SALESIDNO, SCUSTIDNO, SGJONG, SSALEPAY) VALUES (4, 0, '판매', 10)");
+        }
+        const Run r = run(folder, {"--check-ledger"});
+        QCOMPARE(r.exitCode, 1);
+        const QStringList lines = r.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 3);
+        QCOMPARE(lines[0],
+                 QStringLiteral("고객 2 (나): TOTAMOUNT 5000 (원장 4000), MISUPAY 300 (원장 0), ORDCNT 2 (원장 1)"));
+        QVERIFY2(lines[1].startsWith(QStringLiteral("원장 3 (판매 "))
+                     && lines[1].endsWith(QStringLiteral("없는 고객 9의 내역")),
+                 qPrintable(lines[1]));
+        auto db = folder.attach();
+        QCOMPARE(sql::scalar(*db, "SELECT TOTAMOUNT FROM TB_CUSTOMER WHERE CUSTOMERIDNO = 2").value<Currency>(),
+                 Currency::fromWhole(5000));
+        QCOMPARE(sql::scalar(*db, "SELECT COUNT(*) FROM TB_SALES").toInt(), 4);
+
+        sql::exec(*db, "UPDATE TB_CUSTOMER SET TOTAMOUNT = 4000, MISUPAY = 0, ORDCNT = 1 WHERE CUSTOMERIDNO = 2");
+        sql::exec(*db, "DELETE FROM TB_SALES WHERE SALESIDNO = 3");
+        db.reset();
+        const Run clean = run(folder, {"--check-ledger"});
+        QCOMPARE(clean.exitCode, 0);
+        QCOMPARE(clean.out.trimmed(), QStringLiteral("원장과 고객 합계가 모두 일치합니다."));
+    }
+
+    void checkLedgerWithoutADatabase()
+    {
+        TestFolder folder;
+        const Run r = run(folder, {"--check-ledger"});
+        QCOMPARE(r.exitCode, 2);
+        QVERIFY(!folder.paths().databaseFileExists()); // none made
+    }
+
+    // The embedded file is open in a running program: said so, nothing else happens.
+    void checkLedgerWhileTheProgramHoldsTheDatabase()
+    {
+        StartedDataModule running;
+        const Run r = run(running.folder, {"--check-ledger"});
+        QCOMPARE(r.exitCode, 2);
+        QVERIFY2(r.err.contains(running.folder.paths().databaseFile()), qPrintable(r.err));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCommandLine)
+#include "tst_commandline.moc"
