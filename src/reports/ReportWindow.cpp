@@ -96,6 +96,15 @@ bool ReportWindow::openReport(reports::ListKind kind, const reports::Period &per
     DBGrid->setColumns(columns);
     DBGrid->setFooter(reports::definition(kind).footer);
     DBGrid->resizeColumnsToContents();
+    // The footer's sums are wider than the rows they add up.
+    QFont bold = DBGrid->font();
+    bold.setBold(true);
+    const QFontMetrics metrics(bold);
+    for (int r = 0; r < DBGrid->footer().rows(); ++r)
+        for (int c = 0; c < DBGrid->titles().count(); ++c)
+            DBGrid->titles().resizeSection(
+                c,
+                std::max(DBGrid->titles().sectionSize(c), metrics.horizontalAdvance(DBGrid->footer().text(r, c)) + 12));
     m_section = section;
     RestoreGridLayout();
     showCount();
