@@ -108,7 +108,6 @@ bool ReportWindow::openReport(reports::ListKind kind, const reports::Period &per
     m_section = section;
     RestoreGridLayout();
     showCount();
-    afterOpen();
     return true;
 }
 

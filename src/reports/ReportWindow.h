@@ -59,8 +59,6 @@ protected:
     virtual QString captionFor(int rows) const = 0;
     // The title of the open list's print and the print job.
     virtual QString printTitle() const { return windowTitle(); }
-    // Called after a list is opened and its layout restored.
-    virtual void afterOpen() {}
     // How the print draws the page after the list (none by default).
     virtual std::function<void(QPainter &, const QRectF &)> printAppendix() { return {}; }
 

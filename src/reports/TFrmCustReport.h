@@ -1,13 +1,9 @@
 #pragma once
 
-#include "ReportWindow.h"
-
-class QComboBox;
-class QDateEdit;
-class QPushButton;
+#include "PeriodReport.h"
 
 // "고객목록": the registered, receivable and birthday lists of active customers.
-class TFrmCustReport : public ReportWindow
+class TFrmCustReport : public PeriodReport
 {
     Q_OBJECT
 
@@ -15,23 +11,9 @@ public:
     // mainWindow receives the focus-search request when the window goes (may be null).
     TFrmCustReport(TDm &dm, const AppPaths &paths, QObject *mainWindow, QWidget *parent = nullptr);
 
-public slots:
-    void btnOpenClick();
-
-private slots:
-    void repMenuChange();
-
 protected:
+    void openEntry(int index) override;
     QString captionFor(int rows) const override;
-    QString printTitle() const override;
-
-private:
-    void FormCreate();
-
-    QComboBox *repMenu;
-    QDateEdit *sDate;
-    QDateEdit *eDate;
-    QPushButton *btnOpen, *btnFix, *btnSave, *btnPrint, *btnSMS, *btnLabel, *btnClose;
 };
 
 // The window, modal, as the menu's customer report opens it.

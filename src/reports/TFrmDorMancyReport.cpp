@@ -85,11 +85,18 @@ void TFrmDorMancyReport::btnCustActiveClick()
 
 bool TFrmDorMancyReport::ActivateCustomer()
 {
-    try {
+    return changeCustomer(QStringLiteral("고객 활성화 오류"), [this] {
         reports::activateCustomer(m_dm.trQuery(), currentCustomer(), logInInfo().FUserName,
                                   QDateTime::currentDateTime());
+    });
+}
+
+bool TFrmDorMancyReport::changeCustomer(const QString &errorCaption, const std::function<void()> &change)
+{
+    try {
+        change();
     } catch (const AppError &e) {
-        MessageBox::warning(this, QStringLiteral("고객 활성화 오류"), e.message());
+        MessageBox::warning(this, errorCaption, e.message());
         return false;
     }
     m_changed = true;
@@ -113,14 +120,8 @@ void TFrmDorMancyReport::btnCustDeleteClick()
 
 bool TFrmDorMancyReport::DeleteCustomerForGood()
 {
-    try {
-        reports::deleteCustomerForGood(m_dm.trScripter(), currentCustomer());
-    } catch (const AppError &e) {
-        MessageBox::warning(this, QStringLiteral("고객 삭제 오류"), e.message());
-        return false;
-    }
-    m_changed = true;
-    return true;
+    return changeCustomer(QStringLiteral("고객 삭제 오류"),
+                          [this] { reports::deleteCustomerForGood(m_dm.trScripter(), currentCustomer()); });
 }
 
 void TFrmDorMancyReport::reopenAtPrevious()

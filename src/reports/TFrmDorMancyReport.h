@@ -37,6 +37,8 @@ protected:
 private:
     bool hasCurrentRow() const;
     qint64 currentCustomer() const;
+    // Runs a change of the current customer; its error is shown under the caption. False after one.
+    bool changeCustomer(const QString &errorCaption, const std::function<void()> &change);
     // Moves to the row above, runs the search again and returns to that row.
     void reopenAtPrevious();
 

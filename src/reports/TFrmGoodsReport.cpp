@@ -2,15 +2,10 @@
 
 #include "DbGrid.h"
 #include "MessageBox.h"
-#include "ReportChooser.h"
 #include "SalesChart.h"
 
-#include <QComboBox>
-#include <QDateEdit>
 #include <QFileDialog>
 #include <QHBoxLayout>
-#include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QSplitter>
 #include <QVBoxLayout>
@@ -18,24 +13,13 @@
 using reports::ListKind;
 
 TFrmGoodsReport::TFrmGoodsReport(TDm &dm, const AppPaths &paths, QObject *mainWindow, QWidget *parent)
-    : ReportWindow(dm, paths, mainWindow, parent)
-    , repMenu(reports::makeListChooser(QStringLiteral("repMenu"), QStringLiteral("원하는 보고서를 선택하세요.."),
-                                       {QStringLiteral("기간 매출 현황"), QStringLiteral("기간 일별 매출 현황"),
-                                        QStringLiteral("기간 월별 매출 현황")},
-                                       this))
-    , sDate(reports::makeDatePicker(QStringLiteral("sDate"), {}, this))
-    , eDate(reports::makeDatePicker(QStringLiteral("eDate"), {}, this))
+    : PeriodReport(dm, paths, mainWindow, parent, QStringLiteral("매출 보고서"),
+                   QStringLiteral("원하는 보고서를 선택하세요.."),
+                   {QStringLiteral("기간 매출 현황"), QStringLiteral("기간 일별 매출 현황"),
+                    QStringLiteral("기간 월별 매출 현황")})
     , Chart(new SalesChart(this))
+    , btnChartSave(new QPushButton(QStringLiteral("차트 저장"), this))
 {
-    setWindowTitle(QStringLiteral("매출 보고서"));
-    topBar().addWidget(repMenu);
-    topBar().addWidget(new QLabel(QStringLiteral("기간"), this));
-    topBar().addWidget(sDate);
-    topBar().addWidget(new QLabel(QStringLiteral("~"), this));
-    topBar().addWidget(eDate);
-    topBar().addStretch(1);
-    grid().setFilterRowVisible(true);
-
     Chart->setObjectName(QStringLiteral("Chart"));
     auto *split = new QSplitter(this);
     body().removeWidget(&grid());
@@ -46,53 +30,24 @@ TFrmGoodsReport::TFrmGoodsReport(TDm &dm, const AppPaths &paths, QObject *mainWi
     body().addWidget(split, 1);
     Chart->hide();
 
-    btnOpen = addButton(QStringLiteral("btnOpen"), QStringLiteral("열기"));
-    btnFix = addButton(QStringLiteral("btnFix"), QStringLiteral("고정"));
-    btnSave = addButton(QStringLiteral("btnSave"), QStringLiteral("저장"));
-    btnPrint = addButton(QStringLiteral("btnPrint"), QStringLiteral("출력"));
-    btnSMS = addButton(QStringLiteral("btnSMS"), QStringLiteral("문자"));
-    btnLabel = addButton(QStringLiteral("btnLabel"), QStringLiteral("라벨"));
-    btnChartSave = addButton(QStringLiteral("btnChartSave"), QStringLiteral("차트 저장"));
-    btnClose = addButton(QStringLiteral("btnClose"), QStringLiteral("닫기"));
+    btnChartSave->setObjectName(QStringLiteral("btnChartSave"));
+    btnChartSave->setAutoDefault(false);
+    buttonBar().insertWidget(buttonBar().indexOf(btnClose), btnChartSave);
     btnChartSave->hide();
-    connect(btnOpen, &QPushButton::clicked, this, &TFrmGoodsReport::btnOpenClick);
-    connect(btnFix, &QPushButton::clicked, this, &TFrmGoodsReport::btnFixClick);
-    connect(btnSave, &QPushButton::clicked, this, &TFrmGoodsReport::btnSaveClick);
-    connect(btnPrint, &QPushButton::clicked, this, &TFrmGoodsReport::btnPrintClick);
-    connect(btnSMS, &QPushButton::clicked, this, &TFrmGoodsReport::btnSMSClick);
-    connect(btnLabel, &QPushButton::clicked, this, &TFrmGoodsReport::btnLabelClick);
     connect(btnChartSave, &QPushButton::clicked, this, &TFrmGoodsReport::btnChartSaveClick);
-    connect(btnClose, &QPushButton::clicked, this, &TFrmGoodsReport::btnCloseClick);
-    connect(repMenu, &QComboBox::currentIndexChanged, this, &TFrmGoodsReport::repMenuChange);
-    connect(repMenu->lineEdit(), &QLineEdit::textEdited, this, &TFrmGoodsReport::repMenuChange);
-    FormCreate();
 }
 
-void TFrmGoodsReport::FormCreate()
+void TFrmGoodsReport::openEntry(int index)
 {
-    const reports::Period month = reports::monthOf(QDate::currentDate());
-    sDate->setDate(month.from);
-    eDate->setDate(month.to);
-}
-
-void TFrmGoodsReport::repMenuChange()
-{
-    closeReport();
-    btnOpenClick();
-}
-
-void TFrmGoodsReport::btnOpenClick()
-{
-    const int index = reports::chosenIndex(*repMenu);
     static const ListKind lists[] = {ListKind::Sales, ListKind::DailySales, ListKind::MonthlySales};
     m_openIndex = -1;
     Chart->setSource(nullptr, -1, -1);
-    if (index >= 0 && index < 3) {
+    if (index >= 0 && index < 3
+        && openReport(lists[index], period(), {}, QStringLiteral("GOODSREPORT%1").arg(index, 3, 10, QLatin1Char('0'))))
         m_openIndex = index;
-        if (!openReport(lists[index], {sDate->date(), eDate->date()}, {},
-                        QStringLiteral("GOODSREPORT%1").arg(index, 3, 10, QLatin1Char('0'))))
-            m_openIndex = -1;
-    }
+    if (showsSums())
+        Chart->setSource(&grid().proxy(), grid().columnOf(QStringLiteral("SDATE")),
+                         grid().columnOf(QStringLiteral("SALE")));
     // The sums have no customers to write to or to label.
     btnSMS->setEnabled(index == 0);
     btnLabel->setEnabled(btnSMS->isEnabled());
@@ -105,21 +60,9 @@ bool TFrmGoodsReport::showsSums() const
     return m_openIndex == 1 || m_openIndex == 2;
 }
 
-void TFrmGoodsReport::afterOpen()
-{
-    if (m_openIndex == 1 || m_openIndex == 2)
-        Chart->setSource(&grid().proxy(), grid().columnOf(QStringLiteral("SDATE")),
-                         grid().columnOf(QStringLiteral("SALE")));
-}
-
 QString TFrmGoodsReport::captionFor(int rows) const
 {
     return QStringLiteral("매입/매출 보고서  [자료 : %1 건]").arg(reports::countText(rows));
-}
-
-QString TFrmGoodsReport::printTitle() const
-{
-    return repMenu->currentText();
 }
 
 std::function<void(QPainter &, const QRectF &)> TFrmGoodsReport::printAppendix()
