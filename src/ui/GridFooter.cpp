@@ -71,11 +71,12 @@ void GridFooter::recompute(const QAbstractItemModel &model, const std::function<
         if (column < 0)
             continue;
         const QVariant v = footerValue(cell, model, column);
+        const QString format = cell.format.isEmpty() ? QStringLiteral(",") : cell.format;
         QString shown;
         if (v.typeId() == qMetaTypeId<Currency>())
-            shown = display::formatNumber(v.value<Currency>(), QStringLiteral(","));
+            shown = display::formatNumber(v.value<Currency>(), format);
         else if (v.typeId() == QMetaType::LongLong)
-            shown = display::formatNumber(Currency::fromWhole(v.toLongLong()), QStringLiteral(","));
+            shown = display::formatNumber(Currency::fromWhole(v.toLongLong()), format);
         else
             shown = v.toString();
         m_texts.insert({cell.row, column}, shown);

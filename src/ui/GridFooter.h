@@ -16,6 +16,7 @@ struct FooterCell
     QString field; // the column it stands under
     Kind kind = Kind::Text;
     QString text; // for Text
+    QString format = {}; // for Sum: a number format of the "#,##0.00" kind; empty: thousands, no decimals
 };
 
 // The value of a footer cell over the rows of the model (the grid's rows as shown): QString for a
