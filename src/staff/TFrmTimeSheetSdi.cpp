@@ -175,34 +175,29 @@ int TFrmTimeSheetSdi::currentEmployee() const
                                                                : 0;
 }
 
-void TFrmTimeSheetSdi::showRecord(int id)
+void TFrmTimeSheetSdi::clock(int (staff::Attendance::*action)(int, const QDateTime &))
 {
-    openRecords();
-    dtWorkTime.locate(QStringLiteral("WTIDNO"), id);
+    const int employee = currentEmployee();
+    if (!employee)
+        return;
+    try {
+        staff::Attendance attendance(m_dm.Database());
+        const int id = (attendance.*action)(employee, m_clock());
+        openRecords();
+        dtWorkTime.locate(QStringLiteral("WTIDNO"), id);
+    } catch (const AppError &e) {
+        MessageBox::error(this, kErrorCaption, e.message());
+    }
 }
 
 void TFrmTimeSheetSdi::btnInClick()
 {
-    const int employee = currentEmployee();
-    if (!employee)
-        return;
-    try {
-        showRecord(staff::Attendance(m_dm.Database()).clockIn(employee, m_clock()));
-    } catch (const AppError &e) {
-        MessageBox::error(this, kErrorCaption, e.message());
-    }
+    clock(&staff::Attendance::clockIn);
 }
 
 void TFrmTimeSheetSdi::btnOutClick()
 {
-    const int employee = currentEmployee();
-    if (!employee)
-        return;
-    try {
-        showRecord(staff::Attendance(m_dm.Database()).clockOut(employee, m_clock()));
-    } catch (const AppError &e) {
-        MessageBox::error(this, kErrorCaption, e.message());
-    }
+    clock(&staff::Attendance::clockOut);
 }
 
 void TFrmTimeSheetSdi::btnPrintClick()

@@ -13,6 +13,9 @@ class DbGrid;
 class QAction;
 class QMenu;
 class TDm;
+namespace staff {
+class Attendance;
+}
 
 namespace Ui {
 class TFrmTimeSheetSdi;
@@ -58,8 +61,8 @@ private:
     void FormCreate();
     void FormClose();
     void openRecords();
-    // Reopens the records and shows the one just written.
-    void showRecord(int id);
+    // Clocks the current employee in or out, then shows the record written.
+    void clock(int (staff::Attendance::*action)(int, const QDateTime &));
     int currentEmployee() const;
     bool mayCorrect() const;
     // Puts the current record into edit mode under the panel: a time, or the remark when field is empty.

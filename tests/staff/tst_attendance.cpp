@@ -1,7 +1,7 @@
 #include "Attendance.h"
 #include "DbGrid.h"
 #include "DialogHook.h"
-#include "FocusSearchEvent.h"
+#include "FormTest.h"
 #include "IniFile.h"
 #include "MessageBox.h"
 #include "RunRecords.h"
@@ -15,7 +15,6 @@
 #include <QAction>
 #include <QDateEdit>
 #include <QDateTimeEdit>
-#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -31,37 +30,6 @@ namespace {
 QDateTime at(int year, int month, int day, int hour, int minute = 0, int second = 0)
 {
     return QDateTime(QDate(year, month, day), QTime(hour, minute, second));
-}
-
-// Counts the events of one type a receiver gets.
-class EventCounter : public QObject
-{
-public:
-    explicit EventCounter(QEvent::Type type)
-        : m_type(type)
-    {
-    }
-    int count = 0;
-
-protected:
-    bool event(QEvent *e) override
-    {
-        if (e->type() == m_type)
-            ++count;
-        return QObject::event(e);
-    }
-
-private:
-    QEvent::Type m_type;
-};
-
-template <typename T>
-T *child(QObject *parent, const char *name)
-{
-    T *w = parent->findChild<T *>(QLatin1String(name));
-    if (!w)
-        qFatal("no %s", name);
-    return w;
 }
 
 } // namespace
@@ -419,7 +387,7 @@ private slots:
     {
         start();
         IniFile ini(m_db->folder.paths().iniFileName());
-        EventCounter mainWindow(FocusSearchEvent::type());
+        FocusSearchCounter mainWindow;
         {
             TFrmTimeSheetSdi form(m_db->dm(), m_db->folder.paths(), &mainWindow);
             form.show();
@@ -447,21 +415,12 @@ private slots:
         const int open = attendance.clockIn(m_kim, QDateTime(today, QTime(21, 0)));
         TFrmTimeSheetSdi form(m_db->dm(), m_db->folder.paths(), nullptr);
         form.show();
-        render(form, "timesheet.png");
+        keepRendering(form, "timesheet.png");
         child<QAction>(&form, "MenuOut")->trigger();
         QVERIFY(child<QWidget>(&form, "pnDataInput")->isVisible());
-        render(form, "timesheet-panel.png");
+        keepRendering(form, "timesheet-panel.png");
         child<QPushButton>(&form, "btnCancel")->click();
         QVERIFY(sql::scalar(db(), "SELECT WTOUTDATETIME FROM TB_WORKTIME WHERE WTIDNO = ?", {open}).isNull());
-    }
-
-private:
-    // Kept for a look when KELVO_RENDER_DIR names a folder.
-    static void render(QWidget &widget, const char *name)
-    {
-        const QString folder = qEnvironmentVariable("KELVO_RENDER_DIR");
-        if (!folder.isEmpty())
-            QVERIFY(widget.grab().save(QDir(folder).filePath(QLatin1String(name))));
     }
 };
 

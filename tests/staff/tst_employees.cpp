@@ -2,6 +2,7 @@
 #include "DbGrid.h"
 #include "DialogGuard.h"
 #include "DialogHook.h"
+#include "FormTest.h"
 #include "MessageBox.h"
 #include "Sql.h"
 #include "TDm.h"
@@ -12,21 +13,11 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 
 namespace {
-
-template <typename T>
-T *child(QObject *parent, const char *name)
-{
-    T *w = parent->findChild<T *>(QLatin1String(name));
-    if (!w)
-        qFatal("no %s", name);
-    return w;
-}
 
 // Key by key, Korean too (QTest::keyClicks takes Latin-1 only).
 void type(QWidget *widget, const QString &text)
@@ -250,23 +241,14 @@ private slots:
         sql::exec(db(), "UPDATE TB_EMPLOYEE SET EMPRETIRED = 1, EMPEDATE = '2024-02-29' WHERE EMPNAME = '이영희'");
         TFrmEmployeeSdi form(m_db->dm());
         form.show();
-        render(form, "employees.png");
+        keepRendering(form, "employees.png");
         DialogHook<TFrmEmployeeInput> hook([](TFrmEmployeeInput *input) {
             const DialogGuard guard(input);
-            render(*input, "employee-input.png");
+            keepRendering(*input, "employee-input.png");
             input->reject();
         });
         click(&form, "btnEdit");
         QVERIFY(hook.fired());
-    }
-
-private:
-    // Kept for a look when KELVO_RENDER_DIR names a folder.
-    static void render(QWidget &widget, const char *name)
-    {
-        const QString folder = qEnvironmentVariable("KELVO_RENDER_DIR");
-        if (!folder.isEmpty())
-            QVERIFY(widget.grab().save(QDir(folder).filePath(QLatin1String(name))));
     }
 };
 

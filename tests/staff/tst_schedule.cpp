@@ -1,7 +1,7 @@
 #include "DayTexts.h"
 #include "DialogGuard.h"
 #include "DialogHook.h"
-#include "FocusSearchEvent.h"
+#include "FormTest.h"
 #include "IniFile.h"
 #include "MessageBox.h"
 #include "Sql.h"
@@ -12,39 +12,11 @@
 #include "TestFolder.h"
 
 #include <QAction>
-#include <QDir>
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
-
-namespace {
-
-template <typename T>
-T *child(QObject *parent, const char *name)
-{
-    T *w = parent->findChild<T *>(QLatin1String(name));
-    if (!w)
-        qFatal("no %s", name);
-    return w;
-}
-
-class EventCounter : public QObject
-{
-public:
-    int count = 0;
-
-protected:
-    bool event(QEvent *e) override
-    {
-        if (e->type() == FocusSearchEvent::type())
-            ++count;
-        return QObject::event(e);
-    }
-};
-
-} // namespace
 
 class TestSchedule : public QObject
 {
@@ -251,7 +223,7 @@ private slots:
 
     void keepsItsSizeAndAsksForTheSearchBoxWhenGone()
     {
-        EventCounter mainWindow;
+        FocusSearchCounter mainWindow;
         const QString iniFile = m_db->folder.paths().iniFileName();
         {
             TFrmScheduleSdi form(m_db->dm(), m_db->folder.paths(), &mainWindow);
@@ -277,13 +249,12 @@ private slots:
         form.show();
         form.calendar()->setDate(QDate(2024, 2, 14));
         form.calendar()->setToday(QDate(2024, 2, 14));
-        const QString folder = qEnvironmentVariable("KELVO_RENDER_DIR");
-        if (!folder.isEmpty())
-            QVERIFY(form.grab().save(QDir(folder).filePath("schedule.png")));
+        keepRendering(form, "schedule.png");
         DialogHook<TFrmMemo> hook([&](TFrmMemo *memo) {
             const DialogGuard guard(memo);
-            if (!folder.isEmpty())
-                QVERIFY(memo->grab().save(QDir(folder).filePath("memo.png")));
+            QCOMPARE(child<QPlainTextEdit>(memo, "Memo")->toPlainText(),
+                     QStringLiteral("회식 7시\n재고 정리\n세금 신고"));
+            keepRendering(*memo, "memo.png");
             memo->reject();
         });
         child<QPushButton>(&form, "Button_Edit")->click();
