@@ -142,6 +142,36 @@ private slots:
         QCOMPARE(child<DbGrid>(&form, "DBGrid")->model()->rowCount(), 0);
     }
 
+    // A row the database refuses is shown again with the error, until it is stored or cancelled.
+    void aRefusedRowReturnsToTheInputWindow()
+    {
+        sql::exec(db(), "CREATE EXCEPTION E_FULL 'staff is full'");
+        sql::exec(db(), "CREATE TRIGGER TB_EMPLOYEE_FULL FOR TB_EMPLOYEE BEFORE INSERT AS BEGIN EXCEPTION E_FULL; END");
+        TFrmEmployeeSdi form(m_db->dm());
+        MessageBox::Script boxes;
+        QString shownAgain;
+        std::unique_ptr<DialogHook<TFrmEmployeeInput>> again;
+        DialogHook<TFrmEmployeeInput> first([&](TFrmEmployeeInput *input) {
+            const DialogGuard guard(input);
+            type(child<QLineEdit>(input, "EMPNAME"), QStringLiteral("홍길동"));
+            again = std::make_unique<DialogHook<TFrmEmployeeInput>>([&](TFrmEmployeeInput *next) {
+                const DialogGuard nextGuard(next);
+                shownAgain = child<QLineEdit>(next, "EMPNAME")->text();
+                click(next, "btnCancel");
+            });
+            click(input, "btnOk");
+        });
+        click(&form, "btnAdd");
+        QVERIFY(again && again->fired());
+        QCOMPARE(shownAgain, QStringLiteral("홍길동"));
+        QCOMPARE(boxes.shown().size(), 1);
+        QVERIFY(boxes.shown()[0].text.contains("staff is full"));
+        QCOMPARE(employees(), 0);
+        auto *grid = child<DbGrid>(&form, "DBGrid");
+        QCOMPARE(grid->dataset().state(), Dataset::State::Browse);
+        QCOMPARE(grid->model()->rowCount(), 0);
+    }
+
     void editingRetiresAndKeepsWhatNoWindowEdits()
     {
         const int id = addEmployee(QStringLiteral("김철수"));
