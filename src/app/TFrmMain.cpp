@@ -7,11 +7,14 @@
 #include "DbGrid.h"
 #include "FocusSearchEvent.h"
 #include "IniFile.h"
+#include "InstallSettings.h"
 #include "MessageBox.h"
 #include "NavigationBar.h"
 #include "NoticeDecision.h"
 #include "RunRecords.h"
 #include "SalerInfo.h"
+#include "TCidInfo.h"
+#include "TReaderInfo.h"
 #include "TDm.h"
 #include "TFrmBlog.h"
 #include "TFrmLogIn.h"
@@ -81,7 +84,10 @@ TFrmMain::TFrmMain(TDm &dm, const AppPaths &paths, QWidget *parent)
         m->menuAction()->setEnabled(false);
     ui->MenuSchedule->setEnabled(false);
     if (m_dm.connected()) {
-        StatusDbConected->setText(QStringLiteral("연결성공(단독)"));
+        // The part in brackets says where the data is: this computer alone, or a server shared by counters.
+        const QString server = installSettings().database.trimmed().section(QLatin1Char(':'), 0, 0);
+        StatusDbConected->setText(installSettings().usesServer() ? QStringLiteral("연결성공(서버 %1)").arg(server)
+                                                                 : QStringLiteral("연결성공(단독)"));
     } else {
         StatusDbConected->setText(QStringLiteral("연결 실패"));
         ApplyUserRights(false);
@@ -232,6 +238,10 @@ void TFrmMain::connectCommands()
     connect(ui->btnCam, &QPushButton::clicked, this, &TFrmMain::btnCamClick);
     connect(ui->btnDeleteImage, &QPushButton::clicked, this, &TFrmMain::btnDeleteImageClick);
     connect(ui->btnSMS, &QPushButton::clicked, this, &TFrmMain::btnSMSClick);
+    connect(ui->btnPetRead, &QPushButton::clicked, this, &TFrmMain::btnPetReadClick);
+    connect(ui->btnPetExit, &QPushButton::clicked, this, &TFrmMain::btnPetExitClick);
+    connect(DBGrid, &QAbstractItemView::doubleClicked, this, &TFrmMain::DBGridDblClick);
+    connect(ui->MenuReader, &QAction::triggered, this, [this] { m_menu.Reader(); });
     connect(MenuEditSales, &QAction::triggered, this, &TFrmMain::MenuEditSalesClick);
     connect(MenuDeleteSales, &QAction::triggered, this, &TFrmMain::MenuDeleteSalesClick);
 
@@ -438,11 +448,91 @@ bool TFrmMain::gridKeyPress(QKeyEvent *key)
     return false;
 }
 
-void TFrmMain::HandleTypedCard(const QString &)
+void TFrmMain::HandleTypedCard(const QString &text)
 {
-    // Card data typed by a keyboard-type reader; without a card reader nothing more happens.
+    // Card data typed by a keyboard-type reader; any other reader sends its cards by itself.
+    if (!m_reader || m_reader->Model() != QLatin1String("KBTYPE"))
+        return;
+    // Too short for the card settings, or nothing left after the cut: stray keys, not a card.
+    const QString cardNo = m_reader->cardNoFromTyped(text);
     ui->edtCardFind->clear();
     FCardData.clear();
+    if (cardNo.isEmpty() || text.size() < m_reader->TrimLeftStr() - 1 + m_reader->CardNoLength())
+        return;
+    selectCardCustomer(cardNo, m_reader->FindCustomerbyCard(cardNo));
+}
+
+void TFrmMain::startDevices()
+{
+    if (!m_dm.connected())
+        return;
+    const TSalerInfo &saler = salerInfo();
+    m_reader = new devices::TReaderInfo(m_paths.confFileName(), m_dm.Database(), this);
+    connect(m_reader, &devices::TReaderInfo::SendDataEvent, this,
+            [this](devices::TReaderInfo *, const QString &cardNo, int custId) { ReaderCardRead(cardNo, custId); });
+    connect(m_reader, &devices::DeviceObject::log, this, &TFrmMain::appendDeviceLog);
+    connect(m_reader, &devices::DeviceObject::notice, this, &MessageBox::notice, Qt::DirectConnection);
+    m_reader->Start();
+    if (m_reader->Model() == QLatin1String("TP3800")) {
+        m_reader->TP3800DisplayLCD(saler.FSangho, saler.FTel);
+        m_reader->Initialize();
+    }
+    const bool cardSales = m_reader->Ready() || m_reader->Model() == QLatin1String("KBTYPE");
+    cbCardSales->setEnabled(cardSales);
+    cbCardSales->setChecked(cardSales);
+
+    m_cid = new devices::TCidInfo(m_paths.confFileName(), m_dm.Database(), this);
+    connect(m_cid, &devices::TCidInfo::SendDataEvent, this,
+            [this](devices::TCidInfo *, const QDateTime &at, const QString &tel, int custId) {
+                CallerIdReceived(at, tel, custId);
+            });
+    connect(m_cid, &devices::DeviceObject::log, this, &TFrmMain::appendDeviceLog);
+    connect(m_cid, &devices::DeviceObject::notice, this, &MessageBox::notice, Qt::DirectConnection);
+    m_cid->Start();
+    dspReadnCid->setText(QStringLiteral("장비:%1:%2 CID:%3:%4")
+                             .arg(m_reader->Model(), m_reader->Comport(), m_cid->Model(), m_cid->Comport()));
+    if (m_cid->Ready()) {
+        ui->pnCidList->setFixedHeight(230);
+        try {
+            m_dm.dtCidList().open();
+        } catch (const AppError &e) {
+            MessageBox::error(this, QStringLiteral("오류 메세지"), e.message());
+        }
+        ui->pnCidList->show();
+    } else {
+        ui->pnCidList->hide();
+    }
+}
+
+void TFrmMain::appendDeviceLog(const QString &line)
+{
+    if (ui->pnLog->isVisible())
+        ui->Log->appendPlainText(line);
+}
+
+void TFrmMain::btnPetReadClick()
+{
+    if (m_reader)
+        m_reader->Initialize();
+}
+
+void TFrmMain::btnPetExitClick()
+{
+    if (m_reader)
+        m_reader->ExitCard();
+}
+
+void TFrmMain::DBGridDblClick()
+{
+    const Dataset &calls = m_dm.dtCidList();
+    if (!m_cid || !calls.isOpen() || calls.currentRow() < 0)
+        return;
+    const QString tel = calls.value(QStringLiteral("TEL")).toString();
+    const int custId = m_cid->FindCustomerbyTel(tel);
+    if (custId < 1)
+        CornerNotifier::showNotice(QStringLiteral(" 등록 고객 없음"), QStringLiteral("미등록 전화번호 입니다.\r\rTEL : ") + tel);
+    else
+        m_menu.FindCustomer(custId);
 }
 
 void TFrmMain::bringToFrontForDevice()

@@ -17,6 +17,10 @@ class QCheckBox;
 class QLabel;
 class QMenu;
 class TDm;
+namespace devices {
+class TCidInfo;
+class TReaderInfo;
+} // namespace devices
 
 // The counter screen: the customer list with the current customer's details and photo, its ledger,
 // the call list, the navigation bar, menus and status bar. Runs every command through the dispatcher.
@@ -37,6 +41,10 @@ public:
     void ApplyUserRights(bool usable);
     // Another start of the program asked for this window.
     void bringToFront();
+    // After the login: the card reader and the caller-ID device of the settings, with their events.
+    void startDevices();
+    devices::TReaderInfo *readerInfo() const { return m_reader; }
+    devices::TCidInfo *cidInfo() const { return m_cid; }
 
     // The focus-search request: 1 clears and focuses the search box, 2 opens the notice window.
     void WMFocusSearch(int param);
@@ -74,6 +82,10 @@ public slots:
     void MenuEditSalesClick();
     void MenuDeleteSalesClick();
     void runNavigationCommand(int command);
+    void btnPetReadClick();
+    void btnPetExitClick();
+    void DBGridDblClick();
+    void appendDeviceLog(const QString &line);
 
 protected:
     bool event(QEvent *event) override;
@@ -107,6 +119,8 @@ private:
     QMenu *PopupMenu = nullptr;
     QAction *MenuEditSales = nullptr;
     QAction *MenuDeleteSales = nullptr;
+    devices::TReaderInfo *m_reader = nullptr;
+    devices::TCidInfo *m_cid = nullptr;
     QString FCardData;
     QTimer m_cardDataPause;
     bool m_shownOnce = false;

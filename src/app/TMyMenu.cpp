@@ -8,6 +8,7 @@
 #include "TFrmAbout.h"
 #include "TFrmLocalBakup.h"
 #include "TFrmPointRate.h"
+#include "TFrmReaderCidSet.h"
 #include "TFrmUrlDownLoad.h"
 #include "TFrmUserInfo.h"
 #include "TFrmUserList.h"
@@ -48,6 +49,12 @@ void TMyMenu::UserInfo()
 void TMyMenu::UserList()
 {
     TFrmUserList form(m_dm.Database(), m_owner);
+    form.exec();
+}
+
+void TMyMenu::Reader()
+{
+    TFrmReaderCidSet form(m_paths.confFileName(), m_owner);
     form.exec();
 }
 

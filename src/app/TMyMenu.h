@@ -20,6 +20,7 @@ public:
     void UserInfo();
     void UserList();
     void About();
+    void Reader();
 
     // A customer by number in the customer list (a dormant one is not there): true when found.
     bool FindCustomer(int custNo);

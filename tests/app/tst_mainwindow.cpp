@@ -6,7 +6,11 @@
 #include "RunRecords.h"
 #include "Sql.h"
 #include "TDm.h"
+#include "TFrmAbout.h"
 #include "TFrmMain.h"
+#include "TFrmPointRate.h"
+#include "TFrmUserInfo.h"
+#include "TFrmUserList.h"
 #include "TestFolder.h"
 
 #include <QAction>
@@ -176,6 +180,39 @@ private slots:
         QCOMPARE(shown.last()->title(), QStringLiteral(" 등록 고객 없음"));
         QCOMPARE(shown.last()->text(), QStringLiteral("미등록 전화번호 입니다.\n\nTEL : 02-555-1234"));
         QCOMPARE(dm().dtCustomer().value("CUSTOMERIDNO").toInt(), 2);
+    }
+
+    void commandsOpenTheirForms()
+    {
+        window();
+        DialogHook<TFrmUserList> users([](TFrmUserList *form) { form->reject(); });
+        window().findChild<QAction *>("MenuUserList")->trigger();
+        QVERIFY(users.fired());
+        DialogHook<TFrmPointRate> rates([](TFrmPointRate *form) { form->reject(); });
+        window().findChild<QAction *>("MenuPointRate")->trigger();
+        QVERIFY(rates.fired());
+        DialogHook<TFrmUserInfo> store([](TFrmUserInfo *form) { form->reject(); });
+        window().findChild<QAction *>("MenuUserInfo")->trigger();
+        QVERIFY(store.fired());
+        DialogHook<TFrmAbout> about([](TFrmAbout *form) { form->reject(); });
+        window().findChild<QAction *>("MenuAbout")->trigger();
+        QVERIFY(about.fired());
+    }
+
+    // Customers but no rate row: the rate message, nothing opens; no customers: nothing at all.
+    void salesNeedCustomersAndRates()
+    {
+        MessageBox::Script boxes;
+        QVERIFY(!window().menu().salesAllowed());
+        QVERIFY(boxes.shown().isEmpty());
+        addCustomer(dm(), 1, QStringLiteral("가"));
+        dm().reopenCustomerAndLedger();
+        QVERIFY(!window().menu().salesAllowed());
+        QCOMPARE(boxes.shown().size(), 1);
+        QCOMPARE(boxes.shown()[0].text, QStringLiteral("적립율 설정을 먼저 하시고, 판매하세요."));
+        QCOMPARE(boxes.shown()[0].icon, MessageBox::Icon::Error);
+        sql::exec(dm().Database(), "INSERT INTO TB_POINTRATE (NUM) VALUES (1)");
+        QVERIFY(window().menu().salesAllowed());
     }
 
     // A picture of the screen for the README (written when KELVO_RENDER_DIR is set).
