@@ -4,7 +4,10 @@
 #include "RunRecords.h"
 #include "fb/Statement.h"
 
+#include <QElapsedTimer>
+#include <QRandomGenerator>
 #include <QStringList>
+#include <QThread>
 #include <ibase.h>
 #include <optional>
 
@@ -19,6 +22,8 @@ QString refusalText(PostingRefused::Reason reason)
         return QStringLiteral("선택한 내역이 이미 삭제되었거나 바뀌어 처리하지 않았습니다.\r\n목록을 다시 확인하세요.");
     case PostingRefused::CustomerMissing:
         return QStringLiteral("고객 정보를 찾을 수 없어 처리하지 않았습니다.\r\n고객이 삭제되었는지 확인하세요.");
+    case PostingRefused::CustomerBusy:
+        return QStringLiteral("다른 계산대에서 같은 고객을 처리하고 있어 처리하지 않았습니다.\r\n잠시 후 다시 하세요.");
     case PostingRefused::AmountOutOfRange:
         break;
     }
@@ -174,16 +179,31 @@ void lowerLastOrder(fb::Transaction &tr, int custNo, const QDate &rowDate)
     st.execute();
 }
 
-// Firebird's overflow says "numeric value is out of range"; the operator gets to know which value.
+// Runs one posting: its own transaction, tried again when another counter changed the same customer
+// at the same moment (nothing of a refused attempt is stored, and the records passed in change only
+// after the commit). Firebird's overflow says "numeric value is out of range"; the operator gets to know
+// which value.
 template <typename Work>
-auto refusingOverflow(Work &&work)
+auto posting(Work &&work)
 {
-    try {
-        return work();
-    } catch (const fb::Error &e) {
-        if (e.hasCode(isc_numeric_out_of_range) || e.hasCode(isc_exception_integer_overflow))
-            throw PostingRefused(PostingRefused::AmountOutOfRange);
-        throw;
+    constexpr int kAttempts = 8;
+    // A conflict reported only after the whole lock wait means the row is still held elsewhere.
+    constexpr qint64 kHeldAfterMs = fb::Transaction::kLockTimeoutSeconds * 1000 - 500;
+    for (int attempt = 1;; ++attempt) {
+        QElapsedTimer attemptTime;
+        attemptTime.start();
+        try {
+            return work();
+        } catch (const fb::Error &e) {
+            if (e.hasCode(isc_numeric_out_of_range) || e.hasCode(isc_exception_integer_overflow))
+                throw PostingRefused(PostingRefused::AmountOutOfRange);
+            if (!e.isLockConflict())
+                throw;
+            if (attempt == kAttempts || attemptTime.elapsed() >= kHeldAfterMs || e.hasCode(isc_lock_timeout))
+                throw PostingRefused(PostingRefused::CustomerBusy);
+            // Apart a little, so that two counters do not meet again at once.
+            QThread::msleep(static_cast<unsigned long>(QRandomGenerator::global()->bounded(5, 20 * attempt)));
+        }
     }
 }
 
@@ -233,7 +253,7 @@ Currency Ledger::UpdatePrepaid(TCustInfo &custInfo, const TPayInfo &payInfo, con
 int Ledger::insertRow(const QString &kind, TCustInfo &custInfo, const TPayInfo &payInfo, const QDate &date,
                       const QString &goodsName, const QString &memo, bool addGoodsCode, bool newCardIn)
 {
-    return refusingOverflow([&] {
+    return posting([&] {
         const TPayInfo w = writtenAmounts(kind, payInfo);
         // The one amount kept with decimals, as typed into a new sale.
         const Currency salePay = twoDecimals(w.Salepay);
@@ -280,7 +300,7 @@ int Ledger::insertRow(const QString &kind, TCustInfo &custInfo, const TPayInfo &
 Currency Ledger::updateRow(const QString &kind, TCustInfo &custInfo, const TPayInfo &payInfo, const QDate &date,
                            const QString &goodsName, const QString &memo, bool newCardIn)
 {
-    return refusingOverflow([&] {
+    return posting([&] {
         const TPayInfo w = writtenAmounts(kind, payInfo);
         // An unchanged date keeps the stored time of day.
         const bool dateChanged = formats::dateToText(date) != payInfo.orgGdate;
@@ -354,7 +374,7 @@ Currency Ledger::updateRow(const QString &kind, TCustInfo &custInfo, const TPayI
 
 void Ledger::DeleteSales(const LedgerRow &row)
 {
-    refusingOverflow([&] {
+    posting([&] {
         fb::Transaction tr(m_attachment);
         fb::TransactionScope scope(tr);
         // What is taken back is what was stored, read by the deletion itself: a second deletion of the

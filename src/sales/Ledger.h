@@ -13,7 +13,8 @@ namespace sales {
 class PostingRefused : public AppError
 {
 public:
-    enum Reason { RowMissing, CustomerMissing, AmountOutOfRange };
+    // CustomerBusy: another counter kept the customer's row locked beyond the wait, or kept changing it.
+    enum Reason { RowMissing, CustomerMissing, AmountOutOfRange, CustomerBusy };
     explicit PostingRefused(Reason reason);
     Reason reason() const { return m_reason; }
 

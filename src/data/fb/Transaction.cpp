@@ -62,8 +62,7 @@ void Transaction::start()
         tpb->insertTag(&st.w, isc_tpb_read_committed);
         tpb->insertTag(&st.w, isc_tpb_rec_version);
         tpb->insertTag(&st.w, isc_tpb_wait);
-        // A counter program must not hang on a lock held elsewhere: give up after a while.
-        tpb->insertInt(&st.w, isc_tpb_lock_timeout, 10);
+        tpb->insertInt(&st.w, isc_tpb_lock_timeout, kLockTimeoutSeconds);
         try {
             m_handle
                 = m_attachment.handle()->startTransaction(&st.w, tpb->getBufferLength(&st.w), tpb->getBuffer(&st.w));

@@ -16,6 +16,8 @@ class Transaction
 {
 public:
     enum class Mode { ReadWrite, ReadOnly };
+    // How long a statement waits for a row another connection holds: a counter must not hang on it.
+    static constexpr int kLockTimeoutSeconds = 5;
 
     explicit Transaction(Attachment &attachment, Mode mode = Mode::ReadWrite);
     ~Transaction();
