@@ -6,6 +6,7 @@
 
 #include <QDate>
 #include <QRegularExpressionValidator>
+#include <QScopedValueRollback>
 
 DbEdit::DbEdit(Dataset &dataset, const QString &field, QWidget *parent)
     : QLineEdit(parent)
@@ -17,6 +18,10 @@ DbEdit::DbEdit(Dataset &dataset, const QString &field, QWidget *parent)
     connect(&m_dataset, &Dataset::closed, this, &DbEdit::showValue);
     connect(&m_dataset, &Dataset::rowChanged, this, &DbEdit::showValue);
     connect(&m_dataset, &Dataset::stateChanged, this, &DbEdit::showValue);
+    connect(&m_dataset, &Dataset::valueChanged, this, [this](const QString &f) {
+        if (f.compare(m_field, Qt::CaseInsensitive) == 0)
+            showValue();
+    });
     connect(this, &QLineEdit::textEdited, this, &DbEdit::store);
     showValue();
 }
@@ -123,9 +128,9 @@ QVariant DbEdit::valueOf(const QString &text) const
 
 void DbEdit::store(const QString &text)
 {
-    m_storing = true;
+    // What is being typed must not be overwritten by the change it makes.
+    const QScopedValueRollback<bool> storing(m_storing, true);
     if (m_dataset.state() == Dataset::State::Browse)
         m_dataset.edit();
-    m_storing = false;
     m_dataset.setValue(m_field, valueOf(text));
 }
