@@ -52,6 +52,7 @@ bool Program::start()
         return false;
     }
     m_dm->GetUserInfo();
+    m_mainWindow->startDevices();
     m_mainWindow->showMaximized();
     return true;
 }

@@ -1,39 +1,100 @@
 #include "TFrmMain.h"
 
+#include "AppPaths.h"
 #include "AppTitle.h"
+#include "CornerNotifier.h"
+#include "DbEdit.h"
+#include "DbGrid.h"
+#include "FocusSearchEvent.h"
+#include "IniFile.h"
+#include "InstallSettings.h"
+#include "MessageBox.h"
+#include "NavigationBar.h"
+#include "NoticeDecision.h"
 #include "RunRecords.h"
 #include "SalerInfo.h"
+#include "TCidInfo.h"
+#include "TReaderInfo.h"
 #include "TDm.h"
+#include "TFrmBlog.h"
 #include "TFrmLogIn.h"
+#include "TSendSms.h"
 #include "VersionText.h"
+#include "ui_TFrmMain.h"
 
 #include <QApplication>
+#include <QBuffer>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QFileDialog>
+#include <QImageReader>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
+#include <QScreen>
+#include <QShortcut>
 #include <QStatusBar>
+
+namespace {
+
+// Characters typed into a grid count as card data only while they come in one go.
+constexpr int kCardDataPauseMs = 1500;
+
+bool isEnter(const QKeyEvent *key)
+{
+    return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+}
+
+} // namespace
 
 TFrmMain::TFrmMain(TDm &dm, const AppPaths &paths, QWidget *parent)
     : QMainWindow(parent)
+    , ui(std::make_unique<Ui::TFrmMain>())
     , m_dm(dm)
     , m_paths(paths)
+    , m_menu(this, dm, paths)
 {
-    setObjectName(QStringLiteral("FrmMain"));
+    ui->setupUi(this);
     setWindowTitle(appTitle());
-    setCentralWidget(new QWidget(this));
-    buildStatusBar();
+    // A usable size even where nothing maximises the window (no window manager) or no placement was
+    // kept: the screen's working area, never a 200 x 100 window.
+    if (const QScreen *s = screen())
+        setGeometry(s->availableGeometry());
+    setMinimumSize(800, 560);
+    m_cardDataPause.setSingleShot(true);
+    m_cardDataPause.setInterval(kCardDataPauseMs);
+    connect(&m_cardDataPause, &QTimer::timeout, this, [this] { FCardData.clear(); });
 
+    buildStatusBar();
+    buildNavigationBar();
+    buildGrids();
+    connectCommands();
+
+    // FormCreate: the seller line, the version, then the database's state.
     LoadSalerInfo(m_paths, salerInfo());
     const TSalerInfo &saler = salerInfo();
     dspSaler->setText(QStringLiteral("고객지원(유료) : ") + saler.FSangho + QStringLiteral(" ☎ ") + saler.FTel
                       + QLatin1Char(' ') + saler.FNotice);
+    ui->MenuSellerHome->setText(saler.FSangho + QStringLiteral(" 홈페이지"));
     Verinfo->setText(GetVersionText());
-
+    ui->pnLog->hide();
+    ui->pnCidList->hide();
+    // Before a login only what needs no rights is usable.
+    for (QMenu *m : {ui->MenuCust, ui->MenuGoods, ui->MenuEmplyee, ui->menuSetup, ui->MenuData})
+        m->menuAction()->setEnabled(false);
+    ui->MenuSchedule->setEnabled(false);
     if (m_dm.connected()) {
-        StatusDbConected->setText(QStringLiteral("연결성공(단독)"));
+        // The part in brackets says where the data is: this computer alone, or a server shared by counters.
+        const QString server = installSettings().database.trimmed().section(QLatin1Char(':'), 0, 0);
+        StatusDbConected->setText(installSettings().usesServer() ? QStringLiteral("연결성공(서버 %1)").arg(server)
+                                                                 : QStringLiteral("연결성공(단독)"));
     } else {
         StatusDbConected->setText(QStringLiteral("연결 실패"));
-        centralWidget()->setEnabled(false);
+        ApplyUserRights(false);
     }
 }
+
+TFrmMain::~TFrmMain() = default;
 
 void TFrmMain::buildStatusBar()
 {
@@ -50,6 +111,159 @@ void TFrmMain::buildStatusBar()
     dspSaler = pane("dspSaler", {}, 1);
     logView = pane("logView", QStringLiteral("?"), 0);
     Verinfo = pane("Verinfo", {}, 0);
+    logView->installEventFilter(this);
+}
+
+void TFrmMain::buildNavigationBar()
+{
+    FExBar = new NavigationBar(ui->navHolder);
+    ui->navLayout->addWidget(FExBar);
+    const int program = FExBar->addGroup(QStringLiteral("프로그램 관리"));
+    FExBar->addItem(program, QStringLiteral("로그오프"), QStringLiteral("다시 로그인 합니다."), 0);
+    FExBar->addItem(program, QStringLiteral("종    료"), QStringLiteral("프로그램를 종료합니다. "), 1);
+    FExBar->addItem(program, QStringLiteral("자료 백업"), QStringLiteral("자료를 백업합니다."), 2);
+    const int customers = FExBar->addGroup(QStringLiteral("고객 관리"));
+    FExBar->addItem(customers, QStringLiteral("고객 검색"), QStringLiteral("고객 조회"), 3);
+    FExBar->addItem(customers, QStringLiteral("신규 고객 등록"), QStringLiteral("신규로 고객을 등록합니다. "), 4);
+    FExBar->addItem(customers, QStringLiteral("고객 목록"),
+                    QStringLiteral("고객 등록 현황등 다양한 보고서를 확인합니다. "), 5);
+    FExBar->addItem(customers, QStringLiteral("휴면 고객"), QStringLiteral("휴면 고객 목록을 확인합니다. "), 6);
+    cbCardSales = FExBar->addCheckBox(customers, QStringLiteral("카드 읽은 후 판매"),
+                                      QStringLiteral("카드 읽은 후 판매 화면 이동"));
+    cbCardSales->setObjectName(QStringLiteral("cbCardSales"));
+    cbCardSales->setEnabled(false);
+    const int shortcuts = FExBar->addGroup(QStringLiteral("주요 단축 메뉴"));
+    FExBar->addItem(shortcuts, QStringLiteral("근태관리"), QStringLiteral("직원의 근태를 관리합니다."), 8);
+    FExBar->addItem(shortcuts, QStringLiteral("일정관리"), QStringLiteral("일정관리"), 9);
+    FExBar->addItem(shortcuts, QStringLiteral("매출 보고서"), QStringLiteral("상품 입고 및 판매 결과를 확인합니다."),
+                    10);
+    connect(FExBar, &NavigationBar::commandTriggered, this, &TFrmMain::runNavigationCommand);
+}
+
+void TFrmMain::buildGrids()
+{
+    DBGridCust = new DbGrid(m_dm.dtCustomer(), ui->custGridHolder);
+    DBGridCust->setObjectName(QStringLiteral("DBGridCust"));
+    DBGridCust->setColumns(
+        {{"CUSTOMERIDNO", "일련번호", {}, 7}, {"GROUPNAME", "그룹", {}, 5},     {"CARDNO", "카드번호", {}, 10},
+         {"CUSTNAME", "성명", {}, 9},         {"HOMETEL", "전화번호", {}, 13},  {"HP", "이동전화", {}, 13},
+         {"HOMEZIPCODE", "우편번호", {}, 7},  {"HOMEJUSO1", "주소1", {}, 24},   {"HOMEJUSO2", "주소2", {}, 16},
+         {"CARNUMBER", "차량번호", {}, 10},   {"BIRTHDAY", "생년월일", {}, 10}, {"BSL", "양음", {}, 4},
+         {"YBIRTHDAY", "금년생일", {}, 10},   {"NAI", "나이", {}, 4},           {"FM", "성별", {}, 4},
+         {"TOTAMOUNT", "매출합계", {}, 10},   {"MISUPAY", "미수금액", {}, 10},  {"BONUSPOINT", "적립잔액", {}, 10},
+         {"ORDCNT", "거래횟수", {}, 7},       {"ISSUEDCNT", "발급횟수", {}, 7}, {"REGDATE", "등록일", {}, 10},
+         {"LASTORDER", "최종거래", {}, 10},   {"EMAIL", "이메일", {}, 20}});
+    ui->custGridLayout->addWidget(DBGridCust);
+
+    DBGridSales = new DbGrid(m_dm.dtSales(), ui->salesGridHolder);
+    DBGridSales->setObjectName(QStringLiteral("DBGridSales"));
+    DBGridSales->setColumns({{"SGJONG", "구분", {}, 5},
+                             {"SDATETIME", "거래일시", {}, 19},
+                             {"SYOIL", "요일", {}, 4},
+                             {"SSALEPAY", "판매금액", {}, 10},
+                             {"SCASHPAY", "입금금액|현금", {}, 10},
+                             {"SCARDPAY", "입금금액|카드", {}, 10},
+                             {"SETCPAY", "입금금액|기타", {}, 10},
+                             {"SUSEPOINT", "입금금액|적립금 사용", {}, 10},
+                             {"SMIPAY", "미수금액", {}, 10},
+                             {"SBONUSPOINT", "적립금액", {}, 10},
+                             {"SGOODSNAME", "상품명", {}, 20},
+                             {"SBIGO", "비고", {}, 20},
+                             {"SDAMDANG", "담당자", {}, 8}});
+    ui->salesGridLayout->addWidget(DBGridSales);
+    PopupMenu = new QMenu(DBGridSales);
+    MenuEditSales = PopupMenu->addAction(QStringLiteral("선택 내용 수정"));
+    MenuEditSales->setObjectName(QStringLiteral("MenuEditSales"));
+    MenuDeleteSales = PopupMenu->addAction(QStringLiteral("선택 내용 삭제"));
+    MenuDeleteSales->setObjectName(QStringLiteral("MenuDeleteSales"));
+    DBGridSales->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(DBGridSales, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
+        PopupMenuPopup();
+        PopupMenu->popup(DBGridSales->viewport()->mapToGlobal(at));
+    });
+    connect(PopupMenu, &QMenu::aboutToShow, this, &TFrmMain::PopupMenuPopup);
+
+    DBGrid = new DbGrid(m_dm.dtCidList(), ui->pnCidList);
+    DBGrid->setObjectName(QStringLiteral("DBGrid"));
+    DBGrid->setColumns({{"CALLTIME", "수신날짜시간", {}, 14}, {"TEL", "번호(최근100건)", {}, 14}});
+    ui->cidLayout->addWidget(DBGrid);
+    connect(&m_dm.dtCidList(), &Dataset::opened, this, [this] {
+        Dataset &calls = m_dm.dtCidList();
+        if (const int f = calls.fieldIndex(QStringLiteral("CALLTIME")); f >= 0)
+            calls.field(f).displayFormat = QStringLiteral("MM.dd hh:mm:ss");
+    });
+
+    // The details panel shows the current customer.
+    for (const char *field : {"CUSTNAME", "HOMETEL", "HP", "BONUSPOINT", "MISUPAY", "YBIRTHDAY", "CARDNO", "TOTAMOUNT",
+                              "REGDATE", "LASTORDER"})
+        findChild<DbEdit *>(QStringLiteral("db") + QLatin1String(field))->bind(m_dm.dtCustomer(), QLatin1String(field));
+    Dataset &customers = m_dm.dtCustomer();
+    for (auto signal : {&Dataset::currentChanged, &Dataset::rowChanged})
+        connect(&customers, signal, this, [this] {
+            showMemo();
+            DsImageViewDataChange();
+        });
+    connect(&customers, &Dataset::opened, this, [this] {
+        showMemo();
+        DsImageViewDataChange();
+    });
+    connect(&customers, &Dataset::closed, this, [this] {
+        showMemo();
+        DsImageViewDataChange();
+    });
+
+    for (QWidget *w : {static_cast<QWidget *>(DBGridCust), static_cast<QWidget *>(DBGridSales),
+                       static_cast<QWidget *>(ui->edtCardFind), static_cast<QWidget *>(ui->ImageView)})
+        w->installEventFilter(this);
+    ui->edtCardFind->setInputMethodHints(Qt::ImhLatinOnly | Qt::ImhPreferNumbers);
+}
+
+void TFrmMain::showMemo()
+{
+    const Dataset &customers = m_dm.dtCustomer();
+    ui->dbMEMO1->setPlainText(customers.isOpen() ? customers.value(QStringLiteral("MEMO1")).toString() : QString());
+}
+
+void TFrmMain::connectCommands()
+{
+    connect(ui->btnCustDelete, &QPushButton::clicked, this, &TFrmMain::btnCustDeleteClick);
+    connect(ui->btnCustInfoEdit, &QPushButton::clicked, this, &TFrmMain::btnCustInfoEditClick);
+    connect(ui->btnRefresh, &QPushButton::clicked, this, &TFrmMain::btnRefreshClick);
+    connect(ui->btnSales, &QPushButton::clicked, this, &TFrmMain::btnSalesClick);
+    connect(ui->btnInpay, &QPushButton::clicked, this, &TFrmMain::btnInpayClick);
+    connect(ui->btnPrePaid, &QPushButton::clicked, this, &TFrmMain::btnPrePaidClick);
+    connect(ui->btnCustAdd, &QPushButton::clicked, this, &TFrmMain::btnCustAddClick);
+    connect(ui->btnQuit, &QPushButton::clicked, this, &TFrmMain::btnQuitClick);
+    connect(ui->btnFind, &QPushButton::clicked, this, &TFrmMain::btnFindClick);
+    connect(ui->btnCam, &QPushButton::clicked, this, &TFrmMain::btnCamClick);
+    connect(ui->btnDeleteImage, &QPushButton::clicked, this, &TFrmMain::btnDeleteImageClick);
+    connect(ui->btnSMS, &QPushButton::clicked, this, &TFrmMain::btnSMSClick);
+    connect(ui->btnPetRead, &QPushButton::clicked, this, &TFrmMain::btnPetReadClick);
+    connect(ui->btnPetExit, &QPushButton::clicked, this, &TFrmMain::btnPetExitClick);
+    connect(DBGrid, &QAbstractItemView::doubleClicked, this, &TFrmMain::DBGridDblClick);
+    connect(ui->MenuReader, &QAction::triggered, this, [this] { m_menu.Reader(); });
+    connect(MenuEditSales, &QAction::triggered, this, &TFrmMain::MenuEditSalesClick);
+    connect(MenuDeleteSales, &QAction::triggered, this, &TFrmMain::MenuDeleteSalesClick);
+
+    connect(ui->MenuLogOff, &QAction::triggered, this, &TFrmMain::DoLogin);
+    connect(ui->MenuQuit, &QAction::triggered, this, &QWidget::close);
+    connect(ui->MenuCustAdd, &QAction::triggered, this, &TFrmMain::btnCustAddClick);
+    connect(ui->MenuCustFind, &QAction::triggered, this, &TFrmMain::btnFindClick);
+    connect(ui->MenuPointRate, &QAction::triggered, this, [this] { m_menu.SetPointRate(); });
+    connect(ui->MenuUserList, &QAction::triggered, this, [this] { m_menu.UserList(); });
+    connect(ui->MenuUserInfo, &QAction::triggered, this, [this] { m_menu.UserInfo(); });
+    connect(ui->MenuBackup, &QAction::triggered, this, [this] { runNavigationCommand(2); });
+    connect(ui->MenuAbout, &QAction::triggered, this, [this] { m_menu.About(); });
+    connect(ui->MenuHelpView, &QAction::triggered, this, [this] { m_menu.Help(); });
+    connect(ui->MenuUtilDownload, &QAction::triggered, this, [this] { m_menu.DownloadUtil(); });
+    connect(ui->MenuProgUpdate, &QAction::triggered, this, [this] { m_menu.ProgUpdate(); });
+    connect(ui->MenuBlog, &QAction::triggered, this, [this] { m_menu.GotoBlog(salerInfo().FBlogHome); });
+    connect(ui->MenuSellerHome, &QAction::triggered, this, [this] { m_menu.GotoSellerHome(salerInfo().FHomepage); });
+
+    auto *f2 = new QShortcut(QKeySequence(Qt::Key_F2), this);
+    connect(f2, &QShortcut::activated, this, &TFrmMain::btnFindClick);
+    auto *f5 = new QShortcut(QKeySequence(Qt::Key_F5), this);
+    connect(f5, &QShortcut::activated, this, &TFrmMain::btnRefreshClick);
 }
 
 bool TFrmMain::DoLogin()
@@ -59,8 +273,36 @@ bool TFrmMain::DoLogin()
     TFrmLogIn login(m_dm.Database(), this);
     if (login.exec() != QDialog::Accepted)
         return false;
+    ApplyUserRights(true);
     dspLogin->setText(QStringLiteral("로그인:") + logInInfo().FUserName);
     return true;
+}
+
+void TFrmMain::ApplyUserRights(bool usable)
+{
+    const int level = logInInfo().FLevel;
+    const auto actions = findChildren<QAction *>();
+    for (QAction *a : actions) {
+        const QVariant tag = a->property("Tag");
+        if (!tag.isValid())
+            continue;
+        a->setEnabled(tag.toInt() == 0 || (usable && tag.toInt() >= level));
+    }
+    for (QMenu *m : ui->menubar->findChildren<QMenu *>())
+        m->menuAction()->setEnabled(true);
+    DBGridCust->setEnabled(usable);
+    ui->MenuBackup->setEnabled(usable && level == 1);
+    FExBar->setItemVisible(0, usable);
+    FExBar->setItemVisible(2, usable);
+    for (int command : {3, 4, 8, 9})
+        FExBar->setItemVisible(command, usable && level <= 2);
+    for (int command : {5, 6, 10})
+        FExBar->setItemVisible(command, usable && level == 1);
+    for (QWidget *b :
+         {ui->btnCustAdd, ui->btnCustInfoEdit, ui->btnSales, ui->btnInpay, ui->btnPrePaid, ui->btnCam, ui->btnSMS})
+        b->setEnabled(usable && level <= 2);
+    for (QWidget *b : {ui->btnCustDelete, ui->btnDeleteImage})
+        b->setEnabled(usable && level == 1);
 }
 
 void TFrmMain::bringToFront()
@@ -77,4 +319,476 @@ void TFrmMain::bringToFront()
         showNormal();
     raise();
     activateWindow();
+}
+
+void TFrmMain::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (!m_shownOnce) {
+        m_shownOnce = true;
+        FormShow();
+    }
+}
+
+void TFrmMain::FormShow()
+{
+    RestoreGridLayouts();
+    ui->pnLog->hide();
+    if (notice::due(IniFile(m_paths.iniFileName()), QDate::currentDate()))
+        requestFocusSearch(this, 2);
+    if (ui->edtCardFind->isEnabled())
+        ui->edtCardFind->setFocus();
+}
+
+void TFrmMain::closeEvent(QCloseEvent *event)
+{
+    SaveGridLayouts();
+    m_menu.LocalBackup();
+    event->accept();
+}
+
+bool TFrmMain::event(QEvent *event)
+{
+    if (event->type() == FocusSearchEvent::type()) {
+        WMFocusSearch(static_cast<FocusSearchEvent *>(event)->parameter());
+        return true;
+    }
+    return QMainWindow::event(event);
+}
+
+void TFrmMain::WMFocusSearch(int param)
+{
+    if (param == 2)
+        showNoticeWindow(m_paths, this);
+    if (param == 1 && ui->edtCardFind->isEnabled())
+        ui->edtCardFind->clear();
+    if ((param == 1 || param == 2) && ui->edtCardFind->isEnabled()) {
+        activateWindow();
+        ui->edtCardFind->setFocus();
+    }
+}
+
+void TFrmMain::RestoreGridLayouts()
+{
+    if (!QFile::exists(m_paths.iniFileName()))
+        return;
+    const IniFile ini(m_paths.iniFileName());
+    DBGridCust->restoreLayout(ini, QStringLiteral("MAINCUSTLIST"));
+    DBGridSales->restoreLayout(ini, QStringLiteral("MAINSALES"));
+}
+
+void TFrmMain::SaveGridLayouts()
+{
+    IniFile ini(m_paths.iniFileName());
+    if (m_dm.dtCustomer().isOpen())
+        DBGridCust->saveLayout(ini, QStringLiteral("MAINCUSTLIST"));
+    if (m_dm.dtSales().isOpen())
+        DBGridSales->saveLayout(ini, QStringLiteral("MAINSALES"));
+}
+
+bool TFrmMain::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == logView && event->type() == QEvent::MouseButtonRelease) {
+        logViewClick();
+        return true;
+    }
+    if (watched == ui->ImageView && event->type() == QEvent::MouseButtonDblClick) {
+        btnCamClick();
+        return true;
+    }
+    if (event->type() == QEvent::FocusOut && (watched == DBGridCust || watched == DBGridSales)) {
+        // Stray characters typed into a grid must not become part of a later card.
+        FCardData.clear();
+    }
+    if (event->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (watched == ui->edtCardFind)
+            return edtCardFindKeyPress(key);
+        if (watched == DBGridCust || watched == DBGridSales)
+            return gridKeyPress(key);
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+bool TFrmMain::edtCardFindKeyPress(QKeyEvent *key)
+{
+    if (!isEnter(key))
+        return false;
+    const QString text = ui->edtCardFind->text();
+    if (text.isEmpty()) {
+        btnSalesClick();
+    } else if (text.size() == 4) {
+        // The last four digits of a telephone number.
+        ui->edtCardFind->clear();
+        m_menu.FindCustomer(text);
+    } else if (text.size() > 4) {
+        HandleTypedCard(text);
+    }
+    return true;
+}
+
+bool TFrmMain::gridKeyPress(QKeyEvent *key)
+{
+    if (isEnter(key)) {
+        const QString card = FCardData;
+        FCardData.clear();
+        m_cardDataPause.stop();
+        if (!card.isEmpty())
+            HandleTypedCard(card);
+        else
+            btnSalesClick();
+        return true;
+    }
+    const QString text = key->text();
+    if (!text.isEmpty() && text.at(0).isPrint() && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+        FCardData += text;
+        m_cardDataPause.start();
+        return false; // the grid may still use it to move
+    }
+    return false;
+}
+
+void TFrmMain::HandleTypedCard(const QString &text)
+{
+    // Card data typed by a keyboard-type reader; any other reader sends its cards by itself.
+    if (!m_reader || m_reader->Model() != QLatin1String("KBTYPE"))
+        return;
+    // Too short for the card settings, or nothing left after the cut: stray keys, not a card.
+    const QString cardNo = m_reader->cardNoFromTyped(text);
+    ui->edtCardFind->clear();
+    FCardData.clear();
+    if (cardNo.isEmpty() || text.size() < m_reader->TrimLeftStr() - 1 + m_reader->CardNoLength())
+        return;
+    selectCardCustomer(cardNo, m_reader->FindCustomerbyCard(cardNo));
+}
+
+void TFrmMain::startDevices()
+{
+    if (!m_dm.connected())
+        return;
+    const TSalerInfo &saler = salerInfo();
+    m_reader = new devices::TReaderInfo(m_paths.confFileName(), m_dm.Database(), this);
+    connect(m_reader, &devices::TReaderInfo::SendDataEvent, this,
+            [this](devices::TReaderInfo *, const QString &cardNo, int custId) { ReaderCardRead(cardNo, custId); });
+    connect(m_reader, &devices::DeviceObject::log, this, &TFrmMain::appendDeviceLog);
+    connect(m_reader, &devices::DeviceObject::notice, this, &MessageBox::notice, Qt::DirectConnection);
+    m_reader->Start();
+    if (m_reader->Model() == QLatin1String("TP3800")) {
+        m_reader->TP3800DisplayLCD(saler.FSangho, saler.FTel);
+        m_reader->Initialize();
+    }
+    const bool cardSales = m_reader->Ready() || m_reader->Model() == QLatin1String("KBTYPE");
+    cbCardSales->setEnabled(cardSales);
+    cbCardSales->setChecked(cardSales);
+
+    m_cid = new devices::TCidInfo(m_paths.confFileName(), m_dm.Database(), this);
+    connect(m_cid, &devices::TCidInfo::SendDataEvent, this,
+            [this](devices::TCidInfo *, const QDateTime &at, const QString &tel, int custId) {
+                CallerIdReceived(at, tel, custId);
+            });
+    connect(m_cid, &devices::DeviceObject::log, this, &TFrmMain::appendDeviceLog);
+    connect(m_cid, &devices::DeviceObject::notice, this, &MessageBox::notice, Qt::DirectConnection);
+    m_cid->Start();
+    dspReadnCid->setText(QStringLiteral("장비:%1:%2 CID:%3:%4")
+                             .arg(m_reader->Model(), m_reader->Comport(), m_cid->Model(), m_cid->Comport()));
+    if (m_cid->Ready()) {
+        ui->pnCidList->setFixedHeight(230);
+        try {
+            m_dm.dtCidList().open();
+        } catch (const AppError &e) {
+            MessageBox::error(this, QStringLiteral("오류 메세지"), e.message());
+        }
+        ui->pnCidList->show();
+    } else {
+        ui->pnCidList->hide();
+    }
+}
+
+void TFrmMain::appendDeviceLog(const QString &line)
+{
+    if (ui->pnLog->isVisible())
+        ui->Log->appendPlainText(line);
+}
+
+void TFrmMain::btnPetReadClick()
+{
+    if (m_reader)
+        m_reader->Initialize();
+}
+
+void TFrmMain::btnPetExitClick()
+{
+    if (m_reader)
+        m_reader->ExitCard();
+}
+
+void TFrmMain::DBGridDblClick()
+{
+    const Dataset &calls = m_dm.dtCidList();
+    if (!m_cid || !calls.isOpen() || calls.currentRow() < 0)
+        return;
+    const QString tel = calls.value(QStringLiteral("TEL")).toString();
+    const int custId = m_cid->FindCustomerbyTel(tel);
+    if (custId < 1)
+        CornerNotifier::showNotice(QStringLiteral(" 등록 고객 없음"), QStringLiteral("미등록 전화번호 입니다.\r\rTEL : ") + tel);
+    else
+        m_menu.FindCustomer(custId);
+}
+
+void TFrmMain::bringToFrontForDevice()
+{
+    if (isMinimized())
+        showNormal();
+    raise();
+    activateWindow();
+}
+
+void TFrmMain::CallerIdReceived(const QDateTime &readDateTime, const QString &tel, int custId)
+{
+    Dataset &calls = m_dm.dtCidList();
+    try {
+        if (!calls.isOpen())
+            calls.open();
+        calls.first();
+        calls.append();
+        calls.setValue(QStringLiteral("CALLTIME"), readDateTime);
+        calls.setValue(QStringLiteral("TEL"), tel);
+        calls.post();
+    } catch (const AppError &e) {
+        calls.cancel();
+        MessageBox::error(this, QStringLiteral("오류 메세지"), e.message());
+    }
+    if (custId < 1) {
+        CornerNotifier::showNotice(QStringLiteral(" 등록 고객 없음"),
+                                   QStringLiteral("미등록 전화번호 입니다.\r\rTEL : ") + tel);
+        return;
+    }
+    bringToFrontForDevice();
+    // The customer being served in an open form stays the current one.
+    if (!QApplication::activeModalWidget())
+        m_menu.FindCustomer(custId);
+}
+
+void TFrmMain::ReaderCardRead(const QString &cardNo, int custId)
+{
+    // A card read over an open form would start a second sale or a registration over it.
+    if (QApplication::activeModalWidget() || cardNo.trimmed().isEmpty())
+        return;
+    bringToFrontForDevice();
+    selectCardCustomer(cardNo, custId);
+}
+
+void TFrmMain::selectCardCustomer(const QString &cardNo, int custId)
+{
+    if (custId != 0) {
+        if (m_menu.FindCustomer(custId) && cbCardSales->isChecked())
+            btnSalesClick();
+        return;
+    }
+    if (MessageBox::show(this, QStringLiteral("신규 고객 등록"),
+                         QStringLiteral("미등록 카드 입니다.\r\n신규 고객으로 등록할까요?"), MessageBox::Icon::Question,
+                         QMessageBox::Yes | QMessageBox::No)
+        == QMessageBox::Yes)
+        m_menu.NewCustomer(cardNo);
+}
+
+void TFrmMain::runNavigationCommand(int command)
+{
+    switch (command) {
+    case 0:
+        if (!DoLogin())
+            QCoreApplication::exit(0);
+        break;
+    case 1:
+        close();
+        break;
+    case 2:
+        m_menu.LocalBackup();
+        // A failed backup may leave the list closed.
+        if (!m_dm.dtCustomer().isOpen())
+            m_menu.showListChange();
+        break;
+    case 3:
+        btnFindClick();
+        break;
+    case 4:
+        btnCustAddClick();
+        break;
+    default:
+        break;
+    }
+}
+
+void TFrmMain::btnCustDeleteClick()
+{
+    Dataset &customers = m_dm.dtCustomer();
+    if (!customers.isOpen() || customers.isEmpty())
+        return;
+    if (MessageBox::show(this, QStringLiteral("고객 삭제"), QStringLiteral("선택한 고객을 삭제할까요?"),
+                         MessageBox::Icon::Question, QMessageBox::Yes | QMessageBox::No)
+        != QMessageBox::Yes)
+        return;
+    const int row = customers.currentRow();
+    try {
+        customers.edit();
+        customers.setValue(QStringLiteral("DORMANCY"), 1);
+        customers.setValue(QStringLiteral("DORMTIME"), QDateTime::currentDateTime());
+        customers.setValue(QStringLiteral("LOGIN"), logInInfo().FUserName);
+        customers.post();
+    } catch (const AppError &e) {
+        customers.cancel();
+        MessageBox::error(this, QStringLiteral("오류 메세지"), e.message());
+        return;
+    }
+    // On the customer before it; then the list as the database has it.
+    Dataset &ledger = m_dm.dtSales();
+    ledger.disableControls();
+    customers.moveTo(std::max(0, std::min(row - 1, customers.rowCount() - 1)));
+    ledger.enableControls();
+    m_menu.showListChange();
+}
+
+void TFrmMain::btnCustInfoEditClick() {}
+
+void TFrmMain::btnRefreshClick()
+{
+    m_menu.showListChange();
+}
+
+void TFrmMain::btnSalesClick() {}
+
+void TFrmMain::btnInpayClick() {}
+
+void TFrmMain::btnPrePaidClick() {}
+
+void TFrmMain::btnCustAddClick() {}
+
+void TFrmMain::btnQuitClick()
+{
+    close();
+}
+
+void TFrmMain::btnFindClick() {}
+
+void TFrmMain::btnCamClick()
+{
+    Dataset &customers = m_dm.dtCustomer();
+    if (!customers.isOpen() || customers.isEmpty())
+        return;
+    const QString file = QFileDialog::getOpenFileName(this, QStringLiteral("사진 촬영 하기"), {},
+                                                      QStringLiteral("그림 파일 (*.jpg *.jpeg *.png *.bmp)"));
+    if (file.isEmpty())
+        return;
+    const QImage picture(file);
+    if (picture.isNull())
+        return;
+    const int custNo = customers.value(QStringLiteral("CUSTOMERIDNO")).toInt();
+    if (SaveCustomerPhoto(custNo, picture))
+        ShowCustomerPhoto(custNo);
+}
+
+void TFrmMain::DsImageViewDataChange()
+{
+    const Dataset &customers = m_dm.dtCustomer();
+    if (customers.isOpen() && customers.currentRow() >= 0)
+        ShowCustomerPhoto(customers.value(QStringLiteral("CUSTOMERIDNO")).toInt());
+    else
+        ui->ImageView->clear();
+}
+
+void TFrmMain::ShowCustomerPhoto(int custNo)
+{
+    ui->ImageView->clear();
+    Dataset &images = m_dm.dtImage();
+    try {
+        images.openFor({{QStringLiteral("CUSTOMERIDNO"), custNo}});
+        const QVariant jpeg = images.isEmpty() ? QVariant() : images.value(QStringLiteral("IMAGE"));
+        images.close();
+        QPixmap photo;
+        if (!jpeg.isNull() && photo.loadFromData(jpeg.toByteArray(), "JPEG"))
+            ui->ImageView->setPixmap(photo);
+    } catch (const AppError &) {
+        images.close();
+    }
+}
+
+bool TFrmMain::SaveCustomerPhoto(int custNo, const QImage &picture)
+{
+    if (picture.isNull())
+        return false;
+    Dataset &images = m_dm.dtImage();
+    try {
+        const QImage stretched = picture.scaled(240, 300, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                                     .convertToFormat(QImage::Format_RGB16);
+        QByteArray jpeg;
+        QBuffer buffer(&jpeg);
+        buffer.open(QIODevice::WriteOnly);
+        if (!stretched.save(&buffer, "JPEG", 90))
+            throw AppError(QStringLiteral("JPEG"));
+        images.openFor({{QStringLiteral("CUSTOMERIDNO"), custNo}});
+        if (images.isEmpty())
+            images.append();
+        else
+            images.edit();
+        images.setValue(QStringLiteral("IMGCUSTID"), custNo);
+        images.setValue(QStringLiteral("IMAGE"), jpeg);
+        images.post();
+        images.close();
+        return true;
+    } catch (const AppError &e) {
+        images.cancel();
+        images.close();
+        MessageBox::warning(this, appTitle(), QStringLiteral("사진 저장 에러 ") + e.message());
+        return false;
+    }
+}
+
+void TFrmMain::btnDeleteImageClick()
+{
+    Dataset &customers = m_dm.dtCustomer();
+    if (!customers.isOpen() || customers.isEmpty())
+        return;
+    Dataset &images = m_dm.dtImage();
+    try {
+        images.openFor({{QStringLiteral("CUSTOMERIDNO"), customers.value(QStringLiteral("CUSTOMERIDNO"))}});
+        if (!images.isEmpty()
+            && MessageBox::show(this, QStringLiteral("사진 삭제"), QStringLiteral("선택한 고객의 사진을 삭제할까요?"),
+                                MessageBox::Icon::Question, QMessageBox::Yes | QMessageBox::No)
+                == QMessageBox::Yes) {
+            images.remove();
+            ui->ImageView->clear();
+        }
+        images.close();
+    } catch (const AppError &e) {
+        images.close();
+        MessageBox::error(this, QStringLiteral("사진삭제 오류"), e.message());
+    }
+}
+
+void TFrmMain::btnSMSClick()
+{
+    TSendSms sms(m_paths, this);
+    sms.SendOneceSms(ui->dbCUSTNAME->text(), ui->dbHP->text());
+}
+
+void TFrmMain::logViewClick()
+{
+    ui->pnLog->setVisible(!ui->pnLog->isVisible());
+}
+
+void TFrmMain::PopupMenuPopup()
+{
+    const Dataset &ledger = m_dm.dtSales();
+    const bool hasRows = ledger.isOpen() && !ledger.isEmpty();
+    MenuEditSales->setEnabled(hasRows);
+    MenuDeleteSales->setEnabled(hasRows && logInInfo().FLevel == 1);
+}
+
+void TFrmMain::MenuEditSalesClick() {}
+
+void TFrmMain::MenuDeleteSalesClick()
+{
+    PopupMenuPopup();
+    if (MenuDeleteSales->isEnabled())
+        m_menu.DeleteSales();
 }

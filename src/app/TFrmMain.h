@@ -1,30 +1,130 @@
 #pragma once
 
+#include "TMyMenu.h"
+
 #include <QMainWindow>
+#include <QTimer>
+#include <memory>
 
+namespace Ui {
+class TFrmMain;
+}
 class AppPaths;
+class DbGrid;
+class NavigationBar;
+class QAction;
+class QCheckBox;
 class QLabel;
+class QMenu;
 class TDm;
+namespace devices {
+class TCidInfo;
+class TReaderInfo;
+} // namespace devices
 
-// The counter screen.
+// The counter screen: the customer list with the current customer's details and photo, its ledger,
+// the call list, the navigation bar, menus and status bar. Runs every command through the dispatcher.
 class TFrmMain : public QMainWindow
 {
     Q_OBJECT
 
 public:
     TFrmMain(TDm &dm, const AppPaths &paths, QWidget *parent = nullptr);
+    ~TFrmMain() override;
 
-    // Shows the login when the database is connected. False when it ended without a login ("종료", or a
-    // termination signal): the program is to end.
+    TMyMenu &menu() { return m_menu; }
+
+    // Shows the login when the database is connected, then applies the operator's rights. False when
+    // it ended without a login ("종료", or a termination signal): the program is to end.
     bool DoLogin();
+    // Enables or hides the commands by the operator's level.
+    void ApplyUserRights(bool usable);
     // Another start of the program asked for this window.
     void bringToFront();
+    // After the login: the card reader and the caller-ID device of the settings, with their events.
+    void startDevices();
+    devices::TReaderInfo *readerInfo() const { return m_reader; }
+    devices::TCidInfo *cidInfo() const { return m_cid; }
+
+    // The focus-search request: 1 clears and focuses the search box, 2 opens the notice window.
+    void WMFocusSearch(int param);
+    void ShowCustomerPhoto(int custNo);
+    bool SaveCustomerPhoto(int custNo, const QImage &picture);
+    void RestoreGridLayouts();
+    void SaveGridLayouts();
+
+    // A call announced by the caller-ID device: recorded in the call list; a known caller is selected
+    // unless a form is open, an unknown one announced in the corner.
+    void CallerIdReceived(const QDateTime &readDateTime, const QString &tel, int custId);
+    // A card read by the card reader: its customer selected (and the sales form opened when "카드 읽은 후
+    // 판매" is ticked), or, for an unknown card, a new registration offered. Ignored while a form is open.
+    void ReaderCardRead(const QString &cardNo, int custId);
+
+    // What the search box and the grids do with Enter (see the key handlers).
+    void HandleTypedCard(const QString &text);
+    const QString &cardData() const { return FCardData; }
+
+public slots:
+    void btnCustDeleteClick();
+    void btnCustInfoEditClick();
+    void btnRefreshClick();
+    void btnSalesClick();
+    void btnInpayClick();
+    void btnPrePaidClick();
+    void btnCustAddClick();
+    void btnQuitClick();
+    void btnFindClick();
+    void btnCamClick();
+    void btnDeleteImageClick();
+    void btnSMSClick();
+    void logViewClick();
+    void PopupMenuPopup();
+    void MenuEditSalesClick();
+    void MenuDeleteSalesClick();
+    void runNavigationCommand(int command);
+    void btnPetReadClick();
+    void btnPetExitClick();
+    void DBGridDblClick();
+    void appendDeviceLog(const QString &line);
+
+protected:
+    bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     void buildStatusBar();
+    void buildNavigationBar();
+    void buildGrids();
+    void connectCommands();
+    void FormShow();
+    bool edtCardFindKeyPress(QKeyEvent *key);
+    bool gridKeyPress(QKeyEvent *key);
+    bool commonKeyDown(QKeyEvent *key);
+    void DsImageViewDataChange();
+    void bringToFrontForDevice();
+    void selectCardCustomer(const QString &cardNo, int custId);
+    void showMemo();
 
+    std::unique_ptr<Ui::TFrmMain> ui;
     TDm &m_dm;
     const AppPaths &m_paths;
+    TMyMenu m_menu;
+    NavigationBar *FExBar = nullptr;
+    QCheckBox *cbCardSales = nullptr;
+    DbGrid *DBGridCust = nullptr;
+    DbGrid *DBGridSales = nullptr;
+    DbGrid *DBGrid = nullptr; // the call list
+    QMenu *PopupMenu = nullptr;
+    QAction *MenuEditSales = nullptr;
+    QAction *MenuDeleteSales = nullptr;
+    devices::TReaderInfo *m_reader = nullptr;
+    devices::TCidInfo *m_cid = nullptr;
+    QString FCardData;
+    QTimer m_cardDataPause;
+    bool m_shownOnce = false;
+
     QLabel *StatusIP = nullptr;
     QLabel *StatusDbConected = nullptr;
     QLabel *dspLogin = nullptr;

@@ -56,6 +56,8 @@ InstallSettings InstallSettings::loadOrCreate(const QString &fileName)
         {"SellerNotice", &InstallSettings::sellerNotice, {}},
         {"SellerBlog", &InstallSettings::sellerBlog, {}},
         {"Database", &InstallSettings::database, {}},
+        {"DatabaseUser", &InstallSettings::databaseUser, {}},
+        {"DatabasePassword", &InstallSettings::databasePassword, {}},
     };
     const QStringList present = ini.sectionKeys(kSection);
     for (const Field &f : fields) {

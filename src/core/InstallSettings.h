@@ -23,6 +23,10 @@ struct InstallSettings
     QString sellerNotice;
     QString sellerBlog;
     QString database; // empty: the embedded file; otherwise a server location "host/port:path"
+    QString databaseUser; // the server account (server locations only)
+    QString databasePassword;
+
+    bool usesServer() const { return !database.trimmed().isEmpty(); }
 
     // Reads the file, writing it with its defaults (and a fresh random cipher key) where the file or
     // a key is missing. The file's mode is set to 0600 whenever it is written.

@@ -6,7 +6,7 @@
 // window layer decides how it appears.
 struct Notice
 {
-    enum class Kind { Information, Warning, Error };
+    enum class Kind { Information, Warning, Error, Plain }; // Plain: no icon, under the application's title
     Kind kind = Kind::Information;
     QString caption;
     QString text;

@@ -92,12 +92,33 @@ bool TDm::CreateDatabaseFile()
     return true;
 }
 
+// For a server, why it failed: the account, the network or the database itself. Never the password.
+QString TDm::connectFailureReason(const AppError &e) const
+{
+    const auto *error = dynamic_cast<const fb::Error *>(&e);
+    if (!installSettings().usesServer() || !error)
+        return {};
+    if (error->isLoginRefused())
+        return QStringLiteral(
+            "\r\n\r\n서버가 계정을 받아들이지 않습니다. install.ini 의 DatabaseUser, DatabasePassword 를 "
+            "확인하세요.");
+    if (error->isServerUnreachable())
+        return QStringLiteral(
+            "\r\n\r\n데이터베이스 서버에 연결할 수 없습니다. 서버 주소와 포트, 네트워크를 확인하세요.");
+    if (error->isMissingDatabase())
+        return QStringLiteral("\r\n\r\n서버에 그 데이터베이스 파일이 없습니다.");
+    return QStringLiteral("\r\n\r\n") + error->message();
+}
+
 bool TDm::ConnectDatabase()
 {
     const QString location = databaseLocation();
     try {
         closeAll();
-        m_database->open(location);
+        const InstallSettings &install = installSettings();
+        m_database->open(location,
+                         install.usesServer() ? fb::Attachment::Account {install.databaseUser, install.databasePassword}
+                                              : fb::Attachment::Account {});
         m_lost = false;
         addSpeedIndexes();
         DatabaseAfterConnect();
@@ -105,9 +126,9 @@ bool TDm::ConnectDatabase()
         dtSales().open();
         dtPointRate().open();
         return true;
-    } catch (const AppError &) {
+    } catch (const AppError &e) {
         report(Notice::Kind::Warning, QStringLiteral("DB 접속 오류"),
-               QLatin1Char('"') + location + QStringLiteral("\" 에 연결 할 수가 없습니다."));
+               QLatin1Char('"') + location + QStringLiteral("\" 에 연결 할 수가 없습니다.") + connectFailureReason(e));
         closeAll();
         report(Notice::Kind::Warning, QStringLiteral("프로그램 종료"),
                QStringLiteral("프로그램을 종료합니다.\r\n\r\n다시 실행하세요."));

@@ -85,6 +85,7 @@ private:
     bool afterCustomerChange(const std::function<void()> &customerStep);
     void createDatasets();
     void addSpeedIndexes();
+    QString connectFailureReason(const AppError &e) const;
     void closeAll();
 
     AppPaths m_paths;

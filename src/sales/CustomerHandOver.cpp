@@ -57,4 +57,16 @@ LedgerRow ledgerRowOf(const Dataset &dtSales)
     return row;
 }
 
+LedgerEntry ledgerEntryOf(const Dataset &dtSales)
+{
+    LedgerEntry entry;
+    static_cast<LedgerRow &>(entry) = ledgerRowOf(dtSales);
+    entry.CashPay = money(dtSales, QStringLiteral("SCASHPAY"));
+    entry.CardPay = money(dtSales, QStringLiteral("SCARDPAY"));
+    entry.EtcPay = money(dtSales, QStringLiteral("SETCPAY"));
+    entry.goodsName = dtSales.value(QStringLiteral("SGOODSNAME")).toString();
+    entry.memo = dtSales.value(QStringLiteral("SBIGO")).toString();
+    return entry;
+}
+
 } // namespace sales

@@ -16,5 +16,7 @@ TCustInfo custInfoOf(const Dataset &dtCustomer, const Dataset &dtPointRate);
 
 // The ledger's current row as an edit or a deletion starts from it.
 LedgerRow ledgerRowOf(const Dataset &dtSales);
+// The same with what an edit form shows of it.
+LedgerEntry ledgerEntryOf(const Dataset &dtSales);
 
 } // namespace sales

@@ -115,12 +115,6 @@ QDateTime postingTime(const QDate &date)
     return QDateTime(date, QTime(now.hour(), now.minute(), now.second()));
 }
 
-QString weekdayLetter(const QDate &date)
-{
-    static const QString letters = QStringLiteral("일월화수목금토");
-    return letters.at(date.dayOfWeek() % 7);
-}
-
 // A NULL LASTORDER counts as earlier than any date.
 std::optional<QDate> laterLastOrder(const TCustInfo &custInfo, const QDate &date)
 {
@@ -167,6 +161,19 @@ void updateCustomer(fb::Transaction &tr, int custNo, const TotalsChange &change,
         throw PostingRefused(PostingRefused::CustomerMissing);
 }
 
+// A row dated on the customer's LASTORDER moved away or is gone: the date becomes that of the latest
+// row left (the registration date when none is). A later LASTORDER is left to the row that holds it.
+void lowerLastOrder(fb::Transaction &tr, int custNo, const QDate &rowDate)
+{
+    fb::Statement st(tr,
+                     QStringLiteral("UPDATE TB_CUSTOMER SET LASTORDER = COALESCE((SELECT MAX(CAST(SDATETIME "
+                                    "AS DATE)) FROM TB_SALES WHERE SCUSTIDNO = :CUSTOMERIDNO), REGDATE) "
+                                    "WHERE CUSTOMERIDNO = :CUSTOMERIDNO AND LASTORDER = :HELD"));
+    st.bind("CUSTOMERIDNO", custNo);
+    st.bind("HELD", rowDate);
+    st.execute();
+}
+
 // Firebird's overflow says "numeric value is out of range"; the operator gets to know which value.
 template <typename Work>
 auto refusingOverflow(Work &&work)
@@ -193,10 +200,10 @@ int Ledger::InsertSales(TCustInfo &custInfo, const TPayInfo &payInfo, const QDat
     return insertRow(kSaleKind, custInfo, payInfo, date, goodsName, memo, addGoodsCode, newCardIn);
 }
 
-void Ledger::UpdateSales(TCustInfo &custInfo, const TPayInfo &payInfo, const QDate &date, const QString &goodsName,
-                         const QString &memo, bool newCardIn)
+Currency Ledger::UpdateSales(TCustInfo &custInfo, const TPayInfo &payInfo, const QDate &date, const QString &goodsName,
+                             const QString &memo, bool newCardIn)
 {
-    updateRow(kSaleKind, custInfo, payInfo, date, goodsName, memo, newCardIn);
+    return updateRow(kSaleKind, custInfo, payInfo, date, goodsName, memo, newCardIn);
 }
 
 int Ledger::InsertInpay(TCustInfo &custInfo, const TPayInfo &payInfo, const QDate &date, const QString &memo,
@@ -205,10 +212,10 @@ int Ledger::InsertInpay(TCustInfo &custInfo, const TPayInfo &payInfo, const QDat
     return insertRow(kInpayKind, custInfo, payInfo, date, QStringLiteral("미수금 입금"), memo, false, newCardIn);
 }
 
-void Ledger::UpdateInpay(TCustInfo &custInfo, const TPayInfo &payInfo, const QDate &date, const QString &memo,
-                         bool newCardIn)
+Currency Ledger::UpdateInpay(TCustInfo &custInfo, const TPayInfo &payInfo, const QDate &date, const QString &memo,
+                             bool newCardIn)
 {
-    updateRow(kInpayKind, custInfo, payInfo, date, {}, memo, newCardIn);
+    return updateRow(kInpayKind, custInfo, payInfo, date, {}, memo, newCardIn);
 }
 
 int Ledger::InsertPrepaid(TCustInfo &custInfo, const TPayInfo &payInfo, const QDate &date, const QString &memo,
@@ -217,10 +224,10 @@ int Ledger::InsertPrepaid(TCustInfo &custInfo, const TPayInfo &payInfo, const QD
     return insertRow(kPrepaidKind, custInfo, payInfo, date, QStringLiteral("선불 입금"), memo, false, newCardIn);
 }
 
-void Ledger::UpdatePrepaid(TCustInfo &custInfo, const TPayInfo &payInfo, const QDate &date, const QString &memo,
-                           bool newCardIn)
+Currency Ledger::UpdatePrepaid(TCustInfo &custInfo, const TPayInfo &payInfo, const QDate &date, const QString &memo,
+                               bool newCardIn)
 {
-    updateRow(kPrepaidKind, custInfo, payInfo, date, {}, memo, newCardIn);
+    return updateRow(kPrepaidKind, custInfo, payInfo, date, {}, memo, newCardIn);
 }
 
 int Ledger::insertRow(const QString &kind, TCustInfo &custInfo, const TPayInfo &payInfo, const QDate &date,
@@ -270,21 +277,31 @@ int Ledger::insertRow(const QString &kind, TCustInfo &custInfo, const TPayInfo &
     });
 }
 
-void Ledger::updateRow(const QString &kind, TCustInfo &custInfo, const TPayInfo &payInfo, const QDate &date,
-                       const QString &goodsName, const QString &memo, bool newCardIn)
+Currency Ledger::updateRow(const QString &kind, TCustInfo &custInfo, const TPayInfo &payInfo, const QDate &date,
+                           const QString &goodsName, const QString &memo, bool newCardIn)
 {
-    refusingOverflow([&] {
+    return refusingOverflow([&] {
         const TPayInfo w = writtenAmounts(kind, payInfo);
         // An unchanged date keeps the stored time of day.
         const bool dateChanged = formats::dateToText(date) != payInfo.orgGdate;
         const bool isSale = kind == kSaleKind;
 
-        QStringList set {QStringLiteral("SCASHPAY = :SCASHPAY"), QStringLiteral("SCARDPAY = :SCARDPAY"),
-                         QStringLiteral("SETCPAY = :SETCPAY"),   QStringLiteral("SUSEPOINT = :SUSEPOINT"),
-                         QStringLiteral("SMIPAY = :SMIPAY"),     QStringLiteral("SBONUSPOINT = :SBONUSPOINT"),
-                         QStringLiteral("SBIGO = :SBIGO"),       QStringLiteral("SDAMDANG = :SDAMDANG")};
+        QStringList amounts {QStringLiteral("SCASHPAY"), QStringLiteral("SCARDPAY"), QStringLiteral("SETCPAY"),
+                             QStringLiteral("SUSEPOINT"), QStringLiteral("SMIPAY")};
         if (isSale)
-            set << QStringLiteral("SSALEPAY = :SSALEPAY") << QStringLiteral("SGOODSNAME = :SGOODSNAME");
+            amounts << QStringLiteral("SSALEPAY");
+        QStringList set, unchanged;
+        for (const QString &column : amounts) {
+            set << column + QStringLiteral(" = :") + column;
+            unchanged << column + QStringLiteral(" = :") + column; // the SET clause reads the old values
+        }
+        // The points were earned at the rates of their day: an edit that changes no amount (a memo,
+        // the goods name, the date) keeps them even when the grade's rates have changed since.
+        set << QStringLiteral("SBONUSPOINT = CASE WHEN %1 THEN SBONUSPOINT ELSE :SBONUSPOINT END")
+                   .arg(unchanged.join(QStringLiteral(" AND ")))
+            << QStringLiteral("SBIGO = :SBIGO") << QStringLiteral("SDAMDANG = :SDAMDANG");
+        if (isSale)
+            set << QStringLiteral("SGOODSNAME = :SGOODSNAME");
         if (dateChanged)
             set << QStringLiteral("SDATETIME = :SDATETIME") << QStringLiteral("SYOIL = :SYOIL");
 
@@ -295,8 +312,8 @@ void Ledger::updateRow(const QString &kind, TCustInfo &custInfo, const TPayInfo 
         const QString sql = QStringLiteral(
             "UPDATE TB_SALES SET %1 WHERE SALESIDNO = :SALESIDNO AND SGJONG = :SGJONG "
             "RETURNING OLD.SCUSTIDNO, OLD.SSALEPAY AS OLD_SSALEPAY, OLD.SMIPAY AS OLD_SMIPAY, "
-            "OLD.SBONUSPOINT AS OLD_SBONUSPOINT, OLD.SUSEPOINT AS OLD_SUSEPOINT, NEW.SSALEPAY, NEW.SMIPAY, "
-            "NEW.SBONUSPOINT, NEW.SUSEPOINT");
+            "OLD.SBONUSPOINT AS OLD_SBONUSPOINT, OLD.SUSEPOINT AS OLD_SUSEPOINT, OLD.SDATETIME AS OLD_SDATETIME, "
+            "NEW.SSALEPAY, NEW.SMIPAY, NEW.SBONUSPOINT, NEW.SUSEPOINT");
         fb::Statement update(tr, sql.arg(set.join(QStringLiteral(", "))));
         bindAmounts(update, w);
         update.bind("SBIGO", memo);
@@ -317,15 +334,21 @@ void Ledger::updateRow(const QString &kind, TCustInfo &custInfo, const TPayInfo 
         const int custNo = update.value("SCUSTIDNO").toInt();
         const TotalsChange change
             = effectOf(kind, storedAmounts(update, {})) - effectOf(kind, storedAmounts(update, "OLD_"));
+        const Currency points = update.value("SBONUSPOINT").value<Currency>();
+        const QDate oldDate = update.value("OLD_SDATETIME").toDateTime().date();
         update.close();
 
         // A sale of nobody stays nobody's: there are no totals to move.
-        if (kind != kSaleKind || custNo >= 1)
+        if (kind != kSaleKind || custNo >= 1) {
             updateCustomer(tr, custNo, change, laterLastOrder(custInfo, date), newCardIn);
+            if (dateChanged)
+                lowerLastOrder(tr, custNo, oldDate);
+        }
         scope.commit();
 
         if (newCardIn)
             ++custInfo.PetIssueCnt;
+        return points;
     });
 }
 
@@ -337,8 +360,8 @@ void Ledger::DeleteSales(const LedgerRow &row)
         // What is taken back is what was stored, read by the deletion itself: a second deletion of the
         // same row finds nothing and changes nothing.
         fb::Statement remove(tr,
-                             QStringLiteral("DELETE FROM TB_SALES WHERE SALESIDNO = :SALESIDNO RETURNING "
-                                            "SCUSTIDNO, SGJONG, SSALEPAY, SMIPAY, SBONUSPOINT, SUSEPOINT"));
+                             QStringLiteral("DELETE FROM TB_SALES WHERE SALESIDNO = :SALESIDNO RETURNING SCUSTIDNO, "
+                                            "SGJONG, SDATETIME, SSALEPAY, SMIPAY, SBONUSPOINT, SUSEPOINT"));
         remove.bind("SALESIDNO", row.SalesIdno);
         remove.execute();
         if (!remove.next())
@@ -346,10 +369,12 @@ void Ledger::DeleteSales(const LedgerRow &row)
         const int custNo = remove.value("SCUSTIDNO").toInt();
         const QString kind = remove.value("SGJONG").toString();
         const TotalsChange reversal = TotalsChange() - effectOf(kind, storedAmounts(remove, {}));
+        const QDate rowDate = remove.value("SDATETIME").toDateTime().date();
         remove.close();
         if (custNo >= 1) {
             try {
                 updateCustomer(tr, custNo, reversal);
+                lowerLastOrder(tr, custNo, rowDate);
             } catch (const PostingRefused &e) {
                 // A row whose customer is gone moves no totals; deleting it only tidies the ledger.
                 if (e.reason() != PostingRefused::CustomerMissing)

@@ -29,6 +29,10 @@ private:
 // A refusal throws an AppError (fb::Error with the database's text, PostingRefused, or
 // CurrencyRangeError); nothing is stored then and the records passed in are left as they were.
 //
+// An edit that changes no amount keeps the row's points; the Update functions return the points the
+// row holds afterwards. When an edit moves, or a deletion removes, the row dated on the customer's
+// LASTORDER, LASTORDER becomes the date of the latest row left (REGDATE when none is).
+//
 // date is the chosen date (the time of day is the clock's at posting), newCardIn says that the card
 // terminal holds a newly issued card, and the operator named on the row is the one logged in.
 class Ledger
@@ -39,16 +43,16 @@ public:
     // The Insert functions return the new row's SALESIDNO.
     int InsertSales(TCustInfo &custInfo, const TPayInfo &payInfo, const QDate &date, const QString &goodsName,
                     const QString &memo, bool addGoodsCode, bool newCardIn);
-    void UpdateSales(TCustInfo &custInfo, const TPayInfo &payInfo, const QDate &date, const QString &goodsName,
-                     const QString &memo, bool newCardIn);
+    Currency UpdateSales(TCustInfo &custInfo, const TPayInfo &payInfo, const QDate &date, const QString &goodsName,
+                         const QString &memo, bool newCardIn);
     int InsertInpay(TCustInfo &custInfo, const TPayInfo &payInfo, const QDate &date, const QString &memo,
                     bool newCardIn);
-    void UpdateInpay(TCustInfo &custInfo, const TPayInfo &payInfo, const QDate &date, const QString &memo,
-                     bool newCardIn);
+    Currency UpdateInpay(TCustInfo &custInfo, const TPayInfo &payInfo, const QDate &date, const QString &memo,
+                         bool newCardIn);
     int InsertPrepaid(TCustInfo &custInfo, const TPayInfo &payInfo, const QDate &date, const QString &memo,
                       bool newCardIn);
-    void UpdatePrepaid(TCustInfo &custInfo, const TPayInfo &payInfo, const QDate &date, const QString &memo,
-                       bool newCardIn);
+    Currency UpdatePrepaid(TCustInfo &custInfo, const TPayInfo &payInfo, const QDate &date, const QString &memo,
+                           bool newCardIn);
 
     // Deletes the row and takes its stored amounts back from its customer's totals.
     void DeleteSales(const LedgerRow &row);
@@ -56,8 +60,8 @@ public:
 private:
     int insertRow(const QString &kind, TCustInfo &custInfo, const TPayInfo &payInfo, const QDate &date,
                   const QString &goodsName, const QString &memo, bool addGoodsCode, bool newCardIn);
-    void updateRow(const QString &kind, TCustInfo &custInfo, const TPayInfo &payInfo, const QDate &date,
-                   const QString &goodsName, const QString &memo, bool newCardIn);
+    Currency updateRow(const QString &kind, TCustInfo &custInfo, const TPayInfo &payInfo, const QDate &date,
+                       const QString &goodsName, const QString &memo, bool newCardIn);
 
     fb::Attachment &m_attachment;
 };

@@ -16,4 +16,10 @@ TPayInfo payInfoForEdit(const LedgerRow &row)
     return pay;
 }
 
+QString weekdayLetter(const QDate &date)
+{
+    static const QString letters = QStringLiteral("일월화수목금토");
+    return letters.at(date.dayOfWeek() % 7);
+}
+
 } // namespace sales

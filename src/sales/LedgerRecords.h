@@ -59,7 +59,20 @@ struct LedgerRow
     Currency UsePoint;
 };
 
+// A ledger row as an edit form shows it.
+struct LedgerEntry : LedgerRow
+{
+    Currency CashPay;
+    Currency CardPay;
+    Currency EtcPay;
+    QString goodsName; // SGOODSNAME
+    QString memo; // SBIGO
+};
+
 // A fresh payment record set up to edit the given row.
 TPayInfo payInfoForEdit(const LedgerRow &row);
+
+// SYOIL of a date: "일" for Sunday through "토" for Saturday.
+QString weekdayLetter(const QDate &date);
 
 } // namespace sales

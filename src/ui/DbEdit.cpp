@@ -9,27 +9,40 @@
 #include <QScopedValueRollback>
 
 DbEdit::DbEdit(Dataset &dataset, const QString &field, QWidget *parent)
-    : QLineEdit(parent)
-    , m_dataset(dataset)
-    , m_field(field)
+    : DbEdit(parent)
 {
-    connect(&m_dataset, &Dataset::currentChanged, this, &DbEdit::showValue);
-    connect(&m_dataset, &Dataset::opened, this, &DbEdit::showValue);
-    connect(&m_dataset, &Dataset::closed, this, &DbEdit::showValue);
-    connect(&m_dataset, &Dataset::rowChanged, this, &DbEdit::showValue);
-    connect(&m_dataset, &Dataset::stateChanged, this, &DbEdit::showValue);
-    connect(&m_dataset, &Dataset::valueChanged, this, [this](const QString &f) {
+    bind(dataset, field);
+}
+
+DbEdit::DbEdit(QWidget *parent)
+    : QLineEdit(parent)
+{
+    connect(this, &QLineEdit::textEdited, this, &DbEdit::store);
+}
+
+void DbEdit::bind(Dataset &dataset, const QString &field)
+{
+    if (m_dataset)
+        disconnect(m_dataset, nullptr, this, nullptr);
+    m_dataset = &dataset;
+    m_field = field;
+    m_fittedTo = -2;
+    connect(m_dataset, &Dataset::currentChanged, this, &DbEdit::showValue);
+    connect(m_dataset, &Dataset::opened, this, &DbEdit::showValue);
+    connect(m_dataset, &Dataset::closed, this, &DbEdit::showValue);
+    connect(m_dataset, &Dataset::rowChanged, this, &DbEdit::showValue);
+    connect(m_dataset, &Dataset::stateChanged, this, &DbEdit::showValue);
+    connect(m_dataset, &Dataset::valueChanged, this, [this](const QString &f) {
         if (f.compare(m_field, Qt::CaseInsensitive) == 0)
             showValue();
     });
-    connect(this, &QLineEdit::textEdited, this, &DbEdit::store);
     showValue();
 }
 
 const Field *DbEdit::fieldInfo() const
 {
-    const int i = m_dataset.fieldIndex(m_field);
-    return i >= 0 ? &m_dataset.field(i) : nullptr;
+    const int i = m_dataset ? m_dataset->fieldIndex(m_field) : -1;
+    return i >= 0 ? &m_dataset->field(i) : nullptr;
 }
 
 void DbEdit::fitToField()
@@ -68,18 +81,18 @@ void DbEdit::fitToField()
 
 void DbEdit::showValue()
 {
-    if (m_storing)
+    if (m_storing || !m_dataset)
         return; // the edit this field itself started must not overwrite what is being typed
     fitToField();
-    setEnabled(m_dataset.isOpen() && (m_dataset.currentRow() >= 0 || m_dataset.state() == Dataset::State::Insert));
+    setEnabled(m_dataset->isOpen() && (m_dataset->currentRow() >= 0 || m_dataset->state() == Dataset::State::Insert));
     const Field *f = fieldInfo();
     if (!f) {
         setText({});
         return;
     }
-    const QVariant v = m_dataset.value(m_field);
-    setText(hasFocus() ? display::editText(*f, v, m_dataset.displayFormats())
-                       : display::text(*f, v, m_dataset.displayFormats()));
+    const QVariant v = m_dataset->value(m_field);
+    setText(hasFocus() ? display::editText(*f, v, m_dataset->displayFormats())
+                       : display::text(*f, v, m_dataset->displayFormats()));
 }
 
 void DbEdit::focusInEvent(QFocusEvent *event)
@@ -118,7 +131,7 @@ QVariant DbEdit::valueOf(const QString &text) const
     }
     case FieldKind::Date: {
         // A date is stored once it is a whole date; while being typed it is not one yet.
-        const QDate d = QDate::fromString(text.trimmed(), m_dataset.displayFormats().date);
+        const QDate d = QDate::fromString(text.trimmed(), m_dataset->displayFormats().date);
         return d.isValid() ? QVariant(d) : QVariant();
     }
     default:
@@ -128,9 +141,11 @@ QVariant DbEdit::valueOf(const QString &text) const
 
 void DbEdit::store(const QString &text)
 {
+    if (!m_dataset)
+        return;
     // What is being typed must not be overwritten by the change it makes.
     const QScopedValueRollback<bool> storing(m_storing, true);
-    if (m_dataset.state() == Dataset::State::Browse)
-        m_dataset.edit();
-    m_dataset.setValue(m_field, valueOf(text));
+    if (m_dataset->state() == Dataset::State::Browse)
+        m_dataset->edit();
+    m_dataset->setValue(m_field, valueOf(text));
 }

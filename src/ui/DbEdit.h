@@ -16,7 +16,10 @@ class DbEdit : public QLineEdit
 
 public:
     DbEdit(Dataset &dataset, const QString &field, QWidget *parent = nullptr);
+    // Unbound, for forms designed in Qt Designer: bind() it when the form is set up.
+    explicit DbEdit(QWidget *parent = nullptr);
 
+    void bind(Dataset &dataset, const QString &field);
     const QString &field() const { return m_field; }
 
 protected:
@@ -30,7 +33,7 @@ private:
     void store(const QString &text);
     QVariant valueOf(const QString &text) const;
 
-    Dataset &m_dataset;
+    Dataset *m_dataset = nullptr;
     QString m_field;
     bool m_storing = false;
     int m_fittedTo = -2; // the field kind the validator and length were set for

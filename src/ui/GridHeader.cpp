@@ -47,47 +47,66 @@ QSize GridHeader::sizeHint() const
 
 void GridHeader::paintSection(QPainter *painter, const QRect &rect, int section) const
 {
-    const int logicalIndex = section;
-    const QRect titles(rect.left(), rect.top(), rect.width(), titleHeight());
-    QString text = title(logicalIndex);
+    // Titles only; the filter row below them belongs to the filter fields. A two-level title's lower
+    // half is drawn here, its upper half, merged across its group, by paintEvent.
+    QRect cell(rect.left(), rect.top(), rect.width(), titleHeight());
+    QString text = title(section);
     const qsizetype bar = text.indexOf(QLatin1Char('|'));
-    auto drawCell = [&](const QRect &cell, const QString &label, const QRect &textArea) {
+    if (bar >= 0) {
+        const int half = cell.height() / 2;
+        cell.setTop(cell.top() + half);
+        text = text.mid(bar + 1);
+    }
+    QStyleOptionHeader opt;
+    initStyleOption(&opt);
+    opt.rect = cell;
+    opt.section = section;
+    opt.text = text;
+    opt.textAlignment = Qt::AlignCenter;
+    style()->drawControl(QStyle::CE_Header, &opt, painter, this);
+}
+
+void GridHeader::paintEvent(QPaintEvent *event)
+{
+    QHeaderView::paintEvent(event);
+    if (!hasTwoLevels())
+        return;
+    QPainter painter(viewport());
+    const int half = titleHeight() / 2;
+    // Neighbouring shown sections with the same upper text share one cell.
+    int v = 0;
+    while (v < count()) {
+        const int logical = logicalIndex(v);
+        const QString t = title(logical);
+        if (isSectionHidden(logical) || !t.contains(QLatin1Char('|'))) {
+            ++v;
+            continue;
+        }
+        const QString upper = t.section(QLatin1Char('|'), 0, 0);
+        int last = v;
+        while (last + 1 < count()) {
+            const int next = logicalIndex(last + 1);
+            if (isSectionHidden(next)) {
+                ++last;
+                continue;
+            }
+            const QString nt = title(next);
+            if (!nt.contains(QLatin1Char('|')) || nt.section(QLatin1Char('|'), 0, 0) != upper)
+                break;
+            ++last;
+        }
+        const int left = sectionViewportPosition(logical);
+        const int lastLogical = logicalIndex(last);
+        const int right = sectionViewportPosition(lastLogical) + sectionSize(lastLogical);
         QStyleOptionHeader opt;
         initStyleOption(&opt);
-        opt.rect = cell;
-        opt.section = logicalIndex;
+        opt.rect = QRect(left, 0, right - left, half);
+        opt.section = logical;
+        opt.text = upper;
         opt.textAlignment = Qt::AlignCenter;
-        style()->drawControl(QStyle::CE_HeaderSection, &opt, painter, this);
-        painter->save();
-        painter->setClipRect(cell);
-        painter->drawText(textArea.adjusted(3, 0, -3, 0), Qt::AlignCenter | Qt::TextSingleLine, label);
-        painter->restore();
-    };
-    if (bar < 0 || !hasTwoLevels()) {
-        drawCell(titles, text.remove(QLatin1Char('|')), titles);
-    } else {
-        const QString upper = text.left(bar);
-        const int half = titles.height() / 2;
-        // The upper cell spans the neighbours (in shown order) that carry the same upper text.
-        const int visual = visualIndex(section);
-        int first = visual, last = visual;
-        auto sameUpper = [&](int v) {
-            const int l = QHeaderView::logicalIndex(v);
-            return l >= 0 && !isSectionHidden(l) && title(l).section(QLatin1Char('|'), 0, 0) == upper
-                && title(l).contains(QLatin1Char('|'));
-        };
-        while (first > 0 && sameUpper(first - 1))
-            --first;
-        while (last < count() - 1 && sameUpper(last + 1))
-            ++last;
-        const int left = sectionViewportPosition(QHeaderView::logicalIndex(first));
-        const int right
-            = sectionViewportPosition(QHeaderView::logicalIndex(last)) + sectionSize(QHeaderView::logicalIndex(last));
-        const QRect span(left, titles.top(), right - left, half);
-        const QRect upperCell(rect.left(), titles.top(), rect.width(), half);
-        drawCell(upperCell, upper, span);
-        const QRect lower(rect.left(), titles.top() + half, rect.width(), titles.height() - half);
-        drawCell(lower, text.mid(bar + 1), lower);
+        opt.position = QStyleOptionHeader::Middle;
+        style()->drawControl(QStyle::CE_Header, &opt, &painter, this);
+        v = last + 1;
     }
 }
 

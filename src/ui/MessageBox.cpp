@@ -93,6 +93,9 @@ void notice(const Notice &n)
     case Notice::Kind::Error:
         error(nullptr, n.caption, n.text);
         break;
+    case Notice::Kind::Plain:
+        show(nullptr, n.caption, n.text, Icon::None);
+        break;
     }
 }
 

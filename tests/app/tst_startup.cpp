@@ -194,7 +194,8 @@ private slots:
         // Up and in its event loop: it answers an activation request.
         QTRY_VERIFY_WITH_TIMEOUT(folder.paths().databaseFileExists(), 10000);
         QLocalSocket probe;
-        QTRY_VERIFY_WITH_TIMEOUT((probe.connectToServer(folder.root() + QLatin1Char('/') + appTitle()), probe.waitForConnected(200)), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            (probe.connectToServer(folder.root() + QLatin1Char('/') + appTitle()), probe.waitForConnected(200)), 10000);
         probe.write("activate\n");
         QVERIFY(probe.waitForReadyRead(10000));
         QCOMPARE(probe.readLine(), QByteArray("done\n"));

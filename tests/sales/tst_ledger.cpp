@@ -148,15 +148,15 @@ class TestLedger : public QObject
         return ledger.InsertPrepaid(cust, pay, date, memo, newCardIn);
     }
 
-    static void edit(Ledger &ledger, const QString &kind, TCustInfo &cust, const TPayInfo &pay, const QDate &date,
-                     const QString &goodsName, const QString &memo, bool newCardIn = false)
+    // The points the edited row holds afterwards.
+    static Currency edit(Ledger &ledger, const QString &kind, TCustInfo &cust, const TPayInfo &pay, const QDate &date,
+                         const QString &goodsName, const QString &memo, bool newCardIn = false)
     {
         if (kind == kSaleKind)
-            ledger.UpdateSales(cust, pay, date, goodsName, memo, newCardIn);
-        else if (kind == kInpayKind)
-            ledger.UpdateInpay(cust, pay, date, memo, newCardIn);
-        else
-            ledger.UpdatePrepaid(cust, pay, date, memo, newCardIn);
+            return ledger.UpdateSales(cust, pay, date, goodsName, memo, newCardIn);
+        if (kind == kInpayKind)
+            return ledger.UpdateInpay(cust, pay, date, memo, newCardIn);
+        return ledger.UpdatePrepaid(cust, pay, date, memo, newCardIn);
     }
 
 private slots:
@@ -291,6 +291,16 @@ private slots:
                                                   << "10000 10000 0 0 0 0 500"
                                                   << "10000 10000 0 0 0 0 500"
                                                   << "0 0 0 0";
+        // Rates raised since the sale offer 800 points for the same amounts; a memo edit keeps the 500.
+        QTest::newRow("edit changing no amount keeps the points") << kSaleKind << int(Edit) << "10000 10000 0 0 0 0 500"
+                                                                  << "10000 10000 0 0 0 0 800"
+                                                                  << "10000 10000 0 0 0 0 500"
+                                                                  << "0 0 0 0";
+        QTest::newRow("edit moving an amount takes the new points")
+            << kSaleKind << int(Edit) << "10000 10000 0 0 0 0 500"
+            << "10000 8000 0 0 0 2000 800"
+            << "10000 8000 0 0 0 2000 800"
+            << "0 2000 300 0";
         QTest::newRow("deleted sale") << kSaleKind << int(Delete) << "10000 9800 0 0 200 0 500"
                                       << ""
                                       << ""
@@ -308,6 +318,11 @@ private slots:
                                         << "0 20000 0 0 0 -20000 1000"
                                         << "0 20000 0 0 0 -20000 1000"
                                         << "0 10000 -500 0";
+        QTest::newRow("payment edit changing no amount keeps the points")
+            << kInpayKind << int(Edit) << "0 30000 0 0 0 -30000 1500"
+            << "0 30000 0 0 0 -30000 3000"
+            << "0 30000 0 0 0 -30000 1500"
+            << "0 0 0 0";
         QTest::newRow("deleted payment") << kInpayKind << int(Delete) << "0 5000 0 0 0 -5000 250"
                                          << ""
                                          << ""
@@ -352,9 +367,11 @@ private slots:
         if (action != New) {
             before = totals(custNo);
             logInInfo().FUserName = QStringLiteral("박점원");
-            if (action == Edit)
-                edit(ledger, kind, cust, payInfo(edited, payInfoForEdit(ledgerRow(id))), date, "배추", "고친 메모");
-            else
+            if (action == Edit) {
+                const Currency points = edit(ledger, kind, cust, payInfo(edited, payInfoForEdit(ledgerRow(id))), date,
+                                             "배추", "고친 메모");
+                QCOMPARE(points, salesRow(id).value("SBONUSPOINT").value<Currency>());
+            } else
                 ledger.DeleteSales(ledgerRow(id));
         }
         const Totals after = totals(custNo);
@@ -430,6 +447,51 @@ private slots:
         QCOMPARE(totals(custNo).lastOrder, expected);
         QCOMPARE(totals(custNo).issuedCnt - before.issuedCnt, issued);
         QCOMPARE(cust.PetIssueCnt - petIssueCnt, issued);
+    }
+
+    // A row dated years ahead by mistake, corrected or deleted: LASTORDER follows the rows left.
+    void lastOrderFollowsTheLatestRow_data()
+    {
+        QTest::addColumn<QList<QDate>>("rows"); // the customer's ledger, by date
+        QTest::addColumn<QDate>("stored"); // LASTORDER before the action
+        QTest::addColumn<int>("acted"); // the row edited or deleted
+        QTest::addColumn<QDate>("movedTo"); // the edit's new date; null for a deletion
+        QTest::addColumn<QDate>("expected");
+
+        const QDate none, reg(2023, 5, 1), d1(2024, 3, 1), d5(2024, 3, 5), d9(2024, 3, 9), future(2029, 3, 1);
+        QTest::newRow("future row deleted") << QList<QDate> {d1, future} << future << 1 << none << d1;
+        QTest::newRow("last row deleted") << QList<QDate> {future} << future << 0 << none << reg;
+        QTest::newRow("another row on the same day stays") << QList<QDate> {d5, d5} << d5 << 1 << none << d5;
+        QTest::newRow("earlier row deleted") << QList<QDate> {d1, d5} << d5 << 0 << none << d5;
+        QTest::newRow("future date corrected") << QList<QDate> {d1, future} << future << 1 << d5 << d5;
+        QTest::newRow("corrected to before another row") << QList<QDate> {d5, future} << future << 1 << d1 << d5;
+        QTest::newRow("latest row moved later") << QList<QDate> {d1, d5} << d5 << 1 << d9 << d9;
+        QTest::newRow("same date kept") << QList<QDate> {d1, future} << future << 1 << future << future;
+        QTest::newRow("earlier row moved") << QList<QDate> {d1, d9} << d9 << 0 << d5 << d9;
+    }
+    void lastOrderFollowsTheLatestRow()
+    {
+        QFETCH(QList<QDate>, rows);
+        QFETCH(QDate, stored);
+        QFETCH(int, acted);
+        QFETCH(QDate, movedTo);
+        QFETCH(QDate, expected);
+
+        const int custNo = addCustomer(QDate());
+        TCustInfo cust = custInfo(custNo);
+        Ledger ledger(*m_att);
+        QList<int> ids;
+        for (const QDate &date : rows)
+            ids << ledger.InsertPrepaid(cust, payInfo("0 1000 0 0 0 0 1000"), date, "", false);
+        sql::exec(*m_att, "UPDATE TB_CUSTOMER SET LASTORDER = ?, REGDATE = '2023-05-01' WHERE CUSTOMERIDNO = ?",
+                  {stored, custNo});
+        cust = custInfo(custNo);
+        if (movedTo.isValid())
+            ledger.UpdatePrepaid(cust, payInfo("0 1000 0 0 0 0 1000", payInfoForEdit(ledgerRow(ids[acted]))), movedTo,
+                                 "", false);
+        else
+            ledger.DeleteSales(ledgerRow(ids[acted]));
+        QCOMPARE(totals(custNo).lastOrder, expected);
     }
 
     void saleForNoCustomerTouchesNoCustomer()

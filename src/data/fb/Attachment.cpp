@@ -118,12 +118,18 @@ std::unique_ptr<Attachment> Attachment::attach(const QString &location)
     return attachment;
 }
 
-void Attachment::open(const QString &location)
+void Attachment::open(const QString &location, const Account &account)
 {
     if (m_handle)
         throw Error(QStringLiteral("Database already connected"));
-    m_handle = openDatabase(location, &IProvider::attachDatabase<ThrowStatusWrapper>,
-                            [](Status &st, Dpb *dpb) { dpb->insertString(&st.w, isc_dpb_lc_ctype, "UTF8"); });
+    m_handle = openDatabase(location, &IProvider::attachDatabase<ThrowStatusWrapper>, [&](Status &st, Dpb *dpb) {
+        dpb->insertString(&st.w, isc_dpb_lc_ctype, "UTF8");
+        if (!account.user.isEmpty()) {
+            dpb->insertString(&st.w, isc_dpb_user_name, account.user.toUtf8().constData());
+            dpb->insertString(&st.w, isc_dpb_password, account.password.toUtf8().constData());
+            dpb->insertString(&st.w, isc_dpb_config, "WireCrypt = Enabled");
+        }
+    });
     m_lostReported = false;
 }
 

@@ -38,8 +38,16 @@ public:
     Attachment(const Attachment &) = delete;
     Attachment &operator=(const Attachment &) = delete;
 
-    // Connects this object (detached before) to the location.
-    void open(const QString &location);
+    // A server account; empty for the embedded engine, which takes no credentials.
+    struct Account
+    {
+        QString user;
+        QString password;
+    };
+
+    // Connects this object (detached before) to the location. With an account, the wire to the server
+    // is encrypted wherever the server allows it.
+    void open(const QString &location, const Account &account = {});
     void detach();
     bool connected() const { return m_handle != nullptr; }
     Firebird::IAttachment *handle() const;

@@ -32,6 +32,22 @@ bool Error::isLockConflict() const
         || hasCode(isc_lock_timeout);
 }
 
+bool Error::isLoginRefused() const
+{
+    return hasCode(isc_login);
+}
+
+bool Error::isServerUnreachable() const
+{
+    return hasCode(isc_network_error) || hasCode(isc_net_connect_err) || hasCode(isc_net_connect_listen_err)
+        || hasCode(isc_network_error);
+}
+
+bool Error::isMissingDatabase() const
+{
+    return hasCode(isc_io_error) && (hasCode(isc_io_open_err) || message().contains(QLatin1String("No such file")));
+}
+
 void setRoot(const QString &rootDir)
 {
     ::setenv("FIREBIRD", rootDir.toLocal8Bit().constData(), 1);

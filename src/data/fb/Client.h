@@ -27,6 +27,11 @@ public:
     bool isConnectionLost() const;
     // Another transaction holds the row (the lock wait ran out, or a conflicting update).
     bool isLockConflict() const;
+    // Why a server could not be reached: the account was refused, nobody answered, or there is no
+    // such database there.
+    bool isLoginRefused() const;
+    bool isServerUnreachable() const;
+    bool isMissingDatabase() const;
 
 private:
     std::vector<std::intptr_t> m_codes;

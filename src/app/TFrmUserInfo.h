@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QDialog>
+#include <memory>
+
+namespace Ui {
+class TFrmUserInfo;
+}
+namespace fb {
+class Transaction;
+}
+class AppPaths;
+class Dataset;
+class TDm;
+
+// Draws a picture stretched into the receipt logo: a 24-bit bitmap of 800 × 150 pixels. False when
+// the file is no picture or the bitmap cannot be written.
+bool writeLogo(const QString &pictureFile, const QString &logoFile);
+
+// "사업자 정보": the store's one business record (TB_USERINFO, NUM 1) and the receipt logo.
+class TFrmUserInfo : public QDialog
+{
+    Q_OBJECT
+
+public:
+    TFrmUserInfo(TDm &dm, const AppPaths &paths, QWidget *parent = nullptr);
+    ~TFrmUserInfo() override;
+
+    Dataset &dtUserInfo() { return *m_dataset; }
+    // Asks for the picture file; tests replace it.
+    std::function<QString()> chooseLogoFile;
+
+public slots:
+    void btnOkClick();
+    void btnCancelClick();
+    void btnLogoClick();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void FormCreate();
+
+    std::unique_ptr<Ui::TFrmUserInfo> ui;
+    TDm &m_dm;
+    const AppPaths &m_paths;
+    std::unique_ptr<fb::Transaction> TrUserInfo;
+    std::unique_ptr<Dataset> m_dataset;
+};

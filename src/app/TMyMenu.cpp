@@ -1,0 +1,184 @@
+#include "TMyMenu.h"
+
+#include "AppPaths.h"
+#include "CustomerHandOver.h"
+#include "Ledger.h"
+#include "MessageBox.h"
+#include "TDm.h"
+#include "TFrmAbout.h"
+#include "TFrmLocalBakup.h"
+#include "TFrmPointRate.h"
+#include "TFrmReaderCidSet.h"
+#include "TFrmUrlDownLoad.h"
+#include "TFrmUserInfo.h"
+#include "TFrmUserList.h"
+#include "WebPages.h"
+#include "fb/Statement.h"
+
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QUrl>
+
+TMyMenu::TMyMenu(QWidget *owner, TDm &dm, const AppPaths &paths)
+    : m_owner(owner)
+    , m_dm(dm)
+    , m_paths(paths)
+{
+}
+
+void TMyMenu::LocalBackup()
+{
+    ::LocalBackup(m_dm, m_paths, m_owner);
+}
+
+void TMyMenu::SetPointRate()
+{
+    TFrmPointRate form(m_dm, m_owner);
+    form.exec();
+}
+
+void TMyMenu::UserInfo()
+{
+    TFrmUserInfo form(m_dm, m_paths, m_owner);
+    form.exec();
+}
+
+void TMyMenu::UserList()
+{
+    TFrmUserList form(m_dm.Database(), m_owner);
+    form.exec();
+}
+
+void TMyMenu::Reader()
+{
+    TFrmReaderCidSet form(m_paths.confFileName(), m_owner);
+    form.exec();
+}
+
+void TMyMenu::About()
+{
+    TFrmAbout form(m_paths, m_owner);
+    form.exec();
+}
+
+bool TMyMenu::FindCustomer(int custNo)
+{
+    if (custNo <= 0)
+        return false;
+    try {
+        return m_dm.dtCustomer().locate(QStringLiteral("CUSTOMERIDNO"), custNo);
+    } catch (const AppError &e) {
+        MessageBox::error(m_owner, QStringLiteral("오류 메세지"), e.message());
+        return false;
+    }
+}
+
+bool TMyMenu::FindCustomer(const QString &)
+{
+    return false;
+}
+
+void TMyMenu::NewCustomer(const QString &) {}
+
+bool TMyMenu::salesAllowed()
+{
+    Dataset &customers = m_dm.dtCustomer();
+    if (!customers.isOpen() || customers.isEmpty())
+        return false;
+    // Counted on the server: the rate row may have been made by another screen meanwhile.
+    int rates = 0;
+    try {
+        fb::TransactionScope scope(m_dm.trQuery());
+        fb::Statement count(m_dm.trQuery(), QStringLiteral("SELECT COUNT(*) FROM TB_POINTRATE"));
+        count.execute();
+        count.next();
+        rates = count.value(0).toInt();
+        count.close();
+        scope.commit();
+    } catch (const AppError &e) {
+        MessageBox::error(m_owner, QStringLiteral("오류 메세지"), e.message());
+        return false;
+    }
+    if (rates == 0) {
+        MessageBox::error(m_owner, QStringLiteral("오류"), QStringLiteral("적립율 설정을 먼저 하시고, 판매하세요."));
+        return false;
+    }
+    return true;
+}
+
+void TMyMenu::DeleteSales()
+{
+    Dataset &ledger = m_dm.dtSales();
+    if (!ledger.isOpen() || ledger.currentRow() < 0)
+        return;
+    if (!MessageBox::confirm(m_owner, QStringLiteral("삭제 확인"),
+                             QStringLiteral("선택한 매출을 정말로 삭제하시겠습니까?")))
+        return;
+    try {
+        sales::Ledger(m_dm.Database()).DeleteSales(sales::ledgerRowOf(ledger));
+    } catch (const AppError &e) {
+        MessageBox::warning(m_owner, QStringLiteral("오류 메세지"), e.message());
+        return;
+    }
+    showCustomerChange();
+}
+
+void TMyMenu::showCustomerChange()
+{
+    m_dm.refreshCustomerAndLedger();
+}
+
+void TMyMenu::showListChange()
+{
+    m_dm.reopenCustomerAndLedger();
+}
+
+void TMyMenu::DownloadUtil()
+{
+    downloadCompanion(Companion::Utility, m_paths, m_owner);
+}
+
+void TMyMenu::ProgUpdate()
+{
+    const QString utility = m_paths.inProgramDir(QStringLiteral("KelvoUtil.exe"));
+    if (!QFile::exists(utility)) {
+        if (MessageBox::confirm(m_owner, QStringLiteral("확인"),
+                                QStringLiteral("켈보 유틸리티가 없습니다.\r\n다운받으겠습니까?")))
+            DownloadUtil();
+        return;
+    }
+    // The program folder's utility, by its full path; this program ends only once it runs, so that
+    // the utility can replace it.
+    const QString program = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+    if (!QProcess::startDetached(utility, {program}, m_paths.programDir())) {
+        MessageBox::error(m_owner, QStringLiteral("오류"),
+                          QStringLiteral("켈보 유틸리티를 실행할 수 없습니다.\r\n%1").arg(utility));
+        return;
+    }
+    QCoreApplication::exit(0);
+}
+
+void TMyMenu::Help()
+{
+    const QString help = m_paths.inProgramDir(QStringLiteral("kelvopnt.chm"));
+    if (QFile::exists(help)) {
+        QDesktopServices::openUrl(QUrl::fromLocalFile(help));
+        return;
+    }
+    if (MessageBox::confirm(m_owner, QStringLiteral("확인"),
+                            QStringLiteral("켈보 포인트관리 도움말 파일이  없습니다.\r\n다운받으겠습니까?")))
+        downloadCompanion(Companion::Help, m_paths, m_owner);
+}
+
+void TMyMenu::GotoBlog(const QString &url)
+{
+    openWebPage(QUrl::fromUserInput(url));
+}
+
+void TMyMenu::GotoSellerHome(const QString &url)
+{
+    openWebPage(QUrl::fromUserInput(url));
+}

@@ -1,0 +1,184 @@
+#include "PostingForm.h"
+
+#include "CardTerminal.h"
+#include "FieldKeys.h"
+#include "FocusSearchEvent.h"
+#include "IniFile.h"
+#include "Ledger.h"
+#include "MessageBox.h"
+#include "NumEdit.h"
+#include "Payments.h"
+#include "RunRecords.h"
+#include "TDm.h"
+#include "TMiniPrnter.h"
+
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QShowEvent>
+
+namespace {
+
+const QString kErrorCaption = QStringLiteral("오류 메세지");
+
+} // namespace
+
+PostingForm::PostingForm(TDm &dm, const AppPaths &paths, CardTerminal *terminal, QObject *mainWindow, QWidget *parent)
+    : QDialog(parent)
+    , m_dm(dm)
+    , m_paths(paths)
+    , m_terminal(terminal)
+    , m_mainWindow(mainWindow)
+    , m_printReceipt(
+          [paths](const TPrnInfo &info, const QString &goodsName) { TMiniPrnter(paths).DoMiniPrnter(info, goodsName); })
+    , m_keys(new FieldKeys([this](bool next) { focusNextPrevChild(next); }, this))
+{
+}
+
+void PostingForm::setCommonWidgets(QDateEdit *edtDate, QCheckBox *chkPrn)
+{
+    m_edtDate = edtDate;
+    m_chkPrn = chkPrn;
+    m_edtDate->setDate(QDate::currentDate());
+}
+
+void PostingForm::prepareEdit(const sales::LedgerEntry &row)
+{
+    PayInfo = sales::payInfoForEdit(row);
+    m_edtDate->setDate(row.dateTime.date());
+}
+
+void PostingForm::ApplyPayment()
+{
+    // Five Enter presses from an empty field would otherwise count a purchase of nothing.
+    if (!PayInfo.isEdit && sales::hasNoAmount(PayInfo)) {
+        MessageBox::warning(this, QStringLiteral("금액 확인"),
+                            QStringLiteral("금액이 입력되지 않았습니다.\r\n금액을 입력한 뒤 결제하세요."));
+        return;
+    }
+    try {
+        sales::Ledger ledger(m_dm.Database());
+        postToLedger(ledger, m_terminal && m_terminal->PetNewCardIN());
+    } catch (const AppError &e) {
+        MessageBox::error(this, kErrorCaption, e.message());
+        return;
+    }
+    if (m_chkPrn->isChecked())
+        PrintReceipt();
+    WriteCardInfo();
+    accept();
+}
+
+bool PostingForm::confirmPointsBeyondBalance(Currency points)
+{
+    if (CustInfo.orgBonusPoint >= points)
+        return true;
+    return MessageBox::show(this, QStringLiteral("적립금 차감 확인"),
+                            QStringLiteral("적립금액이 부족합니다.\r\n결제 하시겠습니까?\r\n적립금액=")
+                                + CustInfo.orgBonusPoint.format(0, true),
+                            MessageBox::Icon::Warning, QMessageBox::Yes | QMessageBox::No)
+        == QMessageBox::Yes;
+}
+
+QDate PostingForm::chosenDate() const
+{
+    return m_edtDate->date();
+}
+
+Currency PostingForm::amount(const TNumFloatEdit *field)
+{
+    return Currency::fromLongDouble(field->Value());
+}
+
+QDateTime PostingForm::postingDateTime() const
+{
+    const QTime now = QTime::currentTime();
+    const QDateTime chosen(m_edtDate->date(), QTime(now.hour(), now.minute(), now.second()));
+    return chosen.isValid() ? chosen : QDateTime::currentDateTime();
+}
+
+void PostingForm::PrintReceipt()
+{
+    Currency bonusPoint, misupay;
+    if (!m_dm.GetCustPointAndMisupay(CustInfo.CustNo, bonusPoint, misupay))
+        return;
+    TPrnInfo info;
+    info.FCust = true;
+    info.FCustCardNo = CustInfo.CardNo;
+    info.FCustName = CustInfo.CustName;
+    info.FMisu = misupay;
+    info.FBonusPoint = bonusPoint;
+    info.FSaleSumPay = PayInfo.Salepay;
+    info.FCashPay = PayInfo.CashPay;
+    info.FCardPay = PayInfo.CardPay;
+    info.FEtcPay = PayInfo.EtcPay;
+    info.FUsePoint = PayInfo.UsePoint;
+    info.FDamdang = logInInfo().FUserName;
+    info.FDateTime = postingDateTime();
+    try {
+        m_printReceipt(info, receiptGoodsName());
+    } catch (const AppError &e) {
+        MessageBox::error(this, kErrorCaption, e.message());
+    }
+}
+
+void PostingForm::WriteCardInfo()
+{
+    if (!m_terminal || !m_terminal->PetCardIN())
+        return;
+    Currency bonusPoint, misupay;
+    if (!m_dm.GetCustPointAndMisupay(CustInfo.CustNo, bonusPoint, misupay))
+        return;
+    const sales::CardAmounts amounts = sales::cardAmounts(PayInfo);
+    try {
+        m_terminal->WriteCard(CustInfo.CardNo, CustInfo.CustName, CustInfo.PetIssueCnt, m_edtDate->date(), rowKind(),
+                              amounts.salesPay, amounts.bonusPay, bonusPoint);
+    } catch (const CardTerminalError &e) {
+        MessageBox::error(this, e.caption(), e.message());
+    } catch (const AppError &e) {
+        MessageBox::error(this, kErrorCaption, e.message());
+    }
+}
+
+void PostingForm::FormShow()
+{
+    m_chkPrn->setChecked(
+        IniFile(m_paths.iniFileName()).readBool(QStringLiteral("PrnRecipt"), QStringLiteral("ENABLED"), false));
+}
+
+void PostingForm::FormClose()
+{
+    IniFile(m_paths.iniFileName())
+        .writeBool(QStringLiteral("PrnRecipt"), QStringLiteral("ENABLED"), m_chkPrn->isChecked());
+}
+
+void PostingForm::moveOnEnter(const QList<QWidget *> &fields)
+{
+    m_keys->watch(fields);
+}
+
+void PostingForm::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous()) {
+        m_closed = false;
+        FormShow();
+    }
+}
+
+void PostingForm::done(int result)
+{
+    if (!m_closed) {
+        m_closed = true;
+        FormClose();
+        postFocusSearch(m_mainWindow, 1);
+        // A card nobody wrote goes back to its owner.
+        if (result != QDialog::Accepted && m_terminal && m_terminal->PetCardIN()) {
+            try {
+                m_terminal->ExitCard();
+            } catch (const AppError &e) {
+                MessageBox::error(this, kErrorCaption, e.message());
+            }
+        }
+    }
+    QDialog::done(result);
+}

@@ -1,0 +1,87 @@
+#pragma once
+
+#include "AppPaths.h"
+#include "LedgerRecords.h"
+#include "Receipt.h"
+
+#include <QDialog>
+#include <functional>
+
+class CardTerminal;
+class FieldKeys;
+class QCheckBox;
+class QDateEdit;
+class TNumFloatEdit;
+class TDm;
+
+namespace sales {
+class Ledger;
+}
+
+// What the sales, payment and deposit forms share: the customer and payment records the dispatcher
+// hands them, the posting with its receipt and card write, and what happens when they close.
+//
+// After a committed posting the form always closes with OK, once any receipt or card error has been
+// shown: a form left open would post the same sale again at the next press of a payment button.
+class PostingForm : public QDialog
+{
+    Q_OBJECT
+
+public:
+    TCustInfo CustInfo;
+    TPayInfo PayInfo;
+
+    using ReceiptPrinter = std::function<void(const TPrnInfo &info, const QString &goodsName)>;
+    // By default the receipt printer of the device settings.
+    void setReceiptPrinter(ReceiptPrinter printer) { m_printReceipt = std::move(printer); }
+
+    // Shows the ledger row to be edited and keeps its stored values for the edit.
+    virtual void prepareEdit(const sales::LedgerEntry &row);
+
+protected:
+    // terminal and mainWindow may be null: no card terminal, nobody to take back the focus.
+    PostingForm(TDm &dm, const AppPaths &paths, CardTerminal *terminal, QObject *mainWindow, QWidget *parent);
+
+    // The widgets every one of these forms has, once its layout is set up.
+    void setCommonWidgets(QDateEdit *edtDate, QCheckBox *chkPrn);
+
+    // Stores PayInfo through the ledger (InsertX or UpdateX); an edit also takes back into PayInfo the
+    // points the row holds afterwards.
+    virtual void postToLedger(sales::Ledger &ledger, bool newCardIn) = 0;
+    // SGJONG of the form's rows, and the goods line of its receipt.
+    virtual QString rowKind() const = 0;
+    virtual QString receiptGoodsName() const = 0;
+
+    // Refuses an empty new posting; posts; prints the receipt when asked; writes the card; closes with
+    // OK. A refused posting shows why and leaves the form open as it was.
+    void ApplyPayment();
+    // Points beyond the balance the form opened with are spent only when the operator says so.
+    bool confirmPointsBeyondBalance(Currency points);
+    QDate chosenDate() const;
+    static Currency amount(const TNumFloatEdit *field);
+
+    virtual void FormShow();
+    virtual void FormClose();
+
+    // Enter moves on from these fields; in text fields Up and Down move as well (numeric fields do that
+    // themselves).
+    void moveOnEnter(const QList<QWidget *> &fields);
+    void showEvent(QShowEvent *event) override;
+    void done(int result) override;
+
+    TDm &m_dm;
+    AppPaths m_paths;
+    CardTerminal *m_terminal;
+
+private:
+    void PrintReceipt();
+    void WriteCardInfo();
+    QDateTime postingDateTime() const;
+
+    QObject *m_mainWindow;
+    QDateEdit *m_edtDate = nullptr;
+    QCheckBox *m_chkPrn = nullptr;
+    ReceiptPrinter m_printReceipt;
+    FieldKeys *m_keys;
+    bool m_closed = false;
+};

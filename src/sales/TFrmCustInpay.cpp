@@ -1,0 +1,67 @@
+#include "TFrmCustInpay.h"
+
+#include "Ledger.h"
+#include "Payments.h"
+#include "ui_TFrmCustInpay.h"
+
+TFrmCustInpay::TFrmCustInpay(TDm &dm, const AppPaths &paths, CardTerminal *terminal, QObject *mainWindow,
+                             QWidget *parent)
+    : PostingForm(dm, paths, terminal, mainWindow, parent)
+    , ui(std::make_unique<Ui::TFrmCustInpay>())
+{
+    ui->setupUi(this);
+    setCommonWidgets(ui->edtDate, ui->chkPrn);
+    for (TNumFloatEdit *field : {ui->edtCardpay, ui->edtCashpay, ui->edtEtcPay, ui->edtUsePoint})
+        field->setValue(0);
+    moveOnEnter({ui->edtCardpay, ui->edtCashpay, ui->edtEtcPay, ui->edtUsePoint, ui->edtBigo});
+    connect(ui->btnpay, &QPushButton::clicked, this, &TFrmCustInpay::btnpayClick);
+    connect(ui->btnPayCancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+TFrmCustInpay::~TFrmCustInpay() = default;
+
+void TFrmCustInpay::prepareEdit(const sales::LedgerEntry &row)
+{
+    PostingForm::prepareEdit(row);
+    ui->edtBigo->setText(row.memo);
+    ui->edtCashpay->setValue(row.CashPay.toLongDouble());
+    ui->edtCardpay->setValue(row.CardPay.toLongDouble());
+    ui->edtEtcPay->setValue(row.EtcPay.toLongDouble());
+    ui->edtUsePoint->setValue(row.UsePoint.toLongDouble());
+}
+
+void TFrmCustInpay::btnpayClick()
+{
+    const Currency points = amount(ui->edtUsePoint);
+    if (!confirmPointsBeyondBalance(points)) {
+        ui->edtUsePoint->setFocus();
+        return;
+    }
+    PayInfo = sales::receivablePayment(PayInfo, CustInfo, amount(ui->edtCashpay), amount(ui->edtCardpay),
+                                       amount(ui->edtEtcPay), points);
+    ApplyPayment();
+}
+
+void TFrmCustInpay::postToLedger(sales::Ledger &ledger, bool newCardIn)
+{
+    if (PayInfo.isEdit)
+        PayInfo.BonusPoint = ledger.UpdateInpay(CustInfo, PayInfo, chosenDate(), ui->edtBigo->text(), newCardIn);
+    else
+        ledger.InsertInpay(CustInfo, PayInfo, chosenDate(), ui->edtBigo->text(), newCardIn);
+}
+
+QString TFrmCustInpay::rowKind() const
+{
+    return sales::kInpayKind;
+}
+
+QString TFrmCustInpay::receiptGoodsName() const
+{
+    return QStringLiteral("미수금 입금");
+}
+
+void TFrmCustInpay::FormShow()
+{
+    PostingForm::FormShow();
+    ui->edtCardpay->setFocus();
+}

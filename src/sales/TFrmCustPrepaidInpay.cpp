@@ -1,0 +1,60 @@
+#include "TFrmCustPrepaidInpay.h"
+
+#include "Ledger.h"
+#include "Payments.h"
+#include "ui_TFrmCustPrepaidInpay.h"
+
+TFrmCustPrepaidInpay::TFrmCustPrepaidInpay(TDm &dm, const AppPaths &paths, CardTerminal *terminal, QObject *mainWindow,
+                                           QWidget *parent)
+    : PostingForm(dm, paths, terminal, mainWindow, parent)
+    , ui(std::make_unique<Ui::TFrmCustPrepaidInpay>())
+{
+    ui->setupUi(this);
+    setCommonWidgets(ui->edtDate, ui->chkPrn);
+    for (TNumFloatEdit *field : {ui->edtCardpay, ui->edtCashpay, ui->edtEtcPay})
+        field->setValue(0);
+    moveOnEnter({ui->edtCardpay, ui->edtCashpay, ui->edtEtcPay, ui->edtBigo});
+    connect(ui->btnpay, &QPushButton::clicked, this, &TFrmCustPrepaidInpay::btnpayClick);
+    connect(ui->btnPayCancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+TFrmCustPrepaidInpay::~TFrmCustPrepaidInpay() = default;
+
+void TFrmCustPrepaidInpay::prepareEdit(const sales::LedgerEntry &row)
+{
+    PostingForm::prepareEdit(row);
+    ui->edtBigo->setText(row.memo);
+    ui->edtCashpay->setValue(row.CashPay.toLongDouble());
+    ui->edtCardpay->setValue(row.CardPay.toLongDouble());
+    ui->edtEtcPay->setValue(row.EtcPay.toLongDouble());
+}
+
+void TFrmCustPrepaidInpay::btnpayClick()
+{
+    PayInfo = sales::prepaidPayment(PayInfo, amount(ui->edtCashpay), amount(ui->edtCardpay), amount(ui->edtEtcPay));
+    ApplyPayment();
+}
+
+void TFrmCustPrepaidInpay::postToLedger(sales::Ledger &ledger, bool newCardIn)
+{
+    if (PayInfo.isEdit)
+        PayInfo.BonusPoint = ledger.UpdatePrepaid(CustInfo, PayInfo, chosenDate(), ui->edtBigo->text(), newCardIn);
+    else
+        ledger.InsertPrepaid(CustInfo, PayInfo, chosenDate(), ui->edtBigo->text(), newCardIn);
+}
+
+QString TFrmCustPrepaidInpay::rowKind() const
+{
+    return sales::kPrepaidKind;
+}
+
+QString TFrmCustPrepaidInpay::receiptGoodsName() const
+{
+    return QStringLiteral("선불 입금");
+}
+
+void TFrmCustPrepaidInpay::FormShow()
+{
+    PostingForm::FormShow();
+    ui->edtCardpay->setFocus();
+}

@@ -1,0 +1,239 @@
+#include "CornerNotifier.h"
+#include "DbGrid.h"
+#include "DialogHook.h"
+#include "MessageBox.h"
+#include "NavigationBar.h"
+#include "RunRecords.h"
+#include "Sql.h"
+#include "TDm.h"
+#include "TFrmAbout.h"
+#include "TFrmMain.h"
+#include "TFrmPointRate.h"
+#include "TFrmUserInfo.h"
+#include "TFrmUserList.h"
+#include "TestFolder.h"
+
+#include <QAction>
+#include <QDir>
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
+
+namespace {
+
+void logInAs(const QString &name, int level)
+{
+    logInInfo().FLogined = true;
+    logInInfo().FUserName = name;
+    logInInfo().FLevel = level;
+}
+
+void addCustomer(TDm &dm, int id, const QString &name, const QString &hp = {})
+{
+    sql::exec(
+        dm.Database(),
+        "INSERT INTO TB_CUSTOMER (CUSTOMERIDNO, GROUPNAME, CUSTNAME, HP, TOTAMOUNT, BONUSPOINT, MISUPAY, REGDATE) "
+        "VALUES (?, '골드', ?, ?, ?, ?, ?, ?)",
+        {id, name, hp, id * 12000, id * 350, id % 2 ? 5000 : 0, QDate(2024, 1, id)});
+}
+
+} // namespace
+
+// The counter screen, driven through its widgets.
+class TestMainWindow : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<StartedDataModule> m_db;
+    std::unique_ptr<TFrmMain> m_window;
+
+    TDm &dm() { return m_db->dm(); }
+
+    TFrmMain &window()
+    {
+        if (!m_window) {
+            m_window = std::make_unique<TFrmMain>(dm(), m_db->folder.paths());
+            m_window->ApplyUserRights(true);
+        }
+        return *m_window;
+    }
+
+private slots:
+    void init()
+    {
+        m_db = std::make_unique<StartedDataModule>();
+        logInAs(QStringLiteral("마스터"), 1);
+    }
+    void cleanup()
+    {
+        m_window.reset();
+        m_db.reset();
+    }
+
+    void opensAtAUsableSize()
+    {
+        window().show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window()));
+        // The whole working area of the screen (this test screen is smaller than a counter's).
+        const QSize area = window().screen()->availableGeometry().size();
+        QVERIFY2(window().width() >= std::min(1024, area.width()) && window().height() >= std::min(700, area.height()),
+                 qPrintable(QStringLiteral("%1 x %2").arg(window().width()).arg(window().height())));
+    }
+
+    void restrictedOperatorSeesLess()
+    {
+        logInAs(QStringLiteral("점원"), 2);
+        window().ApplyUserRights(true);
+        auto *bar = window().findChild<NavigationBar *>();
+        for (int hidden : {5, 6, 10})
+            QVERIFY2(!bar->isItemShown(hidden), qPrintable(QString::number(hidden)));
+        for (int shown : {0, 2, 3, 4, 8, 9})
+            QVERIFY2(bar->isItemShown(shown), qPrintable(QString::number(shown)));
+        QVERIFY(!window().findChild<QAction *>("MenuCustReport")->isEnabled());
+        QVERIFY(window().findChild<QAction *>("MenuCustFind")->isEnabled());
+        QVERIFY(!window().findChild<QAction *>("MenuBackup")->isEnabled());
+        QVERIFY(!window().findChild<QPushButton *>("btnCustDelete")->isEnabled());
+        QVERIFY(window().findChild<QPushButton *>("btnSales")->isEnabled());
+        addCustomer(dm(), 1, QStringLiteral("가"));
+        sql::exec(dm().Database(), "INSERT INTO TB_SALES (SALESIDNO, SCUSTIDNO, SGJONG) VALUES (1, 1, '판매')");
+        dm().reopenCustomerAndLedger();
+        window().PopupMenuPopup();
+        QVERIFY(window().findChild<QAction *>("MenuEditSales")->isEnabled());
+        QVERIFY(!window().findChild<QAction *>("MenuDeleteSales")->isEnabled());
+        logInAs(QStringLiteral("마스터"), 1);
+        window().PopupMenuPopup();
+        QVERIFY(window().findChild<QAction *>("MenuDeleteSales")->isEnabled());
+    }
+
+    // The last customer made dormant: the list stays on the one before it, and so does the ledger.
+    void dormancyOfTheLastCustomer()
+    {
+        for (int id = 1; id <= 3; ++id)
+            addCustomer(dm(), id, QStringLiteral("고객%1").arg(id));
+        sql::exec(dm().Database(), "INSERT INTO TB_SALES (SALESIDNO, SCUSTIDNO, SGJONG) VALUES (20, 2, '판매')");
+        dm().reopenCustomerAndLedger();
+        window();
+        QVERIFY(dm().dtCustomer().locate("CUSTOMERIDNO", 3));
+        MessageBox::Script boxes;
+        boxes.answer(QMessageBox::Yes);
+        window().btnCustDeleteClick();
+        QCOMPARE(boxes.shown().size(), 1);
+        QCOMPARE(boxes.shown()[0].text, QStringLiteral("선택한 고객을 삭제할까요?"));
+        QCOMPARE(dm().dtCustomer().rowCount(), 2);
+        QCOMPARE(dm().dtCustomer().value("CUSTOMERIDNO").toInt(), 2);
+        QCOMPARE(dm().dtSales().rowCount(), 1);
+        QCOMPARE(dm().dtSales().value("SALESIDNO").toInt(), 20);
+        const auto stored
+            = sql::rows(dm().Database(), "SELECT DORMANCY, LOGIN FROM TB_CUSTOMER WHERE CUSTOMERIDNO = 3");
+        QCOMPARE(stored.first()["DORMANCY"].toInt(), 1);
+        QCOMPARE(stored.first()["LOGIN"].toString(), QStringLiteral("마스터"));
+    }
+
+    void photoIsStoredAs240By300Jpeg()
+    {
+        addCustomer(dm(), 1, QStringLiteral("가"));
+        dm().reopenCustomerAndLedger();
+        QImage picture(400, 300, QImage::Format_RGB32);
+        picture.fill(Qt::darkCyan);
+        QVERIFY(window().SaveCustomerPhoto(1, picture));
+        const QByteArray jpeg
+            = sql::scalar(dm().Database(), "SELECT IMAGE FROM TB_IMAGES WHERE IMGCUSTID = 1").toByteArray();
+        QImage stored;
+        QVERIFY(stored.loadFromData(jpeg, "JPEG"));
+        QCOMPARE(stored.size(), QSize(240, 300));
+        // A second picture replaces the first: one photo per customer.
+        QVERIFY(window().SaveCustomerPhoto(1, picture));
+        QCOMPARE(sql::scalar(dm().Database(), "SELECT COUNT(*) FROM TB_IMAGES WHERE IMGCUSTID = 1").toInt(), 1);
+        MessageBox::Script boxes;
+        boxes.answer(QMessageBox::Yes);
+        window().btnDeleteImageClick();
+        QCOMPARE(sql::scalar(dm().Database(), "SELECT COUNT(*) FROM TB_IMAGES").toInt(), 0);
+    }
+
+    void callsAreRecordedAndKnownCallersSelected()
+    {
+        for (int id = 1; id <= 3; ++id)
+            addCustomer(dm(), id, QStringLiteral("고객%1").arg(id), QStringLiteral("010-0000-000%1").arg(id));
+        dm().reopenCustomerAndLedger();
+        window();
+        const QDateTime at(QDate(2026, 12, 15), QTime(9, 30, 0));
+        window().CallerIdReceived(at, QStringLiteral("010-0000-0002"), 2);
+        QCOMPARE(dm().dtCustomer().value("CUSTOMERIDNO").toInt(), 2);
+
+        // While a form is open the call is recorded and the list stays on the customer being served.
+        DialogHook<QDialog> duringAForm([&](QDialog *form) {
+            window().CallerIdReceived(at.addSecs(60), QStringLiteral("010-0000-0003"), 3);
+            window().ReaderCardRead(QStringLiteral("1234567"), 3);
+            form->reject();
+        });
+        QDialog form(&window());
+        form.exec();
+        QVERIFY(duringAForm.fired());
+        QCOMPARE(dm().dtCustomer().value("CUSTOMERIDNO").toInt(), 2);
+        QCOMPARE(sql::scalar(dm().Database(), "SELECT COUNT(*) FROM TB_CALLLIST").toInt(), 2);
+        QCOMPARE(dm().dtCidList().value("TEL").toString(), QStringLiteral("010-0000-0003"));
+
+        // An unknown caller is announced in the corner.
+        window().CallerIdReceived(at.addSecs(120), QStringLiteral("02-555-1234"), 0);
+        const auto shown = CornerNotifier::shown();
+        QVERIFY(!shown.isEmpty());
+        QCOMPARE(shown.last()->title(), QStringLiteral(" 등록 고객 없음"));
+        QCOMPARE(shown.last()->text(), QStringLiteral("미등록 전화번호 입니다.\n\nTEL : 02-555-1234"));
+        QCOMPARE(dm().dtCustomer().value("CUSTOMERIDNO").toInt(), 2);
+    }
+
+    void commandsOpenTheirForms()
+    {
+        window();
+        DialogHook<TFrmUserList> users([](TFrmUserList *form) { form->reject(); });
+        window().findChild<QAction *>("MenuUserList")->trigger();
+        QVERIFY(users.fired());
+        DialogHook<TFrmPointRate> rates([](TFrmPointRate *form) { form->reject(); });
+        window().findChild<QAction *>("MenuPointRate")->trigger();
+        QVERIFY(rates.fired());
+        DialogHook<TFrmUserInfo> store([](TFrmUserInfo *form) { form->reject(); });
+        window().findChild<QAction *>("MenuUserInfo")->trigger();
+        QVERIFY(store.fired());
+        DialogHook<TFrmAbout> about([](TFrmAbout *form) { form->reject(); });
+        window().findChild<QAction *>("MenuAbout")->trigger();
+        QVERIFY(about.fired());
+    }
+
+    // Customers but no rate row: the rate message, nothing opens; no customers: nothing at all.
+    void salesNeedCustomersAndRates()
+    {
+        MessageBox::Script boxes;
+        QVERIFY(!window().menu().salesAllowed());
+        QVERIFY(boxes.shown().isEmpty());
+        addCustomer(dm(), 1, QStringLiteral("가"));
+        dm().reopenCustomerAndLedger();
+        QVERIFY(!window().menu().salesAllowed());
+        QCOMPARE(boxes.shown().size(), 1);
+        QCOMPARE(boxes.shown()[0].text, QStringLiteral("적립율 설정을 먼저 하시고, 판매하세요."));
+        QCOMPARE(boxes.shown()[0].icon, MessageBox::Icon::Error);
+        sql::exec(dm().Database(), "INSERT INTO TB_POINTRATE (NUM) VALUES (1)");
+        QVERIFY(window().menu().salesAllowed());
+    }
+
+    // A picture of the screen for the README (written when KELVO_RENDER_DIR is set).
+    void screenshot()
+    {
+        const QStringList names = {"김민준", "이서연", "박도윤", "최지우", "정하준", "강서윤"};
+        for (int i = 0; i < names.size(); ++i)
+            addCustomer(dm(), i + 1, names[i], QStringLiteral("010-12%1-56%2").arg(30 + i).arg(70 + i));
+        sql::exec(dm().Database(),
+                  "INSERT INTO TB_SALES (SALESIDNO, SCUSTIDNO, SGJONG, SDATETIME, SYOIL, SSALEPAY, "
+                  "SCASHPAY, SBONUSPOINT, SGOODSNAME, SDAMDANG) VALUES (1, 1, '판매', "
+                  "'2024-03-05 14:05:00', '화', 15000, 15000, 750, '김치 10kg', '마스터')");
+        dm().reopenCustomerAndLedger();
+        window().resize(1280, 800);
+        window().show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window()));
+        QVERIFY(window().findChild<DbGrid *>("DBGridCust")->model()->rowCount() == names.size());
+        if (qEnvironmentVariableIsSet("KELVO_RENDER_DIR"))
+            window().grab().save(qEnvironmentVariable("KELVO_RENDER_DIR") + "/main-window.png");
+    }
+};
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"
