@@ -1,13 +1,6 @@
 #include "CardNumbers.h"
 
-#include "AppPaths.h"
-#include "IniFile.h"
 #include "fb/Statement.h"
-
-int CardNoLength(const AppPaths &paths)
-{
-    return IniFile(paths.confFileName()).readInteger(QStringLiteral("READER"), QStringLiteral("LENGTH"), 7);
-}
 
 QString newCardNumber(qint64 serial, int length)
 {

@@ -3,16 +3,12 @@
 #include <QString>
 #include <QVariant>
 
-class AppPaths;
 namespace fb {
 class Attachment;
 }
 
 // Membership card numbers: how long they are, how new ones are made and typed ones completed, and
 // whether a number is already someone's.
-
-// Characters of a card number: "READER"/"LENGTH" of the device settings file, 7 when unset.
-int CardNoLength(const AppPaths &paths);
 
 // A new card number from a serial: "9" and the serial padded with zeros to length − 1 digits (a longer
 // serial is written in full).

@@ -1,7 +1,6 @@
 #include "CustomerCommands.h"
 
 #include "AppPaths.h"
-#include "CardNumbers.h"
 #include "FocusSearchEvent.h"
 #include "MessageBox.h"
 #include "RunRecords.h"
@@ -52,7 +51,7 @@ bool hasCustomers(TDm &dm)
 
 } // namespace
 
-void NewCustomer(TDm &dm, const AppPaths &paths, QWidget *owner, QObject *mainWindow, const QString &cardNo)
+void NewCustomer(TDm &dm, int cardNoLength, QWidget *owner, QObject *mainWindow, const QString &cardNo)
 {
     QInputDialog ask(owner);
     ask.setWindowTitle(QStringLiteral("신규 등록"));
@@ -64,7 +63,7 @@ void NewCustomer(TDm &dm, const AppPaths &paths, QWidget *owner, QObject *mainWi
         if (!nameMayBeRegistered(dm, owner, mainWindow, name))
             return;
     }
-    TFrmCustomInfo form(dm, CardNoLength(paths), mainWindow, owner);
+    TFrmCustomInfo form(dm, cardNoLength, mainWindow, owner);
     Dataset &customers = dm.dtCustomer();
     try {
         customers.append();
@@ -83,11 +82,11 @@ void NewCustomer(TDm &dm, const AppPaths &paths, QWidget *owner, QObject *mainWi
     form.exec();
 }
 
-void EditCustomer(TDm &dm, const AppPaths &paths, QWidget *owner, QObject *mainWindow)
+void EditCustomer(TDm &dm, int cardNoLength, QWidget *owner, QObject *mainWindow)
 {
     if (!hasCustomers(dm))
         return;
-    TFrmCustomInfo form(dm, CardNoLength(paths), mainWindow, owner);
+    TFrmCustomInfo form(dm, cardNoLength, mainWindow, owner);
     try {
         dm.dtCustomer().edit();
     } catch (const AppError &e) {
@@ -127,11 +126,11 @@ void ReCalculateDays(TDm &dm, QWidget *owner, QObject *mainWindow)
         dm.reopenCustomerAndLedger();
 }
 
-void ImportCustomers(TDm &dm, const AppPaths &paths, QWidget *owner, QObject *mainWindow)
+void ImportCustomers(TDm &dm, const AppPaths &paths, int cardNoLength, QWidget *owner, QObject *mainWindow)
 {
     if (logInInfo().FLevel != 1)
         return;
-    TFrmCustomerImport form(dm, paths.iniFileName(), CardNoLength(paths), mainWindow, owner);
+    TFrmCustomerImport form(dm, paths.iniFileName(), cardNoLength, mainWindow, owner);
     if (form.exec() == QDialog::Accepted)
         dm.reopenCustomerAndLedger();
 }

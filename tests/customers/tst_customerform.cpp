@@ -390,7 +390,7 @@ private slots:
         {
             DialogHook<QInputDialog> name(enterName);
             DialogHook<TFrmCustomInfo> record([](TFrmCustomInfo *f) { f->reject(); });
-            customers::NewCustomer(dm(), m_db.paths(), nullptr, &main, QStringLiteral("0000777"));
+            customers::NewCustomer(dm(), 7, nullptr, &main, QStringLiteral("0000777"));
             QVERIFY(name.fired());
             QVERIFY(!record.fired());
         }
@@ -406,7 +406,7 @@ private slots:
             QCOMPARE(f->findChild<QLineEdit *>("edtCustName")->text(), QStringLiteral("홍길동"));
             f->findChild<QPushButton *>("btnok")->click();
         });
-        customers::NewCustomer(dm(), m_db.paths(), nullptr, &main, QStringLiteral("0000777"));
+        customers::NewCustomer(dm(), 7, nullptr, &main, QStringLiteral("0000777"));
         QVERIFY(record.fired());
         const QVariantMap stored
             = sql::rows(m_db.db(), "SELECT * FROM TB_CUSTOMER WHERE CARDNO = ?", {"0000777"}).value(0);

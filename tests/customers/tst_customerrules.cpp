@@ -1,10 +1,7 @@
-#include "AppPaths.h"
 #include "BirthDates.h"
 #include "CardNumbers.h"
 #include "CustomerSearch.h"
-#include "IniFile.h"
 
-#include <QTemporaryDir>
 #include <QTest>
 
 class TestCustomerRules : public QObject
@@ -65,15 +62,6 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(QString, card);
         QCOMPARE(::completeCardNumber(typed, 7), card);
-    }
-
-    void cardNoLengthFromTheDeviceSettings()
-    {
-        QTemporaryDir dir;
-        const AppPaths paths(dir.path());
-        QCOMPARE(CardNoLength(paths), 7);
-        IniFile(paths.confFileName()).writeInteger("READER", "LENGTH", 4);
-        QCOMPARE(CardNoLength(paths), 4);
     }
 
     void searchConditionOrFirst_data()

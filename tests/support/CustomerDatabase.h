@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Customers.h"
 #include "Sql.h"
 #include "TestFolder.h"
 #include "fb/Attachment.h"
@@ -31,23 +32,8 @@ public:
     const AppPaths &paths() const { return m_started->folder.paths(); }
     QString file(const QString &name) const { return m_started->folder.root() + QLatin1Char('/') + name; }
 
-    // A customer with the given columns (GROUPNAME "실버" unless given); its number.
-    int insertCustomer(QVariantMap columns)
-    {
-        const int id
-            = sql::scalar(db(), QStringLiteral("SELECT GEN_ID(GEN_TB_CUSTOMER_IDNO, 1) FROM RDB$DATABASE")).toInt();
-        columns.insert(QStringLiteral("CUSTOMERIDNO"), id);
-        if (!columns.contains(QStringLiteral("GROUPNAME")))
-            columns.insert(QStringLiteral("GROUPNAME"), QStringLiteral("실버"));
-        QStringList marks;
-        for (int i = 0; i < columns.size(); ++i)
-            marks << QStringLiteral("?");
-        sql::exec(db(),
-                  QStringLiteral("INSERT INTO TB_CUSTOMER (%1) VALUES (%2)")
-                      .arg(columns.keys().join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
-                  columns.values());
-        return id;
-    }
+    // A customer with the given columns (defaults for the required ones); its number.
+    int insertCustomer(const QVariantMap &columns) { return sql::addCustomer(db(), columns); }
     // One customer's stored columns.
     QVariantMap customer(int id)
     {
