@@ -53,12 +53,30 @@ void FieldLink::store(const QVariant &value)
     m_dataset.setValue(m_field, value);
 }
 
-DbComboBox::DbComboBox(Dataset &dataset, const QString &field, const QStringList &items, bool editable, QWidget *parent)
+namespace {
+
+// A control takes one field for its life: binding again replaces the link.
+FieldLink *relink(FieldLink *old, Dataset &dataset, const QString &field, QWidget *control,
+                  std::function<void(const QVariant &)> showValue)
+{
+    delete old;
+    return new FieldLink(dataset, field, control, std::move(showValue));
+}
+
+} // namespace
+
+DbComboBox::DbComboBox(QWidget *parent)
     : QComboBox(parent)
 {
-    setEditable(editable);
-    addItems(items);
-    m_link = new FieldLink(dataset, field, this, [this, &dataset, field](const QVariant &v) {
+    connect(this, &QComboBox::currentTextChanged, this, [this](const QString &text) {
+        if (m_link)
+            m_link->store(text.isEmpty() ? QVariant() : QVariant(text));
+    });
+}
+
+void DbComboBox::bind(Dataset &dataset, const QString &field)
+{
+    m_link = relink(m_link, dataset, field, this, [this, &dataset, field](const QVariant &v) {
         const QString text = v.toString().trimmed();
         if (isEditable()) {
             const int i = dataset.fieldIndex(field);
@@ -70,34 +88,45 @@ DbComboBox::DbComboBox(Dataset &dataset, const QString &field, const QStringList
             setCurrentIndex(findText(text));
         }
     });
-    connect(this, &QComboBox::currentTextChanged, m_link,
-            [this](const QString &text) { m_link->store(text.isEmpty() ? QVariant() : QVariant(text)); });
     m_link->show();
 }
 
-DbCheckBox::DbCheckBox(Dataset &dataset, const QString &field, const QString &text, QWidget *parent)
-    : QCheckBox(text, parent)
+DbCheckBox::DbCheckBox(QWidget *parent)
+    : QCheckBox(parent)
 {
-    m_link = new FieldLink(dataset, field, this, [this](const QVariant &v) { setChecked(v.toInt() == 1); });
-    connect(this, &QCheckBox::toggled, m_link, [this](bool on) { m_link->store(on ? 1 : 0); });
+    connect(this, &QCheckBox::toggled, this, [this](bool on) {
+        if (m_link)
+            m_link->store(on ? 1 : 0);
+    });
+}
+
+void DbCheckBox::bind(Dataset &dataset, const QString &field)
+{
+    m_link = relink(m_link, dataset, field, this, [this](const QVariant &v) { setChecked(v.toInt() == 1); });
     m_link->show();
 }
 
-DbMemo::DbMemo(Dataset &dataset, const QString &field, QWidget *parent)
+DbMemo::DbMemo(QWidget *parent)
     : QPlainTextEdit(parent)
 {
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    m_link = new FieldLink(dataset, field, this, [this](const QVariant &v) {
+    connect(this, &QPlainTextEdit::textChanged, this, [this] {
+        if (m_link)
+            m_link->store(toPlainText());
+    });
+}
+
+void DbMemo::bind(Dataset &dataset, const QString &field)
+{
+    m_link = relink(m_link, dataset, field, this, [this](const QVariant &v) {
         if (toPlainText() != v.toString())
             setPlainText(v.toString());
     });
-    connect(this, &QPlainTextEdit::textChanged, m_link, [this] { m_link->store(toPlainText()); });
     m_link->show();
 }
 
-DbDateEdit::DbDateEdit(Dataset &dataset, const QString &field, QWidget *parent)
-    : DbEdit(dataset, field, parent)
-    , m_dataset(dataset)
+DbDateEdit::DbDateEdit(QWidget *parent)
+    : DbEdit(parent)
 {
     QAction *calendar
         = addAction(style()->standardIcon(QStyle::SP_FileDialogDetailedView), QLineEdit::TrailingPosition);
@@ -105,14 +134,22 @@ DbDateEdit::DbDateEdit(Dataset &dataset, const QString &field, QWidget *parent)
     connect(calendar, &QAction::triggered, this, &DbDateEdit::showCalendar);
 }
 
+void DbDateEdit::bind(Dataset &dataset, const QString &field)
+{
+    m_dataset = &dataset;
+    DbEdit::bind(dataset, field);
+}
+
 void DbDateEdit::showCalendar()
 {
+    if (!m_dataset)
+        return;
     auto *popup = new QWidget(this, Qt::Popup);
     popup->setAttribute(Qt::WA_DeleteOnClose);
     auto *calendar = new QCalendarWidget(popup);
     calendar->setObjectName(QStringLiteral("calendar"));
     calendar->setFirstDayOfWeek(Qt::Sunday);
-    const QDate shown = m_dataset.value(field()).toDate();
+    const QDate shown = m_dataset->value(field()).toDate();
     if (shown.isValid())
         calendar->setSelectedDate(shown);
     auto *layout = new QVBoxLayout(popup);
@@ -120,9 +157,9 @@ void DbDateEdit::showCalendar()
     layout->addWidget(calendar);
     connect(calendar, &QCalendarWidget::activated, this, [this, popup](const QDate &date) {
         popup->close();
-        if (m_dataset.state() == Dataset::State::Browse)
-            m_dataset.edit();
-        m_dataset.setValue(field(), date);
+        if (m_dataset->state() == Dataset::State::Browse)
+            m_dataset->edit();
+        m_dataset->setValue(field(), date);
         emit datePicked(date);
     });
     connect(calendar, &QCalendarWidget::clicked, calendar, &QCalendarWidget::activated);

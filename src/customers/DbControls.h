@@ -10,7 +10,8 @@
 
 class Dataset;
 
-// Data-aware controls beside DbEdit: each shows one field of its dataset's current row (again whenever
+// Data-aware controls beside DbEdit, made unbound (as a designed form makes them) and bound to a field
+// once the form is set up: each then shows one field of its dataset's current row (again whenever
 // the row, the dataset's state or the field changes) and stores what the operator enters into the edit
 // buffer, putting the dataset into edit mode. Posting or cancelling is up to the form.
 
@@ -49,11 +50,11 @@ class DbComboBox : public QComboBox
     Q_OBJECT
 
 public:
-    DbComboBox(Dataset &dataset, const QString &field, const QStringList &items, bool editable,
-               QWidget *parent = nullptr);
+    explicit DbComboBox(QWidget *parent = nullptr);
+    void bind(Dataset &dataset, const QString &field);
 
 private:
-    FieldLink *m_link;
+    FieldLink *m_link = nullptr;
 };
 
 // A check box over a 0/1 field.
@@ -62,10 +63,11 @@ class DbCheckBox : public QCheckBox
     Q_OBJECT
 
 public:
-    DbCheckBox(Dataset &dataset, const QString &field, const QString &text, QWidget *parent = nullptr);
+    explicit DbCheckBox(QWidget *parent = nullptr);
+    void bind(Dataset &dataset, const QString &field);
 
 private:
-    FieldLink *m_link;
+    FieldLink *m_link = nullptr;
 };
 
 // A multi-line text field.
@@ -74,10 +76,11 @@ class DbMemo : public QPlainTextEdit
     Q_OBJECT
 
 public:
-    DbMemo(Dataset &dataset, const QString &field, QWidget *parent = nullptr);
+    explicit DbMemo(QWidget *parent = nullptr);
+    void bind(Dataset &dataset, const QString &field);
 
 private:
-    FieldLink *m_link;
+    FieldLink *m_link = nullptr;
 };
 
 // A date field typed as text, with a calendar pop-up whose weeks start on Sunday.
@@ -86,7 +89,8 @@ class DbDateEdit : public DbEdit
     Q_OBJECT
 
 public:
-    DbDateEdit(Dataset &dataset, const QString &field, QWidget *parent = nullptr);
+    explicit DbDateEdit(QWidget *parent = nullptr);
+    void bind(Dataset &dataset, const QString &field);
 
     void showCalendar();
 
@@ -95,5 +99,5 @@ signals:
     void datePicked(const QDate &date);
 
 private:
-    Dataset &m_dataset;
+    Dataset *m_dataset = nullptr;
 };

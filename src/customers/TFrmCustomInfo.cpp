@@ -8,46 +8,21 @@
 #include "RunRecords.h"
 #include "TDm.h"
 #include "TPhoneDBEdit.h"
+#include "ui_TFrmCustomInfo.h"
 
-#include <QGridLayout>
-#include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QPushButton>
-#include <QTabWidget>
-#include <QVBoxLayout>
-
-namespace {
-
-template <typename W>
-W *named(W *widget, const char *name)
-{
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
-
-QPushButton *sideButton(const QString &text, const char *name, const QString &hint, QWidget *parent)
-{
-    auto *b = named(new QPushButton(text, parent), name);
-    b->setToolTip(hint);
-    b->setFocusPolicy(Qt::NoFocus);
-    b->setAutoDefault(false);
-    return b;
-}
-
-} // namespace
 
 TFrmCustomInfo::TFrmCustomInfo(TDm &dm, int cardNoLength, QObject *mainWindow, QWidget *parent)
     : QDialog(parent)
+    , ui(std::make_unique<Ui::TFrmCustomInfo>())
     , m_dm(dm)
     , m_customer(dm.dtCustomer())
     , m_cardNoLength(cardNoLength)
     , m_mainWindow(mainWindow)
 {
-    setObjectName(QStringLiteral("FrmCustomInfo"));
-    setWindowTitle(QStringLiteral("고객정보"));
-    buildControls();
-    setTabOrder();
+    ui->setupUi(this);
+    bindControls();
     watchChanges();
     FormCreate();
 }
@@ -57,152 +32,33 @@ TFrmCustomInfo::~TFrmCustomInfo()
     requestFocusSearch(m_mainWindow, 1);
 }
 
-void TFrmCustomInfo::buildControls()
+void TFrmCustomInfo::bindControls()
 {
     Dataset &ds = m_customer;
-    auto *form = new QGridLayout;
-    int row = 0;
-    auto label = [this](const char *text) { return new QLabel(QString::fromUtf8(text), this); };
-    auto edit = [this, &ds](const char *field, const char *name) {
-        return named(new DbEdit(ds, QLatin1String(field), this), name);
-    };
-    auto refuse = [this, &ds](const char *field, const char *name) {
-        auto *box = named(new DbCheckBox(ds, QLatin1String(field), QStringLiteral("수신 거부"), this), name);
-        box->setFocusPolicy(Qt::ClickFocus); // skipped by Tab
-        return box;
-    };
-    auto line = [](std::initializer_list<QWidget *> widgets, int stretchAt = 0) {
-        auto *l = new QHBoxLayout;
-        int i = 0;
-        for (QWidget *w : widgets)
-            l->addWidget(w, i++ == stretchAt ? 1 : 0);
-        return l;
-    };
+    const std::pair<DbEdit *, const char *> edits[]
+        = {{ui->edtCustName, "CUSTNAME"}, {ui->DBEdit15, "EMAIL"},      {ui->DBEdit3, "HOMEZIPCODE"},
+           {ui->DBEdit4, "HOMEJUSO1"},    {ui->DBEdit5, "HOMEJUSO2"},   {ui->DBEdit6, "YBIRTHDAY"},
+           {ui->edtCardNo, "CARDNO"},     {ui->DBEdit2, "CARNUMBER"},   {ui->DBEdit17, "TOTAMOUNT"},
+           {ui->DBEdit18, "MISUPAY"},     {ui->DBEdit19, "BONUSPOINT"}, {ui->DBEdit20, "ISSUEDCNT"},
+           {ui->DBEdit21, "ORDCNT"},      {ui->DBEdit22, "REGDATE"},    {ui->DBEdit23, "LASTORDER"}};
+    for (const auto &[edit, field] : edits)
+        edit->bind(ds, QLatin1String(field));
+    ui->DBBirthDay->bind(ds, QStringLiteral("BIRTHDAY"));
+    ui->GrComboBox->bind(ds, QStringLiteral("GROUPNAME"));
+    ui->DBBirthdaySL->bind(ds, QStringLiteral("BSL"));
+    ui->DBComboBox1->bind(ds, QStringLiteral("FM"));
+    ui->PhoneDBEdit1->bind(ds, QStringLiteral("HOMETEL"));
+    ui->edtHp->bind(ds, QStringLiteral("HP"));
+    ui->DBCheckBox2->bind(ds, QStringLiteral("DMSMS"));
+    ui->DBCheckBox1->bind(ds, QStringLiteral("DMEMAIL"));
+    ui->DBCheckBox3->bind(ds, QStringLiteral("DMPOST"));
+    ui->DBMemo1->bind(ds, QStringLiteral("MEMO1"));
 
-    GrComboBox = named(
-        new DbComboBox(ds, QStringLiteral("GROUPNAME"),
-                       {QStringLiteral("실버"), QStringLiteral("골드"), QStringLiteral("VIP"), QStringLiteral("VVIP")},
-                       true, this),
-        "GrComboBox");
-    GrComboBox->setMinimumContentsLength(6);
-    form->addWidget(label("그룹선택"), row, 0);
-    form->addLayout(line({GrComboBox, new QWidget(this)}, 1), row++, 1);
-
-    edtCustName = edit("CUSTNAME", "edtCustName");
-    form->addWidget(label("고객성명"), row, 0);
-    form->addWidget(edtCustName, row++, 1);
-
-    PhoneDBEdit1 = named(new TPhoneDBEdit(ds, QStringLiteral("HOMETEL"), this), "PhoneDBEdit1");
-    form->addWidget(label("자택전화"), row, 0);
-    form->addWidget(PhoneDBEdit1, row++, 1);
-
-    edtHp = named(new TPhoneDBEdit(ds, QStringLiteral("HP"), this), "edtHp");
-    form->addWidget(label("이동전화"), row, 0);
-    form->addLayout(line({edtHp, refuse("DMSMS", "DBCheckBox2")}), row++, 1);
-
-    form->addWidget(label("전자우편"), row, 0);
-    form->addLayout(line({edit("EMAIL", "DBEdit15"), refuse("DMEMAIL", "DBCheckBox1")}), row++, 1);
-
-    auto *btnZipFindHome = sideButton(QStringLiteral("검색"), "btnZipFindHome",
-                                      QStringLiteral("전체 우편번호에서 검색 자택  입력"), this);
-    auto *zip = edit("HOMEZIPCODE", "DBEdit3");
-    form->addWidget(label("자택주소"), row, 0);
-    form->addLayout(line({zip, btnZipFindHome, new QWidget(this), refuse("DMPOST", "DBCheckBox3")}, 2), row++, 1);
-    form->addWidget(edit("HOMEJUSO1", "DBEdit4"), row++, 1);
-    form->addWidget(edit("HOMEJUSO2", "DBEdit5"), row++, 1);
-
-    DBBirthDay = named(new DbDateEdit(ds, QStringLiteral("BIRTHDAY"), this), "DBBirthDay");
-    DBBirthdaySL
-        = named(new DbComboBox(ds, QStringLiteral("BSL"), {QStringLiteral("양"), QStringLiteral("음")}, false, this),
-                "DBBirthdaySL");
-    auto *thisYear = edit("YBIRTHDAY", "DBEdit6");
-    thisYear->setFocusPolicy(Qt::ClickFocus); // skipped by Tab
-    thisYear->setToolTip(QStringLiteral("금년생일"));
-    form->addWidget(label("생년월일"), row, 0);
-    form->addLayout(line({DBBirthDay, DBBirthdaySL, thisYear}, 3), row++, 1);
-
-    form->addWidget(label("성별"), row, 0);
-    form->addLayout(
-        line({named(new DbComboBox(ds, QStringLiteral("FM"), {QStringLiteral("남"), QStringLiteral("여")}, false, this),
-                    "DBComboBox1"),
-              new QWidget(this)},
-             1),
-        row++, 1);
-
-    edtCardNo = edit("CARDNO", "edtCardNo");
-    auto *btnNewCardNo = sideButton(QStringLiteral("카드번호 만들기"), "btnNewCardNo",
-                                    QStringLiteral("카드번호 자동으로 만들기 "), this);
-    auto *btnBarcode = sideButton(QStringLiteral(".."), "btnBarcode", QString(), this);
-    btnBarcode->setFixedWidth(btnBarcode->fontMetrics().horizontalAdvance(QStringLiteral("...")) + 16);
-    form->addWidget(label("카드"), row, 0);
-    form->addLayout(line({edtCardNo, btnNewCardNo, btnBarcode}), row++, 1);
-
-    form->addWidget(label("차번"), row, 0);
-    form->addWidget(edit("CARNUMBER", "DBEdit2"), row++, 1);
-    form->setRowStretch(row, 1);
-
-    // The running totals: kept by the ledger, corrected here by the master only.
-    tsTrade = named(new QWidget(this), "tsTrade");
-    auto *totals = new QGridLayout(tsTrade);
-    const char *const trade[][3] = {{"TOTAMOUNT", "매출합계", "DBEdit17"},  {"MISUPAY", "미수금액", "DBEdit18"},
-                                    {"BONUSPOINT", "적립잔액", "DBEdit19"}, {"ISSUEDCNT", "발급횟수", "DBEdit20"},
-                                    {"ORDCNT", "구매횟수", "DBEdit21"},     {"REGDATE", "등록일", "DBEdit22"},
-                                    {"LASTORDER", "최종구매", "DBEdit23"}};
-    for (int i = 0; i < 7; ++i) {
-        auto *e = named(new DbEdit(ds, QLatin1String(trade[i][0]), tsTrade), trade[i][2]);
-        if (i < 5)
-            e->setAlignment(Qt::AlignRight);
-        totals->addWidget(new QLabel(QString::fromUtf8(trade[i][1]), tsTrade), i, 0);
-        totals->addWidget(e, i, 1);
-    }
-    totals->setRowStretch(7, 1);
-    PageControl = named(new QTabWidget(this), "PageControl");
-    PageControl->addTab(tsTrade, QStringLiteral("거래정보"));
-
-    auto *right = new QVBoxLayout;
-    right->addWidget(label("메모"));
-    auto *memo = named(new DbMemo(ds, QStringLiteral("MEMO1"), this), "DBMemo1");
-    right->addWidget(memo, 1);
-    right->addWidget(PageControl, 1);
-
-    auto *columns = new QHBoxLayout;
-    columns->addLayout(form, 3);
-    columns->addLayout(right, 2);
-
-    btnok = named(new QPushButton(QStringLiteral("저장"), this), "btnok");
-    btnCancel = named(new QPushButton(QStringLiteral("닫기"), this), "btnCancel");
-    for (QPushButton *b : {btnok, btnCancel})
-        b->setAutoDefault(false);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(btnok);
-    buttons->addWidget(btnCancel);
-
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(columns);
-    layout->addLayout(buttons);
-    resize(760, 520);
-
-    connect(btnok, &QPushButton::clicked, this, &TFrmCustomInfo::btnokClick);
-    connect(btnCancel, &QPushButton::clicked, this, &TFrmCustomInfo::btnCancelClick);
-    connect(btnNewCardNo, &QPushButton::clicked, this, &TFrmCustomInfo::btnNewCardNoClick);
-    connect(btnBarcode, &QPushButton::clicked, this, &TFrmCustomInfo::btnBarcodeClick);
-    connect(btnZipFindHome, &QPushButton::clicked, this, &TFrmCustomInfo::btnZipFindHomeClick);
-}
-
-void TFrmCustomInfo::setTabOrder()
-{
-    const char *const order[]
-        = {"GrComboBox", "edtCustName",  "PhoneDBEdit1", "edtHp",    "DBEdit15",  "DBEdit3", "DBEdit4",  "DBEdit5",
-           "DBBirthDay", "DBBirthdaySL", "DBComboBox1",  "DBMemo1",  "edtCardNo", "DBEdit2", "DBEdit17", "DBEdit18",
-           "DBEdit19",   "DBEdit20",     "DBEdit21",     "DBEdit22", "DBEdit23",  "btnok",   "btnCancel"};
-    QWidget *previous = nullptr;
-    for (const char *name : order) {
-        auto *w = findChild<QWidget *>(QLatin1String(name));
-        if (previous)
-            QWidget::setTabOrder(previous, w);
-        previous = w;
-    }
+    connect(ui->btnok, &QPushButton::clicked, this, &TFrmCustomInfo::btnokClick);
+    connect(ui->btnCancel, &QPushButton::clicked, this, &TFrmCustomInfo::btnCancelClick);
+    connect(ui->btnNewCardNo, &QPushButton::clicked, this, &TFrmCustomInfo::btnNewCardNoClick);
+    connect(ui->btnBarcode, &QPushButton::clicked, this, &TFrmCustomInfo::btnBarcodeClick);
+    connect(ui->btnZipFindHome, &QPushButton::clicked, this, &TFrmCustomInfo::btnZipFindHomeClick);
 }
 
 void TFrmCustomInfo::watchChanges()
@@ -221,24 +77,24 @@ void TFrmCustomInfo::watchChanges()
     }
     for (auto *box : findChildren<DbCheckBox *>())
         connect(box, &QCheckBox::clicked, this, [this, box] { GrComboBoxChange(box); });
-    auto *memo = findChild<DbMemo *>(QStringLiteral("DBMemo1"));
+    DbMemo *memo = ui->DBMemo1;
     connect(memo, &QPlainTextEdit::textChanged, this, [this, memo] {
         if (memo->hasFocus())
             GrComboBoxChange(memo);
     });
-    connect(DBBirthDay, &DbDateEdit::datePicked, this, [this] { GrComboBoxChange(DBBirthDay); });
+    connect(ui->DBBirthDay, &DbDateEdit::datePicked, this, [this] { GrComboBoxChange(ui->DBBirthDay); });
 }
 
 void TFrmCustomInfo::FormCreate()
 {
     isCardChanged = false;
-    btnok->setEnabled(false);
-    tsTrade->setEnabled(logInInfo().FLevel == 1);
+    ui->btnok->setEnabled(false);
+    ui->tsTrade->setEnabled(logInInfo().FLevel == 1);
 }
 
 void TFrmCustomInfo::setSaveEnabled(bool enabled)
 {
-    btnok->setEnabled(enabled);
+    ui->btnok->setEnabled(enabled);
 }
 
 bool TFrmCustomInfo::editing() const
@@ -248,21 +104,21 @@ bool TFrmCustomInfo::editing() const
 
 void TFrmCustomInfo::GrComboBoxChange(QWidget *control)
 {
-    btnok->setEnabled(true);
-    if (control == edtCardNo)
+    ui->btnok->setEnabled(true);
+    if (control == ui->edtCardNo)
         isCardChanged = true;
     // This year's birthday follows the birth date as it follows the solar/lunar mark.
-    if (control == DBBirthDay || control == DBBirthdaySL)
+    if (control == ui->DBBirthDay || control == ui->DBBirthdaySL)
         DBBirthdaySLChange();
 }
 
 void TFrmCustomInfo::DBBirthdaySLChange()
 {
-    if (!editing() || !IsDateText(DBBirthDay->text()))
+    if (!editing() || !IsDateText(ui->DBBirthDay->text()))
         return;
-    const QString mark = DBBirthdaySL->currentText();
+    const QString mark = ui->DBBirthdaySL->currentText();
     if (mark == QStringLiteral("양") || mark == QStringLiteral("음")) {
-        QString birthday = DBBirthDay->text();
+        QString birthday = ui->DBBirthDay->text();
         birthday.remove(QLatin1Char(' '));
         const ThisYearDate day = GetThisYearDate(birthday, mark == QStringLiteral("음"));
         if (day.ok())
@@ -270,14 +126,14 @@ void TFrmCustomInfo::DBBirthdaySLChange()
         else
             MessageBox::error(this, QStringLiteral("오류"), day.message);
     }
-    btnok->setEnabled(true);
+    ui->btnok->setEnabled(true);
 }
 
 void TFrmCustomInfo::edtCardNoExit()
 {
     if (!editing())
         return;
-    const QString card = completeCardNumber(edtCardNo->text(), m_cardNoLength);
+    const QString card = completeCardNumber(ui->edtCardNo->text(), m_cardNoLength);
     if (card != m_customer.value(QStringLiteral("CARDNO")).toString())
         m_customer.setValue(QStringLiteral("CARDNO"), card);
 }
@@ -297,15 +153,15 @@ bool TFrmCustomInfo::cardTakenByAnother()
         // Unchecked is not unique: a card read would take whichever customer comes first.
         MessageBox::warning(this, QStringLiteral("카드 중복 확인 오류"), e.message());
     }
-    edtCardNo->setFocus();
+    ui->edtCardNo->setFocus();
     return true;
 }
 
 void TFrmCustomInfo::btnokClick()
 {
-    if (edtCardNo->hasFocus())
+    if (ui->edtCardNo->hasFocus())
         edtCardNoExit();
-    if (edtCustName->text().trimmed().isEmpty()) {
+    if (ui->edtCustName->text().trimmed().isEmpty()) {
         MessageBox::error(this, QStringLiteral("오류"), QStringLiteral("성명은 반드시 입력해야합니다."));
         return;
     }
@@ -317,7 +173,7 @@ void TFrmCustomInfo::btnokClick()
         MessageBox::error(this, QStringLiteral("오류 메세지"), e.message());
         return;
     }
-    btnok->setEnabled(false);
+    ui->btnok->setEnabled(false);
     accept();
 }
 
@@ -329,7 +185,7 @@ void TFrmCustomInfo::btnCancelClick()
 void TFrmCustomInfo::done(int result)
 {
     if (result != Accepted) {
-        if (btnok->isEnabled()
+        if (ui->btnok->isEnabled()
             && !MessageBox::confirm(this, QStringLiteral("종료 확인"),
                                     QStringLiteral("저장하지 않은 고객정보가 있습니다.\r\n그냥 종료 할까요?")))
             return;
@@ -341,7 +197,7 @@ void TFrmCustomInfo::done(int result)
 
 void TFrmCustomInfo::btnNewCardNoClick()
 {
-    if (!edtCardNo->text().isEmpty()
+    if (!ui->edtCardNo->text().isEmpty()
         && !MessageBox::confirm(this, QStringLiteral("카드번호 만들기 확인"),
                                 QStringLiteral("이미 카드번호가 존재합니다.\r\n새로 만들겠습니까?")))
         return;
@@ -350,16 +206,16 @@ void TFrmCustomInfo::btnNewCardNoClick()
         return; // the data module has told why; a number made of zeros would be nobody's card
     m_customer.setValue(QStringLiteral("CARDNO"), newCardNumber(serial, m_cardNoLength));
     isCardChanged = true;
-    btnok->setEnabled(true);
+    ui->btnok->setEnabled(true);
 }
 
 void TFrmCustomInfo::btnBarcodeClick()
 {
-    if (edtCardNo->text().isEmpty()) {
+    if (ui->edtCardNo->text().isEmpty()) {
         MessageBox::error(this, QStringLiteral("알림"), QStringLiteral("카드번호가 없습니다."));
         return;
     }
-    emit barcodeRequested(edtCardNo->text());
+    emit barcodeRequested(ui->edtCardNo->text());
 }
 
 void TFrmCustomInfo::btnZipFindHomeClick()
@@ -374,15 +230,14 @@ void TFrmCustomInfo::setHomeAddress(const QString &zipCode, const QString &line1
     m_customer.setValue(QStringLiteral("HOMEZIPCODE"), zipCode);
     m_customer.setValue(QStringLiteral("HOMEJUSO1"), line1);
     m_customer.setValue(QStringLiteral("HOMEJUSO2"), line2);
-    btnok->setEnabled(true);
-    auto *juso2 = findChild<DbEdit *>(QStringLiteral("DBEdit5"));
-    juso2->setFocus();
-    juso2->end(false);
+    ui->btnok->setEnabled(true);
+    ui->DBEdit5->setFocus();
+    ui->DBEdit5->end(false);
 }
 
 bool TFrmCustomInfo::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == edtCardNo && event->type() == QEvent::FocusOut)
+    if (watched == ui->edtCardNo && event->type() == QEvent::FocusOut)
         edtCardNoExit();
     if (event->type() != QEvent::KeyPress)
         return QDialog::eventFilter(watched, event);

@@ -1,15 +1,13 @@
 #pragma once
 
 #include <QDialog>
+#include <memory>
 
 class Dataset;
-class DbComboBox;
-class DbDateEdit;
-class DbEdit;
-class QPushButton;
-class QTabWidget;
 class TDm;
-class TPhoneDBEdit;
+namespace Ui {
+class TFrmCustomInfo;
+}
 
 // The customer record ("고객정보"): edits the current row of the data module's customer list, which
 // the caller has put into insert or edit mode, and posts or cancels it.
@@ -47,8 +45,7 @@ protected:
 
 private:
     void FormCreate();
-    void buildControls();
-    void setTabOrder();
+    void bindControls();
     void watchChanges();
     // A change the operator made in a control (changes made by code do not count).
     void GrComboBoxChange(QWidget *control);
@@ -57,21 +54,10 @@ private:
     bool editing() const;
     bool cardTakenByAnother();
 
+    std::unique_ptr<Ui::TFrmCustomInfo> ui;
     TDm &m_dm;
     Dataset &m_customer;
     int m_cardNoLength;
     QObject *m_mainWindow;
     bool isCardChanged = false;
-
-    DbComboBox *GrComboBox;
-    DbEdit *edtCustName;
-    TPhoneDBEdit *PhoneDBEdit1;
-    TPhoneDBEdit *edtHp;
-    DbEdit *edtCardNo;
-    DbDateEdit *DBBirthDay;
-    DbComboBox *DBBirthdaySL;
-    QTabWidget *PageControl;
-    QWidget *tsTrade;
-    QPushButton *btnok;
-    QPushButton *btnCancel;
 };

@@ -31,19 +31,21 @@ TPhoneDBEdit::TPhoneDBEdit(QWidget *parent)
 {
     setValidator(new PhoneShape(this));
     setInputMethodHints(Qt::ImhDigitsOnly);
+    connect(this, &QLineEdit::textEdited, this, [this](const QString &text) {
+        if (m_link)
+            m_link->store(text.isEmpty() ? QVariant() : QVariant(text));
+    });
 }
 
-TPhoneDBEdit::TPhoneDBEdit(Dataset &dataset, const QString &field, QWidget *parent)
-    : TPhoneDBEdit(parent)
+void TPhoneDBEdit::bind(Dataset &dataset, const QString &field)
 {
+    delete m_link;
     m_link = new FieldLink(dataset, field, this, [this, &dataset, field](const QVariant &v) {
         const int i = dataset.fieldIndex(field);
         if (i >= 0 && dataset.field(i).length > 0)
             setMaxLength(dataset.field(i).length);
         setText(v.toString());
     });
-    connect(this, &QLineEdit::textEdited, m_link,
-            [this](const QString &text) { m_link->store(text.isEmpty() ? QVariant() : QVariant(text)); });
     m_link->show();
 }
 
