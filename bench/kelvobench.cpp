@@ -8,6 +8,7 @@
 #include "GridProxy.h"
 #include "InstallSettings.h"
 #include "Ledger.h"
+#include "ReportLists.h"
 #include "TDm.h"
 #include "fb/Statement.h"
 #include "fb/Status.h"
@@ -339,6 +340,28 @@ int main(int argc, char *argv[])
     });
     line(QStringLiteral("filter them by a typed name (%1 shown)").arg(proxy.rowCount()), filterMs, 0);
 
+    // The sales report over one year of the ledger (about a third of its rows), as its window opens it.
+    fb::Transaction reportTr(dm.Database(), fb::Transaction::Mode::ReadOnly);
+    Dataset report(reportTr);
+    const reports::Period year {QDate(2022, 1, 1), QDate(2022, 12, 31)};
+    const auto reportMs = [&](reports::ListKind kind, bool whole) {
+        return medianMs(runs, [&] {
+            reports::openList(report, kind, year);
+            if (whole)
+                report.fetchAll();
+        });
+    };
+    const double monthlyMs = reportMs(reports::ListKind::MonthlySales, true);
+    line(QStringLiteral("sales report by month over a year (%1 months)").arg(report.rowCount()), monthlyMs, 0);
+    const double dailyMs = reportMs(reports::ListKind::DailySales, true);
+    line(QStringLiteral("sales report by day over a year (%1 days)").arg(report.rowCount()), dailyMs, 0);
+    const double detailFirstMs = reportMs(reports::ListKind::Sales, false);
+    line(QStringLiteral("sales report row by row over a year, first %1 rows on screen").arg(report.rowCount()),
+         detailFirstMs, 0);
+    const double detailWholeMs = reportMs(reports::ListKind::Sales, true);
+    line(QStringLiteral("  ... all %1 rows fetched").arg(report.rowCount()), detailWholeMs, 0);
+    report.close();
+
     dm.reopenCustomerAndLedger();
     settle(customers);
     const int peak = peakMib();
@@ -347,6 +370,7 @@ int main(int argc, char *argv[])
     out << "move_ms=" << move << " post_refresh_ms=" << postRefresh << " hp_lookup_ms=" << hp
         << " list_first_rows_ms=" << firstRows << " list_ratio=" << whole / rawWhole << " refresh_ms=" << refreshOnly
         << " start_ms=" << start << " peak_mib=" << peak << " grid_sort_ms=" << sortMs << " grid_filter_ms=" << filterMs
-        << "\n";
+        << " report_month_ms=" << monthlyMs << " report_day_ms=" << dailyMs << " report_rows_first_ms=" << detailFirstMs
+        << " report_rows_all_ms=" << detailWholeMs << "\n";
     return 0;
 }

@@ -5,11 +5,13 @@
 #include "FirebirdRoot.h"
 #include "InstallSettings.h"
 #include "LedgerCheck.h"
+#include "ListExport.h"
 #include "TDm.h"
 #include "fb/Attachment.h"
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QTextStream>
 
 namespace {
@@ -23,31 +25,71 @@ const char *const kUsage = "사용법: kelvopnt [옵션]\n"
                            "  --backup [폴더]     데이터베이스를 날짜 이름의 ZIP 파일로 백업합니다\n"
                            "                      (기본: 백업 설정의 폴더). 암호는 환경 변수\n"
                            "                      KELVO_BACKUP_PASSWORD 로 줍니다. 종료 코드: 0 성공, 1 실패.\n"
+                           "  --export 목록 파일 [--from yyyy-MM-dd] [--to yyyy-MM-dd]\n"
+                           "                      목록을 파일로 내보냅니다. 형식은 파일 확장자로 정합니다\n"
+                           "                      (txt, csv, htm, rtf, xls). 목록: customers (고객 등록 현황),\n"
+                           "                      receivables (미수 고객 현황), birthdays (기간 생일 고객 현황),\n"
+                           "                      sales (기간 매출 현황), daily-sales (기간 일별 매출 현황),\n"
+                           "                      monthly-sales (기간 월별 매출 현황), dormant (휴면고객목록).\n"
+                           "                      기간(--from, --to)은 birthdays 와 매출 목록에 쓰며, 주지 않으면\n"
+                           "                      이번 달입니다. 종료 코드: 0 성공, 1 실패.\n"
                            "  --help              이 설명을 보여 줍니다.\n";
 
-int checkLedger(const AppPaths &paths, QTextStream &out, QTextStream &err)
+// The program's existing database, attached; null after the reason was written.
+std::unique_ptr<fb::Attachment> attachExisting(const AppPaths &paths, QTextStream &err)
 {
     setInstallSettings(InstallSettings::loadOrCreate(paths.installFileName()));
     if (!data::prepareFirebirdRoot(paths)) {
         err << QStringLiteral("\"%1\" 폴더를 만들 수 없습니다.\n").arg(paths.firebirdRoot());
-        return 2;
+        return nullptr;
     }
     const QString location = databaseLocation(paths);
-    // Never creates a database: there would be nothing to check.
+    // Never creates a database: there would be nothing to read.
     if (installSettings().database.trimmed().isEmpty() && !QFile::exists(location)) {
         err << QStringLiteral("데이터베이스 파일이 없습니다: %1\n").arg(location);
-        return 2;
+        return nullptr;
     }
     try {
-        auto db = fb::Attachment::attach(location);
+        return fb::Attachment::attach(location);
+    } catch (const AppError &e) {
+        err << QStringLiteral("\"%1\" 에 연결 할 수가 없습니다.\n%2\n").arg(location, e.message());
+        return nullptr;
+    }
+}
+
+int checkLedger(const AppPaths &paths, QTextStream &out, QTextStream &err)
+{
+    const auto db = attachExisting(paths, err);
+    if (!db)
+        return 2;
+    try {
         const sales::LedgerCheck check = sales::checkLedger(*db);
         for (const QString &line : sales::describe(check))
             out << line << '\n';
         return check.clean() ? 0 : 1;
     } catch (const AppError &e) {
-        err << QStringLiteral("\"%1\" 에 연결 할 수가 없습니다.\n%2\n").arg(location, e.message());
+        err << e.message() << '\n';
         return 2;
     }
+}
+
+int exportList(const AppPaths &paths, const QStringList &arguments, QTextStream &out, QTextStream &err)
+{
+    reports::ExportRequest request;
+    QString error;
+    if (!reports::parseExportArguments(arguments, QDate::currentDate(), &request, &error)) {
+        err << error << '\n' << QString::fromUtf8(kUsage);
+        return 1;
+    }
+    const auto db = attachExisting(paths, err);
+    if (!db)
+        return 1;
+    if (!reports::exportList(*db, request, &error)) {
+        err << QStringLiteral("내보내기 실패 : ") << error << '\n';
+        return 1;
+    }
+    out << QFileInfo(request.fileName).absoluteFilePath() << '\n';
+    return 0;
 }
 
 } // namespace
@@ -70,6 +112,8 @@ std::optional<int> runCommandLine(int argc, char *argv[])
         return data::prepareFirebirdRoot(paths) ? 0 : 1;
     if (command == QLatin1String("--check-ledger") && args.size() == 1)
         return checkLedger(paths, out, err);
+    if (command == QLatin1String("--export"))
+        return exportList(paths, args.mid(1), out, err);
     if (command == QLatin1String("--backup"))
         return maintenance::runBackupCommand(paths, args.mid(1), out, err);
     err << QStringLiteral("알 수 없는 옵션: %1\n\n").arg(args.join(QLatin1Char(' '))) << QString::fromUtf8(kUsage);

@@ -139,6 +139,12 @@ public:
                 drawLine(texts, kind == ReportTable::Line::Footer);
         });
         finishPage();
+        if (m_options.lastPage) {
+            m_device.newPage();
+            ++m_page;
+            m_options.lastPage(*m_painter, QRectF(0, 0, m_device.width(), m_bottom));
+            finishPage();
+        }
         return m_page;
     }
 

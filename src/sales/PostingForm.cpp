@@ -170,7 +170,7 @@ void PostingForm::done(int result)
     if (!m_closed) {
         m_closed = true;
         FormClose();
-        postFocusSearch(m_mainWindow, 1);
+        requestFocusSearch(m_mainWindow, 1);
         // A card nobody wrote goes back to its owner.
         if (result != QDialog::Accepted && m_terminal && m_terminal->PetCardIN()) {
             try {

@@ -1,40 +1,8 @@
 #include "GridFooter.h"
 
-#include "Currency.h"
-#include "DisplayText.h"
-
 #include <QHeaderView>
 #include <QPainter>
 #include <functional>
-
-QVariant footerValue(const FooterCell &cell, const QAbstractItemModel &model, int column)
-{
-    switch (cell.kind) {
-    case FooterCell::Kind::Text:
-        return cell.text;
-    case FooterCell::Kind::Count:
-        return static_cast<qint64>(model.rowCount());
-    case FooterCell::Kind::Sum:
-        break;
-    }
-    Currency sum;
-    bool money = false;
-    for (int r = 0; r < model.rowCount(); ++r) {
-        const QVariant v = model.index(r, column).data(Qt::EditRole);
-        if (v.isNull())
-            continue;
-        if (v.typeId() == qMetaTypeId<Currency>()) {
-            money = true;
-            sum += v.value<Currency>();
-        } else if (v.typeId() == QMetaType::Double) {
-            money = true;
-            sum += Currency::fromLongDouble(v.toDouble());
-        } else {
-            sum += Currency::fromWhole(v.toLongLong());
-        }
-    }
-    return money ? QVariant::fromValue(sum) : QVariant(static_cast<qint64>(sum.roundedWhole()));
-}
 
 GridFooter::GridFooter(QHeaderView &header, QWidget *parent)
     : QWidget(parent)
@@ -70,14 +38,7 @@ void GridFooter::recompute(const QAbstractItemModel &model, const std::function<
         const int column = columnOfField(cell.field);
         if (column < 0)
             continue;
-        const QVariant v = footerValue(cell, model, column);
-        QString shown;
-        if (v.typeId() == qMetaTypeId<Currency>())
-            shown = display::formatNumber(v.value<Currency>(), QStringLiteral(","));
-        else if (v.typeId() == QMetaType::LongLong)
-            shown = display::formatNumber(Currency::fromWhole(v.toLongLong()), QStringLiteral(","));
-        else
-            shown = v.toString();
+        const QString shown = footerText(footerValue(cell, model, column));
         m_texts.insert({cell.row, column}, shown);
     }
     update();

@@ -1,26 +1,11 @@
 #pragma once
 
+#include "FooterCell.h"
+
 #include <QString>
-#include <QVariant>
 #include <QWidget>
 
-class QAbstractItemModel;
 class QHeaderView;
-
-// Footer rows under a grid's columns: a fixed text ("합계") or the sum or count of a column over the
-// rows the grid shows (after its filter). Sums add the values themselves, so money sums are exact.
-struct FooterCell
-{
-    enum class Kind { Text, Sum, Count };
-    int row = 0; // footer row, from 0
-    QString field; // the column it stands under
-    Kind kind = Kind::Text;
-    QString text; // for Text
-};
-
-// The value of a footer cell over the rows of the model (the grid's rows as shown): QString for a
-// text, Currency or qint64 for a sum, qint64 for a count.
-QVariant footerValue(const FooterCell &cell, const QAbstractItemModel &model, int column);
 
 class GridFooter : public QWidget
 {

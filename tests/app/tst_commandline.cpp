@@ -1,5 +1,6 @@
 #include "Sql.h"
 #include "TDm.h"
+#include "TestFiles.h"
 #include "TestFolder.h"
 #include "fb/Attachment.h"
 
@@ -38,9 +39,38 @@ private slots:
         TestFolder folder;
         const Run r = run(folder, {"--help"});
         QCOMPARE(r.exitCode, 0);
-        for (const char *option : {"--check-ledger", "--backup", "--help"})
+        for (const char *option : {"--check-ledger", "--backup", "--export", "--help", "customers", "receivables",
+                                   "birthdays", "sales", "daily-sales", "monthly-sales", "dormant"})
             QVERIFY2(r.out.contains(QLatin1String(option)), option);
         QCOMPARE(run(folder, {"--no-such-option"}).exitCode, 2);
+    }
+
+    void exportWritesAListOrSaysWhyNot()
+    {
+        TestFolder folder;
+        folder.createDatabase();
+        {
+            auto db = folder.attach();
+            sql::exec(
+                *db,
+                "INSERT INTO TB_CUSTOMER (CUSTOMERIDNO, GROUPNAME, CUSTNAME, MISUPAY) VALUES (1, '실버', '가', 1500)");
+            sql::exec(*db,
+                      "INSERT INTO TB_SALES (SALESIDNO, SCUSTIDNO, SGJONG, SDATETIME, SSALEPAY) "
+                      "VALUES (1, 1, '판매', '2024-02-29 23:59:00', 1500)");
+        }
+        const QString csv = folder.root() + QStringLiteral("/owing.csv");
+        Run r = run(folder, {"--export", "receivables", csv});
+        QCOMPARE(r.exitCode, 0);
+        QCOMPARE(r.out.trimmed(), csv);
+        QVERIFY(QString::fromUtf8(fileBytes(csv)).contains(QStringLiteral("합계,,")));
+        const QString xls = folder.root() + QStringLiteral("/months.xls");
+        r = run(folder, {"--export", "monthly-sales", xls, "--from", "2024-01-01", "--to", "2024-02-29"});
+        QCOMPARE(r.exitCode, 0);
+        QVERIFY(fileBytes(xls).startsWith(QByteArray::fromHex("d0cf11e0a1b11ae1"))); // a compound file
+        r = run(folder, {"--export", "goods", csv});
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY(r.err.contains(QStringLiteral("알 수 없는 목록")));
+        QCOMPARE(run(folder, {"--export", "sales", folder.root() + "/a.pdf"}).exitCode, 1);
     }
 
     void checkLedgerReportsDisagreementsAndChangesNothing()

@@ -199,18 +199,18 @@ private slots:
         const ReceiptLayout layout = receiptLayout(cashSale(), store(), QStringLiteral("아메리카노"));
         printReceipt(printer, layout, &logo);
 
-        const QList<PdfWord> words = pdfWords(file);
+        const QList<Word> words = readPdf(file).words;
         // Each line where the layout puts it: its words in order on the line's top, the first at 2 mm.
         const qreal pointsPerUnit = 72 / 254.0;
         int placed = 0;
         for (const ReceiptLine &line : layout.lines) {
-            QList<PdfWord> onLine;
+            QList<Word> onLine;
             std::copy_if(words.cbegin(), words.cend(), std::back_inserter(onLine),
-                         [&](const PdfWord &w) { return qAbs(w.box.top() - line.top * pointsPerUnit) < 0.5; });
+                         [&](const Word &w) { return qAbs(w.box.top() - line.top * pointsPerUnit) < 0.5; });
             std::sort(onLine.begin(), onLine.end(),
-                      [](const PdfWord &a, const PdfWord &b) { return a.box.left() < b.box.left(); });
+                      [](const Word &a, const Word &b) { return a.box.left() < b.box.left(); });
             QStringList texts;
-            for (const PdfWord &w : onLine)
+            for (const Word &w : onLine)
                 texts << w.text;
             QCOMPARE(texts, line.text.split(QLatin1Char(' '), Qt::SkipEmptyParts));
             QVERIFY(qAbs(onLine.first().box.left() - ReceiptLayout::kLeft * pointsPerUnit) < 0.5);
@@ -222,7 +222,7 @@ private slots:
         // amount 21 (the label's 12 and 9 blanks).
         auto leftOf = [&](const QString &text) {
             return std::find_if(words.cbegin(), words.cend(),
-                                [&](const PdfWord &w) {
+                                [&](const Word &w) {
                                     return w.text == text && qAbs(w.box.top() - 365 * pointsPerUnit) < 0.5;
                                 })
                 ->box.left();

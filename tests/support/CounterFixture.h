@@ -60,9 +60,9 @@ public:
 protected:
     bool event(QEvent *e) override
     {
-        if (e->type() != FocusSearchEvent::eventType())
+        if (e->type() != FocusSearchEvent::type())
             return QObject::event(e);
-        params << static_cast<FocusSearchEvent *>(e)->param();
+        params << static_cast<FocusSearchEvent *>(e)->parameter();
         return true;
     }
 };

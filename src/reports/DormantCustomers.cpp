@@ -1,0 +1,67 @@
+#include "DormantCustomers.h"
+
+#include "DisplayText.h"
+#include "fb/Statement.h"
+
+namespace reports {
+
+void activateCustomer(fb::Transaction &transaction, qint64 custNo, const QString &login, const QDateTime &when)
+{
+    fb::TransactionScope scope(transaction);
+    fb::Statement update(transaction,
+                         QStringLiteral("UPDATE TB_CUSTOMER SET DORMANCY = 0, LOGIN = :login, "
+                                        "DORMTIME = :today WHERE CUSTOMERIDNO = :custid"));
+    update.bind(QStringLiteral("login"), login);
+    update.bind(QStringLiteral("today"), when);
+    update.bind(QStringLiteral("custid"), custNo);
+    update.execute();
+    scope.commit();
+}
+
+void deleteCustomerForGood(fb::Transaction &transaction, qint64 custNo)
+{
+    fb::TransactionScope scope(transaction);
+    for (const char *sql :
+         {"DELETE FROM  TB_CUSTOMER WHERE CUSTOMERIDNO = :CUSTNO", "DELETE FROM TB_SALES WHERE SCUSTIDNO= :CUSTNO",
+          "DELETE FROM TB_IMAGES WHERE IMGCUSTID= :CUSTNO"}) {
+        fb::Statement statement(transaction, QLatin1String(sql));
+        statement.bind(QStringLiteral("CUSTNO"), custNo);
+        statement.execute();
+    }
+    scope.commit();
+}
+
+DeletionLoss deletionLoss(const QList<CustomerBalance> &customers)
+{
+    DeletionLoss loss;
+    for (const CustomerBalance &c : customers) {
+        if (c.receivable > Currency()) {
+            ++loss.owing;
+            loss.receivables += c.receivable;
+        }
+        if (c.points > Currency()) {
+            ++loss.holding;
+            loss.points += c.points;
+        }
+    }
+    return loss;
+}
+
+QString deletionQuestion(const QString &name, const DeletionLoss &loss)
+{
+    QString text = QStringLiteral("[") + name + QStringLiteral("] 고객을 정말로 삭제 하시겠습니까?");
+    if (loss.owing == 0 && loss.holding == 0)
+        return text;
+    text += QStringLiteral("\r\n");
+    if (loss.owing > 0)
+        text += QStringLiteral("\r\n미수금이 있는 고객 : %1 명, 합계 %2 원")
+                    .arg(loss.owing)
+                    .arg(display::formatNumber(loss.receivables, QStringLiteral(",")));
+    if (loss.holding > 0)
+        text += QStringLiteral("\r\n적립잔액이 있는 고객 : %1 명, 합계 %2 점")
+                    .arg(loss.holding)
+                    .arg(display::formatNumber(loss.points, QStringLiteral(",")));
+    return text + QStringLiteral("\r\n삭제하면 미수금과 적립잔액도 함께 지워집니다.");
+}
+
+} // namespace reports

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "ReportWindow.h"
+
+class QComboBox;
+class QDateEdit;
+class QPushButton;
+
+// A report window whose lists are chosen from a drop-down and cover a period: the customer report
+// and the sales report. Choosing an entry opens its list at once; "열기" opens it again with the
+// dates as they stand.
+class PeriodReport : public ReportWindow
+{
+    Q_OBJECT
+
+public:
+    // The chooser's entry as an index: the entry whose text the chooser shows, -1 for none.
+    int itemIndex() const;
+
+public slots:
+    void btnOpenClick();
+
+protected:
+    PeriodReport(TDm &dm, const AppPaths &paths, QObject *mainWindow, QWidget *parent, const QString &caption,
+                 const QString &hint, const QStringList &entries);
+
+    // Opens the list of the entry (any index, -1 for none) and sets the buttons.
+    virtual void openEntry(int index) = 0;
+    reports::Period period() const;
+    QString printTitle() const override;
+
+    QComboBox *repMenu;
+    QDateEdit *sDate;
+    QDateEdit *eDate;
+    QPushButton *btnOpen, *btnFix, *btnSave, *btnPrint, *btnSMS, *btnLabel, *btnClose;
+
+private slots:
+    void repMenuChange();
+
+private:
+    void FormCreate();
+};

@@ -1,0 +1,95 @@
+#pragma once
+
+#include "AppPaths.h"
+#include "Dataset.h"
+#include "ReportLists.h"
+#include "fb/Transaction.h"
+
+#include <QDialog>
+#include <QPointer>
+
+class DbGrid;
+class QAction;
+class QHBoxLayout;
+class QProgressBar;
+class QPushButton;
+class QVBoxLayout;
+class QWidget;
+class TDm;
+
+// What the three report windows share: a list (`DataSet`, on a transaction of the window's own) in
+// a read-only grid (`DBGrid`) with the count caption, column layouts kept in a section of the
+// settings file, hidden columns, export, printing, the SMS hand-over and address labels. The windows
+// add their choosers and buttons and say which list is open.
+class ReportWindow : public QDialog
+{
+    Q_OBJECT
+
+public:
+    ~ReportWindow() override;
+
+    Dataset &dataSet() { return m_dataSet; }
+    const Dataset &dataSet() const { return m_dataSet; }
+    DbGrid &grid() const { return *DBGrid; }
+    // The dataset rows in the order the grid shows them (its sort and filter), every row fetched.
+    QList<int> shownRows();
+
+public slots:
+    void done(int result) override;
+
+protected:
+    ReportWindow(TDm &dm, const AppPaths &paths, QObject *mainWindow, QWidget *parent);
+
+    // The bar above the grid (choosers, dates) and the button row, for the windows to fill.
+    QHBoxLayout &topBar() const { return *m_topBar; }
+    QHBoxLayout &buttonBar() const { return *m_buttonBar; }
+    QVBoxLayout &body() const { return *m_body; }
+    // A button of the button row, in the order added.
+    QPushButton *addButton(const QString &name, const QString &text);
+
+    // Opens a list with its titles, hidden fields and footer, then restores its layout section.
+    // Errors are shown; the list then stays closed. False after an error.
+    bool openReport(reports::ListKind kind, const reports::Period &period, const QString &nameText,
+                    const QString &section);
+    void closeReport();
+    bool isOpen() const { return m_dataSet.isOpen(); }
+    bool hasRows() const { return m_dataSet.isOpen() && !m_dataSet.isEmpty(); }
+
+    // The caption for a row count ("고객목록  [인원 : 1,234 명]").
+    virtual QString captionFor(int rows) const = 0;
+    // The title of the open list's print and the print job.
+    virtual QString printTitle() const { return windowTitle(); }
+    // How the print draws the page after the list (none by default).
+    virtual std::function<void(QPainter &, const QRectF &)> printAppendix() { return {}; }
+
+    TDm &m_dm;
+    const AppPaths m_paths;
+
+protected slots:
+    void btnFixClick();
+    void btnSaveClick();
+    void btnPrintClick();
+    void btnSMSClick();
+    void btnLabelClick();
+    void btnCloseClick();
+    void MenuFieldHideClick();
+    void MenuHidenFieldViewClick();
+
+private:
+    void SaveGridLayout();
+    void RestoreGridLayout();
+    void showCount();
+
+    QPointer<QObject> m_mainWindow;
+    fb::Transaction m_transaction;
+    Dataset m_dataSet;
+    DbGrid *DBGrid;
+    QString m_section; // the open list's layout section
+    QHBoxLayout *m_topBar;
+    QHBoxLayout *m_buttonBar;
+    QVBoxLayout *m_body;
+    QWidget *pnProgressbar;
+    QProgressBar *ProgressBar;
+    QAction *MenuFieldHide;
+    QAction *MenuHidenFieldView;
+};

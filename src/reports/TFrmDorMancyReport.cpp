@@ -1,0 +1,160 @@
+#include "TFrmDorMancyReport.h"
+
+#include "AppError.h"
+#include "DbGrid.h"
+#include "DormantCustomers.h"
+#include "MessageBox.h"
+#include "RunRecords.h"
+#include "TDm.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+TFrmDorMancyReport::TFrmDorMancyReport(TDm &dm, const AppPaths &paths, QObject *mainWindow, QWidget *parent)
+    : ReportWindow(dm, paths, mainWindow, parent)
+    , edtFind(new QLineEdit(this))
+{
+    setWindowTitle(QStringLiteral("휴면고객목록"));
+    edtFind->setObjectName(QStringLiteral("edtFind"));
+    edtFind->installEventFilter(this);
+    topBar().addWidget(new QLabel(QStringLiteral("고객성명"), this));
+    topBar().addWidget(edtFind);
+    topBar().addStretch(1);
+
+    btnOpen = addButton(QStringLiteral("btnOpen"), QStringLiteral("성명검색"));
+    btnFix = addButton(QStringLiteral("btnFix"), QStringLiteral("고정"));
+    btnSave = addButton(QStringLiteral("btnSave"), QStringLiteral("저장"));
+    btnSMS = addButton(QStringLiteral("btnSMS"), QStringLiteral("문자"));
+    btnCustActive = addButton(QStringLiteral("btnCustActive"), QStringLiteral("활성화"));
+    btnCustDelete = addButton(QStringLiteral("btnCustDelete"), QStringLiteral("영구삭제"));
+    btnClose = addButton(QStringLiteral("btnClose"), QStringLiteral("닫기"));
+    connect(btnOpen, &QPushButton::clicked, this, &TFrmDorMancyReport::btnOpenClick);
+    connect(btnFix, &QPushButton::clicked, this, &TFrmDorMancyReport::btnFixClick);
+    connect(btnSave, &QPushButton::clicked, this, &TFrmDorMancyReport::btnSaveClick);
+    connect(btnSMS, &QPushButton::clicked, this, &TFrmDorMancyReport::btnSMSClick);
+    connect(btnCustActive, &QPushButton::clicked, this, &TFrmDorMancyReport::btnCustActiveClick);
+    connect(btnCustDelete, &QPushButton::clicked, this, &TFrmDorMancyReport::btnCustDeleteClick);
+    connect(btnClose, &QPushButton::clicked, this, &TFrmDorMancyReport::btnCloseClick);
+}
+
+bool TFrmDorMancyReport::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == edtFind && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            btnOpenClick();
+            return true;
+        }
+    }
+    return ReportWindow::eventFilter(watched, event);
+}
+
+void TFrmDorMancyReport::btnOpenClick()
+{
+    openReport(reports::ListKind::Dormant, {}, edtFind->text(), QStringLiteral("DORMANREPORT"));
+}
+
+QString TFrmDorMancyReport::captionFor(int rows) const
+{
+    return QStringLiteral("휴면고객목록  [인원 : %1 명]").arg(reports::countText(rows));
+}
+
+bool TFrmDorMancyReport::hasCurrentRow() const
+{
+    return isOpen() && dataSet().currentRow() >= 0;
+}
+
+qint64 TFrmDorMancyReport::currentCustomer() const
+{
+    return dataSet().value(QStringLiteral("CUSTOMERIDNO")).toLongLong();
+}
+
+void TFrmDorMancyReport::btnCustActiveClick()
+{
+    if (!hasCurrentRow())
+        return;
+    if (!MessageBox::confirm(this, QStringLiteral("고객 활성화"),
+                             QStringLiteral("선택한 고객을 정말로 활성화 하시겠습니까?")))
+        return;
+    if (ActivateCustomer())
+        reopenAtPrevious();
+}
+
+bool TFrmDorMancyReport::ActivateCustomer()
+{
+    return changeCustomer(QStringLiteral("고객 활성화 오류"), [this] {
+        reports::activateCustomer(m_dm.trQuery(), currentCustomer(), logInInfo().FUserName,
+                                  QDateTime::currentDateTime());
+    });
+}
+
+bool TFrmDorMancyReport::changeCustomer(const QString &errorCaption, const std::function<void()> &change)
+{
+    try {
+        change();
+    } catch (const AppError &e) {
+        MessageBox::warning(this, errorCaption, e.message());
+        return false;
+    }
+    m_changed = true;
+    return true;
+}
+
+void TFrmDorMancyReport::btnCustDeleteClick()
+{
+    if (!hasCurrentRow())
+        return;
+    Dataset &ds = dataSet();
+    const reports::CustomerBalance balance {ds.value(QStringLiteral("MISUPAY")).value<Currency>(),
+                                            ds.value(QStringLiteral("BONUSPOINT")).value<Currency>()};
+    if (!MessageBox::confirm(this, QStringLiteral("고객 삭제"),
+                             reports::deletionQuestion(ds.value(QStringLiteral("CUSTNAME")).toString(),
+                                                       reports::deletionLoss({balance}))))
+        return;
+    if (DeleteCustomerForGood())
+        reopenAtPrevious();
+}
+
+bool TFrmDorMancyReport::DeleteCustomerForGood()
+{
+    return changeCustomer(QStringLiteral("고객 삭제 오류"),
+                          [this] { reports::deleteCustomerForGood(m_dm.trScripter(), currentCustomer()); });
+}
+
+void TFrmDorMancyReport::reopenAtPrevious()
+{
+    // The row above in the grid's order, when there is one.
+    const GridProxy &proxy = grid().proxy();
+    const QModelIndex shown = proxy.mapFromSource(grid().datasetModel().index(dataSet().currentRow(), 0));
+    QVariant previous;
+    if (shown.isValid() && shown.row() > 0) {
+        const int row = proxy.mapToSource(proxy.index(shown.row() - 1, 0)).row();
+        previous = dataSet().value(row, dataSet().fieldIndex(QStringLiteral("CUSTOMERIDNO")));
+    }
+    btnOpenClick();
+    if (!previous.isNull() && isOpen() && !dataSet().isEmpty()) {
+        try {
+            dataSet().locate(QStringLiteral("CUSTOMERIDNO"), previous);
+        } catch (const AppError &) {
+            // Only the position is lost; the list is as it should be.
+        }
+    }
+}
+
+void TFrmDorMancyReport::done(int result)
+{
+    ReportWindow::done(result);
+    if (m_changed) {
+        m_changed = false;
+        m_dm.reopenCustomerAndLedger();
+    }
+}
+
+void DormancyReport(TDm &dm, const AppPaths &paths, QWidget *mainWindow)
+{
+    TFrmDorMancyReport form(dm, paths, mainWindow, mainWindow);
+    form.exec();
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "ReportWindow.h"
+
+class QLineEdit;
+class QPushButton;
+
+// "휴면고객목록": dormant customers, searched by name; a customer is brought back to use or deleted
+// for good with its ledger and photo.
+class TFrmDorMancyReport : public ReportWindow
+{
+    Q_OBJECT
+
+public:
+    // mainWindow receives the focus-search request when the window goes (may be null).
+    TFrmDorMancyReport(TDm &dm, const AppPaths &paths, QObject *mainWindow, QWidget *parent = nullptr);
+
+    // A customer was activated or deleted: the main customer list no longer matches the database
+    // until it is reopened (closing the window does that).
+    bool customersChanged() const { return m_changed; }
+
+    bool ActivateCustomer();
+    bool DeleteCustomerForGood();
+
+public slots:
+    void btnOpenClick();
+    void done(int result) override;
+
+private slots:
+    void btnCustActiveClick();
+    void btnCustDeleteClick();
+
+protected:
+    QString captionFor(int rows) const override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    bool hasCurrentRow() const;
+    qint64 currentCustomer() const;
+    // Runs a change of the current customer; its error is shown under the caption. False after one.
+    bool changeCustomer(const QString &errorCaption, const std::function<void()> &change);
+    // Moves to the row above, runs the search again and returns to that row.
+    void reopenAtPrevious();
+
+    QLineEdit *edtFind;
+    QPushButton *btnOpen, *btnFix, *btnSave, *btnSMS, *btnCustActive, *btnCustDelete, *btnClose;
+    bool m_changed = false;
+};
+
+// The window, modal, as the menu's dormant-customer command opens it. The main customer list is
+// reopened afterwards when a customer was activated or deleted.
+void DormancyReport(TDm &dm, const AppPaths &paths, QWidget *mainWindow);

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "PeriodReport.h"
+
+class QPushButton;
+class SalesChart;
+
+// "매출 보고서": the ledger of a period row by row with its customers, or summed per day or per
+// month; the sums also as a bar chart beside the grid.
+class TFrmGoodsReport : public PeriodReport
+{
+    Q_OBJECT
+
+public:
+    // mainWindow receives the focus-search request when the window goes (may be null).
+    TFrmGoodsReport(TDm &dm, const AppPaths &paths, QObject *mainWindow, QWidget *parent = nullptr);
+
+    SalesChart &chart() const { return *Chart; }
+    // Writes the chart as a PNG picture; false when it cannot be written.
+    bool saveChart(const QString &fileName) const;
+
+private slots:
+    void btnChartSaveClick();
+
+protected:
+    void openEntry(int index) override;
+    QString captionFor(int rows) const override;
+    std::function<void(QPainter &, const QRectF &)> printAppendix() override;
+
+private:
+    bool showsSums() const;
+
+    SalesChart *Chart;
+    QPushButton *btnChartSave;
+    int m_openIndex = -1; // the entry whose list is open
+};
+
+// The window, modal, as the menu's sales report opens it.
+void GoodsReport(TDm &dm, const AppPaths &paths, QWidget *mainWindow);

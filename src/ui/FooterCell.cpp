@@ -1,0 +1,44 @@
+#include "FooterCell.h"
+
+#include "Currency.h"
+#include "DisplayText.h"
+
+#include <QAbstractItemModel>
+
+QVariant footerValue(const FooterCell &cell, const QAbstractItemModel &model, int column)
+{
+    switch (cell.kind) {
+    case FooterCell::Kind::Text:
+        return cell.text;
+    case FooterCell::Kind::Count:
+        return static_cast<qint64>(model.rowCount());
+    case FooterCell::Kind::Sum:
+        break;
+    }
+    Currency sum;
+    bool money = false;
+    for (int r = 0; r < model.rowCount(); ++r) {
+        const QVariant v = model.index(r, column).data(Qt::EditRole);
+        if (v.isNull())
+            continue;
+        if (v.typeId() == qMetaTypeId<Currency>()) {
+            money = true;
+            sum += v.value<Currency>();
+        } else if (v.typeId() == QMetaType::Double) {
+            money = true;
+            sum += Currency::fromLongDouble(v.toDouble());
+        } else {
+            sum += Currency::fromWhole(v.toLongLong());
+        }
+    }
+    return money ? QVariant::fromValue(sum) : QVariant(static_cast<qint64>(sum.roundedWhole()));
+}
+
+QString footerText(const QVariant &value)
+{
+    if (value.typeId() == qMetaTypeId<Currency>())
+        return display::formatNumber(value.value<Currency>(), QStringLiteral(","));
+    if (value.typeId() == QMetaType::LongLong)
+        return display::formatNumber(Currency::fromWhole(value.toLongLong()), QStringLiteral(","));
+    return value.toString();
+}
