@@ -91,7 +91,7 @@ bool exportList(fb::Attachment &db, const ExportRequest &request, QString *error
             for (const FooterCell &cell : footer) {
                 const int column = model.columnOf(cell.field);
                 if (column >= 0)
-                    cells[column] = footerText(footerValue(cell, model, column));
+                    cells[column] = footerText(footerValue(cell, model, column), cell.format);
             }
             table.footerRows.append(cells);
         }

@@ -34,6 +34,8 @@ DbGrid::DbGrid(Dataset &dataset, QWidget *parent)
     connect(&titles(), &GridHeader::filterChanged, &m_proxy, &GridProxy::setColumnFilter);
     connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this, &DbGrid::syncFromView);
     connect(&m_dataset, &Dataset::currentChanged, this, &DbGrid::showCurrent);
+    connect(&m_proxy, &QAbstractItemModel::modelAboutToBeReset, this, &DbGrid::keepWidths);
+    connect(&m_proxy, &QAbstractItemModel::modelReset, this, &DbGrid::applyWidths);
     connect(&m_proxy, &QAbstractItemModel::modelReset, this, &DbGrid::showCurrent);
     connect(&m_proxy, &QAbstractItemModel::layoutChanged, this, &DbGrid::showCurrent);
     connect(&m_proxy, &QAbstractItemModel::modelReset, this, &DbGrid::refreshFooter);
@@ -82,9 +84,28 @@ void DbGrid::setColumns(const QList<Column> &columns)
         modelColumns.append({c.field, c.title, c.alignment});
     m_model.setColumns(modelColumns);
     const int charWidth = fontMetrics().averageCharWidth();
-    for (int i = 0; i < columns.size(); ++i)
-        if (columns[i].width > 0)
-            titles().resizeSection(i, columns[i].width * charWidth + 8);
+    m_widths.clear();
+    for (const Column &c : columns)
+        m_widths.append(c.width > 0 ? c.width * charWidth + 8 : 0);
+    applyWidths();
+}
+
+// The titles lose their widths whenever the rows are read again (and have no columns while the dataset
+// is closed): the widths given, or as last shown, go back on.
+void DbGrid::keepWidths()
+{
+    if (titles().count() != m_widths.size())
+        return;
+    for (int i = 0; i < m_widths.size(); ++i)
+        if (!titles().isSectionHidden(i))
+            m_widths[i] = titles().sectionSize(i);
+}
+
+void DbGrid::applyWidths()
+{
+    for (int i = 0; i < std::min(int(m_widths.size()), titles().count()); ++i)
+        if (m_widths[i] > 0)
+            titles().resizeSection(i, m_widths[i]);
     titles().updateGeometry();
     updateGeometries();
 }

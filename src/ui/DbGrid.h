@@ -70,6 +70,8 @@ private:
     void showCurrent();
     void syncFromView(const QModelIndex &current);
     void refreshFooter();
+    void keepWidths();
+    void applyWidths();
 
     Dataset &m_dataset;
     DatasetModel m_model;
@@ -78,4 +80,5 @@ private:
     GridFooter m_footer;
     bool m_placingFooter = false;
     bool m_syncing = false;
+    QList<int> m_widths; // pixels per column; 0: the default
 };

@@ -34,11 +34,12 @@ QVariant footerValue(const FooterCell &cell, const QAbstractItemModel &model, in
     return money ? QVariant::fromValue(sum) : QVariant(static_cast<qint64>(sum.roundedWhole()));
 }
 
-QString footerText(const QVariant &value)
+QString footerText(const QVariant &value, const QString &format)
 {
+    const QString shown = format.isEmpty() ? QStringLiteral(",") : format;
     if (value.typeId() == qMetaTypeId<Currency>())
-        return display::formatNumber(value.value<Currency>(), QStringLiteral(","));
+        return display::formatNumber(value.value<Currency>(), shown);
     if (value.typeId() == QMetaType::LongLong)
-        return display::formatNumber(Currency::fromWhole(value.toLongLong()), QStringLiteral(","));
+        return display::formatNumber(Currency::fromWhole(value.toLongLong()), shown);
     return value.toString();
 }

@@ -14,10 +14,11 @@ struct FooterCell
     QString field; // the column it stands under
     Kind kind = Kind::Text;
     QString text; // for Text
+    QString format = {}; // for Sum: a number format of the "#,##0.00" kind; empty: thousands, no decimals
 };
 
 // The value of a footer cell over the rows of the model (the grid's rows as shown): QString for a
 // text, Currency or qint64 for a sum, qint64 for a count.
 QVariant footerValue(const FooterCell &cell, const QAbstractItemModel &model, int column);
-// A footer value as the footer shows it: numbers with thousands separators and no decimals.
-QString footerText(const QVariant &value);
+// A footer value as the footer shows it: numbers in the format (empty: thousands separators, no decimals).
+QString footerText(const QVariant &value, const QString &format = {});

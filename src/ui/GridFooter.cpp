@@ -38,7 +38,7 @@ void GridFooter::recompute(const QAbstractItemModel &model, const std::function<
         const int column = columnOfField(cell.field);
         if (column < 0)
             continue;
-        const QString shown = footerText(footerValue(cell, model, column));
+        const QString shown = footerText(footerValue(cell, model, column), cell.format);
         m_texts.insert({cell.row, column}, shown);
     }
     update();

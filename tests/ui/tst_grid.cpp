@@ -204,6 +204,26 @@ private slots:
         QVERIFY(narrow.proxy().sortKeys().isEmpty()); // the sort columns are not in this list
     }
 
+    // Widths given before the rows are there, or changed since, stay when the rows are read again.
+    void columnWidthsOutliveAReopen()
+    {
+        addCustomers(m_db->dm(), 3);
+        Dataset list(m_db->dm().trQuery());
+        list.setSelectSql("SELECT CUSTOMERIDNO, CUSTNAME, HP FROM TB_CUSTOMER");
+        DbGrid grid(list);
+        grid.setColumns({{"CUSTOMERIDNO", "번호", {}, 0}, {"CUSTNAME", "성명", {}, 30}, {"HP", "이동전화", {}, 0}});
+        list.open();
+        const int wide = 30 * grid.fontMetrics().averageCharWidth() + 8;
+        QCOMPARE(grid.titles().sectionSize(1), wide);
+        grid.titles().resizeSection(2, 177);
+        list.reopen();
+        QCOMPARE(grid.titles().sectionSize(1), wide);
+        QCOMPARE(grid.titles().sectionSize(2), 177);
+        list.close();
+        list.open();
+        QCOMPARE(grid.titles().sectionSize(2), 177);
+    }
+
     // What export and print get from a grid: the rows as shown, the columns as shown, the footer.
     void exportAndPrintTakeWhatIsShown()
     {

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "FocusSearchEvent.h"
+
+#include <QDir>
+#include <QTest>
+#include <QWidget>
+
+// Helpers of the tests that drive a form through its named widgets.
+
+// The named child; a missing one ends the test at once (inside a dialog callback a failed check could
+// not end the dialog).
+template <typename T>
+T *child(QObject *parent, const char *name)
+{
+    T *w = parent->findChild<T *>(QLatin1String(name));
+    if (!w)
+        qFatal("%s has no %s", qPrintable(parent->objectName()), name);
+    return w;
+}
+
+// Keeps a picture of the widget for a look when KELVO_RENDER_DIR names a folder.
+inline void keepRendering(QWidget &widget, const char *name)
+{
+    const QString folder = qEnvironmentVariable("KELVO_RENDER_DIR");
+    if (!folder.isEmpty())
+        QVERIFY(widget.grab().save(QDir(folder).filePath(QLatin1String(name))));
+}
+
+// Stands in for the main window: counts the focus-search requests it gets.
+class FocusSearchCounter : public QObject
+{
+public:
+    int count = 0;
+
+protected:
+    bool event(QEvent *e) override
+    {
+        if (e->type() == FocusSearchEvent::type())
+            ++count;
+        return QObject::event(e);
+    }
+};
