@@ -160,6 +160,24 @@ private slots:
                  QStringLiteral("0005678"));
     }
 
+    // A check that cannot be made is no all-clear: the save is refused with the database's reason.
+    void failedCardCheckRefusesTheSave()
+    {
+        auto form = newCustomerForm(QStringLiteral("김철수"));
+        type(*form, "edtCardNo", QStringLiteral("1234"));
+        control(*form, "DBEdit2")->setFocus();
+        customers().setValue("CARDNO", QString(25, QLatin1Char('1'))); // longer than the column
+        MessageBox::Script boxes;
+        control<QPushButton>(*form, "btnok")->click();
+        QCOMPARE(boxes.shown().size(), 1);
+        QCOMPARE(boxes.shown()[0].caption, QStringLiteral("카드 중복 확인 오류"));
+        QCOMPARE(boxes.shown()[0].icon, MessageBox::Icon::Warning);
+        QVERIFY(!boxes.shown()[0].text.isEmpty());
+        QCOMPARE(m_db.customerCount(), 0);
+        QCOMPARE(customers().state(), Dataset::State::Insert);
+        QVERIFY(form->isVisible());
+    }
+
     // A stored card number that was not touched is not looked at again (numbers shared before stay
     // editable).
     void untouchedCardIsNotChecked()
