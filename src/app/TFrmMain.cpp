@@ -13,6 +13,7 @@
 #include "NoticeDecision.h"
 #include "RunRecords.h"
 #include "SalerInfo.h"
+#include "ReaderTerminal.h"
 #include "TCidInfo.h"
 #include "TReaderInfo.h"
 #include "TDm.h"
@@ -250,6 +251,13 @@ void TFrmMain::connectCommands()
     connect(ui->MenuCustAdd, &QAction::triggered, this, &TFrmMain::btnCustAddClick);
     connect(ui->MenuCustFind, &QAction::triggered, this, &TFrmMain::btnFindClick);
     connect(ui->MenuPointRate, &QAction::triggered, this, [this] { m_menu.SetPointRate(); });
+    connect(ui->MenuSchedule, &QAction::triggered, this, [this] { m_menu.Schedule(); });
+    connect(ui->MenuCustReport, &QAction::triggered, this, [this] { m_menu.CustReport(); });
+    connect(ui->MenuDormCustReport, &QAction::triggered, this, [this] { runNavigationCommand(6); });
+    connect(ui->MenuGoodsCode, &QAction::triggered, this, [this] { m_menu.GoodsCode(); });
+    connect(ui->MenuGoodsReport, &QAction::triggered, this, [this] { m_menu.GoodsReport(); });
+    connect(ui->MenuEmployee, &QAction::triggered, this, [this] { m_menu.Employee(); });
+    connect(ui->MenuTimeSheet, &QAction::triggered, this, [this] { m_menu.TimeSheet(); });
     connect(ui->MenuUserList, &QAction::triggered, this, [this] { m_menu.UserList(); });
     connect(ui->MenuUserInfo, &QAction::triggered, this, [this] { m_menu.UserInfo(); });
     connect(ui->MenuBackup, &QAction::triggered, this, [this] { runNavigationCommand(2); });
@@ -473,6 +481,8 @@ void TFrmMain::startDevices()
     connect(m_reader, &devices::DeviceObject::log, this, &TFrmMain::appendDeviceLog);
     connect(m_reader, &devices::DeviceObject::notice, this, &MessageBox::notice, Qt::DirectConnection);
     m_reader->Start();
+    m_terminal = std::make_unique<ReaderTerminal>(*m_reader);
+    m_menu.setCardTerminal(m_terminal.get());
     if (m_reader->Model() == QLatin1String("TP3800")) {
         m_reader->TP3800DisplayLCD(saler.FSangho, saler.FTel);
         m_reader->Initialize();
@@ -614,6 +624,23 @@ void TFrmMain::runNavigationCommand(int command)
     case 4:
         btnCustAddClick();
         break;
+    case 5:
+        m_menu.CustReport();
+        break;
+    case 6:
+        // A customer woken up there comes back into the list.
+        m_menu.DormancyReport();
+        m_menu.showListChange();
+        break;
+    case 8:
+        m_menu.TimeSheet();
+        break;
+    case 9:
+        m_menu.Schedule();
+        break;
+    case 10:
+        m_menu.GoodsReport();
+        break;
     default:
         break;
     }
@@ -655,11 +682,20 @@ void TFrmMain::btnRefreshClick()
     m_menu.showListChange();
 }
 
-void TFrmMain::btnSalesClick() {}
+void TFrmMain::btnSalesClick()
+{
+    m_menu.Sales();
+}
 
-void TFrmMain::btnInpayClick() {}
+void TFrmMain::btnInpayClick()
+{
+    m_menu.Inpay();
+}
 
-void TFrmMain::btnPrePaidClick() {}
+void TFrmMain::btnPrePaidClick()
+{
+    m_menu.PrePaidInPay();
+}
 
 void TFrmMain::btnCustAddClick() {}
 
@@ -784,7 +820,19 @@ void TFrmMain::PopupMenuPopup()
     MenuDeleteSales->setEnabled(hasRows && logInInfo().FLevel == 1);
 }
 
-void TFrmMain::MenuEditSalesClick() {}
+void TFrmMain::MenuEditSalesClick()
+{
+    const Dataset &ledger = m_dm.dtSales();
+    if (!ledger.isOpen() || ledger.currentRow() < 0)
+        return;
+    const QString kind = ledger.value(QStringLiteral("SGJONG")).toString();
+    if (kind == QStringLiteral("판매"))
+        m_menu.EditSales();
+    else if (kind == QStringLiteral("입금"))
+        m_menu.EditInpay();
+    else if (kind == QStringLiteral("선불"))
+        m_menu.EditPrePaidInpay();
+}
 
 void TFrmMain::MenuDeleteSalesClick()
 {

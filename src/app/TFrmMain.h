@@ -10,6 +10,7 @@ namespace Ui {
 class TFrmMain;
 }
 class AppPaths;
+class CardTerminal;
 class DbGrid;
 class NavigationBar;
 class QAction;
@@ -121,6 +122,7 @@ private:
     QAction *MenuDeleteSales = nullptr;
     devices::TReaderInfo *m_reader = nullptr;
     devices::TCidInfo *m_cid = nullptr;
+    std::unique_ptr<CardTerminal> m_terminal;
     QString FCardData;
     QTimer m_cardDataPause;
     bool m_shownOnce = false;

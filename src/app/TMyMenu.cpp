@@ -6,9 +6,19 @@
 #include "MessageBox.h"
 #include "TDm.h"
 #include "TFrmAbout.h"
+#include "TFrmCustInpay.h"
+#include "TFrmCustPrepaidInpay.h"
+#include "TFrmCustReport.h"
+#include "TFrmDorMancyReport.h"
+#include "TFrmEmployeeSdi.h"
+#include "TFrmGoodsCode.h"
+#include "TFrmGoodsReport.h"
 #include "TFrmLocalBakup.h"
 #include "TFrmPointRate.h"
 #include "TFrmReaderCidSet.h"
+#include "TFrmScheduleSdi.h"
+#include "TFrmSimpleSales.h"
+#include "TFrmTimeSheetSdi.h"
 #include "TFrmUrlDownLoad.h"
 #include "TFrmUserInfo.h"
 #include "TFrmUserList.h"
@@ -56,6 +66,108 @@ void TMyMenu::Reader()
 {
     TFrmReaderCidSet form(m_paths.confFileName(), m_owner);
     form.exec();
+}
+
+void TMyMenu::GoodsCode()
+{
+    TFrmGoodsCode form(m_dm, m_owner);
+    form.exec();
+}
+
+void TMyMenu::GoodsReport()
+{
+    TFrmGoodsReport form(m_dm, m_paths, m_owner, m_owner);
+    form.exec();
+}
+
+void TMyMenu::CustReport()
+{
+    TFrmCustReport form(m_dm, m_paths, m_owner, m_owner);
+    form.exec();
+}
+
+void TMyMenu::DormancyReport()
+{
+    TFrmDorMancyReport form(m_dm, m_paths, m_owner, m_owner);
+    form.exec();
+}
+
+void TMyMenu::Employee()
+{
+    TFrmEmployeeSdi form(m_dm, m_owner);
+    form.exec();
+}
+
+void TMyMenu::TimeSheet()
+{
+    TFrmTimeSheetSdi form(m_dm, m_paths, m_owner, m_owner);
+    form.exec();
+}
+
+void TMyMenu::Schedule()
+{
+    TFrmScheduleSdi form(m_dm, m_paths, m_owner, m_owner);
+    form.exec();
+}
+
+void TMyMenu::runPostingForm(PostingForm &form, bool edit)
+{
+    // The rates as they stand now: another counter may have set or changed them.
+    try {
+        m_dm.dtPointRate().reopen();
+    } catch (const AppError &e) {
+        MessageBox::error(m_owner, QStringLiteral("오류 메세지"), e.message());
+        return;
+    }
+    form.CustInfo = sales::custInfoOf(m_dm.dtCustomer(), m_dm.dtPointRate());
+    if (edit)
+        form.prepareEdit(sales::ledgerEntryOf(m_dm.dtSales()));
+    if (form.exec() == QDialog::Accepted)
+        showCustomerChange();
+}
+
+void TMyMenu::Sales()
+{
+    if (!salesAllowed())
+        return;
+    TFrmSimpleSales form(m_dm, m_paths, m_terminal, m_owner, m_owner);
+    runPostingForm(form, false);
+}
+
+void TMyMenu::Inpay()
+{
+    if (!salesAllowed())
+        return;
+    TFrmCustInpay form(m_dm, m_paths, m_terminal, m_owner, m_owner);
+    runPostingForm(form, false);
+}
+
+void TMyMenu::PrePaidInPay()
+{
+    if (!salesAllowed())
+        return;
+    TFrmCustPrepaidInpay form(m_dm, m_paths, m_terminal, m_owner, m_owner);
+    runPostingForm(form, false);
+}
+
+void TMyMenu::EditSales()
+{
+    TFrmSimpleSales form(m_dm, m_paths, m_terminal, m_owner, m_owner);
+    runPostingForm(form, true);
+}
+
+void TMyMenu::EditInpay()
+{
+    TFrmCustInpay form(m_dm, m_paths, m_terminal, m_owner, m_owner);
+    runPostingForm(form, true);
+}
+
+void TMyMenu::EditPrePaidInpay()
+{
+    if (!salesAllowed())
+        return;
+    TFrmCustPrepaidInpay form(m_dm, m_paths, m_terminal, m_owner, m_owner);
+    runPostingForm(form, true);
 }
 
 void TMyMenu::About()

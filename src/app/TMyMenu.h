@@ -3,6 +3,8 @@
 #include <QString>
 
 class AppPaths;
+class CardTerminal;
+class PostingForm;
 class QWidget;
 class TDm;
 struct TCustInfo;
@@ -14,6 +16,9 @@ class TMyMenu
 public:
     TMyMenu(QWidget *owner, TDm &dm, const AppPaths &paths);
 
+    // The terminal the sales, payment and deposit forms write cards in (none until the devices start).
+    void setCardTerminal(CardTerminal *terminal) { m_terminal = terminal; }
+
     // Forms opened as they are.
     void LocalBackup();
     void SetPointRate();
@@ -21,6 +26,22 @@ public:
     void UserList();
     void About();
     void Reader();
+    void GoodsCode();
+    void GoodsReport();
+    void CustReport();
+    void DormancyReport();
+    void Employee();
+    void TimeSheet();
+    void Schedule();
+
+    // New ledger rows for the current customer; the lists show the new balances after a posting.
+    void Sales();
+    void Inpay();
+    void PrePaidInPay();
+    // The current ledger row, in the form of its kind.
+    void EditSales();
+    void EditInpay();
+    void EditPrePaidInpay();
 
     // A customer by number in the customer list (a dormant one is not there): true when found.
     bool FindCustomer(int custNo);
@@ -49,7 +70,12 @@ public:
     void showListChange();
 
 private:
+    // Shows the form for the current customer (and, for an edit, the current ledger row) and shows the
+    // new balances when it posted.
+    void runPostingForm(PostingForm &form, bool edit);
+
     QWidget *m_owner;
+    CardTerminal *m_terminal = nullptr;
     TDm &m_dm;
     const AppPaths &m_paths;
 };

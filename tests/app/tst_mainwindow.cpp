@@ -6,15 +6,19 @@
 #include "RunRecords.h"
 #include "Sql.h"
 #include "TDm.h"
+#include "NumEdit.h"
 #include "TFrmAbout.h"
+#include "TFrmCustInpay.h"
 #include "TFrmMain.h"
 #include "TFrmPointRate.h"
+#include "TFrmSimpleSales.h"
 #include "TFrmUserInfo.h"
 #include "TFrmUserList.h"
 #include "TestFolder.h"
 
 #include <QAction>
 #include <QDir>
+#include <QMenu>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
@@ -213,6 +217,48 @@ private slots:
         QCOMPARE(boxes.shown()[0].icon, MessageBox::Icon::Error);
         sql::exec(dm().Database(), "INSERT INTO TB_POINTRATE (NUM) VALUES (1)");
         QVERIFY(window().menu().salesAllowed());
+    }
+
+    // A sale from the toolbar reaches the ledger and the list shows the new balance at once; an edit
+    // from the ledger's menu opens the form of the row's kind with the row's amounts.
+    void postingCommandsShowTheNewBalances()
+    {
+        addCustomer(dm(), 1, QStringLiteral("가"));
+        addCustomer(dm(), 2, QStringLiteral("나"));
+        sql::exec(dm().Database(), "INSERT INTO TB_POINTRATE VALUES (1, 5, 2, 1, 6, 3, 2, 7, 4, 3, 8, 5, 4)");
+        dm().reopenCustomerAndLedger();
+        QVERIFY(window().menu().FindCustomer(2));
+        DialogHook<TFrmSimpleSales> sale([](TFrmSimpleSales *form) {
+            QCOMPARE(form->CustInfo.CustNo, 2);
+            QCOMPARE(form->CustInfo.CashRate, 6.0); // the gold grade's cash rate
+            form->findChild<TNumFloatEdit *>("edtSimplePay")->setValue(10000);
+            QMetaObject::invokeMethod(form, "btnCashPayClick");
+        });
+        window().findChild<QPushButton *>("btnSales")->click();
+        QVERIFY(sale.fired());
+        QCOMPARE(dm().dtCustomer().value("CUSTOMERIDNO").toInt(), 2);
+        QCOMPARE(dm().dtCustomer().value("TOTAMOUNT").value<Currency>().roundedWhole(), 24000 + 10000);
+        QCOMPARE(dm().dtCustomer().value("BONUSPOINT").value<Currency>().roundedWhole(), 700 + 600);
+        QCOMPARE(dm().dtSales().rowCount(), 1);
+
+        sql::exec(dm().Database(),
+                  "INSERT INTO TB_SALES (SALESIDNO, SCUSTIDNO, SGJONG, SDATETIME, SCASHPAY, SCARDPAY, SMIPAY) "
+                  "VALUES (100, 2, '입금', '2030-01-01 10:00:00', 3000, 2000, -5000)");
+        dm().reopenCustomerAndLedger();
+        QVERIFY(dm().dtSales().locate("SALESIDNO", 100));
+        QString shown;
+        DialogHook<TFrmCustInpay> inpay([&shown](TFrmCustInpay *form) {
+            shown = QStringLiteral("%1 %2 %3")
+                        .arg(double(form->findChild<TNumFloatEdit *>("edtCashpay")->Value()))
+                        .arg(double(form->findChild<TNumFloatEdit *>("edtCardpay")->Value()))
+                        .arg(form->PayInfo.isEdit);
+            form->reject();
+        });
+        QAction *edit = window().findChild<QAction *>("MenuEditSales");
+        emit qobject_cast<QMenu *>(edit->parent())->aboutToShow();
+        edit->trigger();
+        QVERIFY(inpay.fired());
+        QCOMPARE(shown, QStringLiteral("3000 2000 1"));
     }
 
     // A picture of the screen for the README (written when KELVO_RENDER_DIR is set).
