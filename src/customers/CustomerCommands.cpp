@@ -5,9 +5,11 @@
 #include "MessageBox.h"
 #include "RunRecords.h"
 #include "TDm.h"
+#include "TFrmCustNoBarcode.h"
 #include "TFrmCustomInfo.h"
 #include "TFrmCustomerImport.h"
 #include "TFrmFindCustomer.h"
+#include "TFrmFindZipcode.h"
 #include "TFrmReCalculateDays.h"
 #include "fb/Statement.h"
 
@@ -44,6 +46,27 @@ bool nameMayBeRegistered(TDm &dm, QWidget *owner, QObject *mainWindow, const QSt
     return true;
 }
 
+// The zip-code lookup and the barcode card, opened from the record's buttons.
+void openFromRecord(TFrmCustomInfo &form, TDm &dm, const AppPaths &paths)
+{
+    QObject::connect(&form, &TFrmCustomInfo::zipCodeLookupRequested, &form, [&form, &dm, &paths] {
+        TFrmFindZipcode find(dm.Database(), paths, &form);
+        if (find.exec() != QDialog::Accepted)
+            return;
+        const TFrmFindZipcode::PickedAddress a = find.pickedAddress();
+        form.setHomeAddress(a.zipCode, a.line1, a.line2);
+    });
+    QObject::connect(&form, &TFrmCustomInfo::barcodeRequested, &form, [&form, &dm, &paths](const QString &cardNo) {
+        const Dataset &customer = dm.dtCustomer();
+        const TUserInfo &store = userInfo();
+        TFrmCustNoBarcode card(paths, &form);
+        card.setCustomer({cardNo, customer.value(QStringLiteral("CUSTNAME")).toString(),
+                          customer.value(QStringLiteral("HP")).toString(), store.FSangho, store.FTel, store.FJuso1,
+                          store.FJuso2});
+        card.exec();
+    });
+}
+
 bool hasCustomers(TDm &dm)
 {
     return dm.dtCustomer().isOpen() && !dm.dtCustomer().isEmpty();
@@ -51,7 +74,8 @@ bool hasCustomers(TDm &dm)
 
 } // namespace
 
-void NewCustomer(TDm &dm, int cardNoLength, QWidget *owner, QObject *mainWindow, const QString &cardNo)
+void NewCustomer(TDm &dm, const AppPaths &paths, int cardNoLength, QWidget *owner, QObject *mainWindow,
+                 const QString &cardNo)
 {
     QInputDialog ask(owner);
     ask.setWindowTitle(QStringLiteral("신규 등록"));
@@ -77,12 +101,13 @@ void NewCustomer(TDm &dm, int cardNoLength, QWidget *owner, QObject *mainWindow,
         MessageBox::error(owner, QStringLiteral("오류 메세지"), e.message());
         return;
     }
+    openFromRecord(form, dm, paths);
     form.setWindowTitle(QStringLiteral("신규 등록 [") + cardNo + QLatin1Char(']'));
     form.setSaveEnabled(true);
     form.exec();
 }
 
-void EditCustomer(TDm &dm, int cardNoLength, QWidget *owner, QObject *mainWindow)
+void EditCustomer(TDm &dm, const AppPaths &paths, int cardNoLength, QWidget *owner, QObject *mainWindow)
 {
     if (!hasCustomers(dm))
         return;
@@ -93,6 +118,7 @@ void EditCustomer(TDm &dm, int cardNoLength, QWidget *owner, QObject *mainWindow
         MessageBox::error(owner, QStringLiteral("오류 메세지"), e.message());
         return;
     }
+    openFromRecord(form, dm, paths);
     form.exec();
 }
 

@@ -15,9 +15,10 @@ namespace customers {
 // A new customer: asks for the name (and whether to go on when that name is registered already),
 // then the customer record on a new row of the customer list, with the card number given (empty from
 // the menu).
-void NewCustomer(TDm &dm, int cardNoLength, QWidget *owner, QObject *mainWindow, const QString &cardNo);
+void NewCustomer(TDm &dm, const AppPaths &paths, int cardNoLength, QWidget *owner, QObject *mainWindow,
+                 const QString &cardNo);
 // The customer record on the current customer.
-void EditCustomer(TDm &dm, int cardNoLength, QWidget *owner, QObject *mainWindow);
+void EditCustomer(TDm &dm, const AppPaths &paths, int cardNoLength, QWidget *owner, QObject *mainWindow);
 // The customer search; with a text, searched by telephone at once. True when a customer was picked and
 // the customer list moved to it.
 bool FindCustomer(TDm &dm, const AppPaths &paths, QWidget *owner, QObject *mainWindow, const QString &tel);

@@ -8,6 +8,7 @@
 #include "MessageBox.h"
 #include "RunRecords.h"
 #include "TDm.h"
+#include "TFrmCustNoBarcode.h"
 #include "TFrmCustomInfo.h"
 #include "TPhoneDBEdit.h"
 
@@ -408,7 +409,7 @@ private slots:
         {
             DialogHook<QInputDialog> name(enterName);
             DialogHook<TFrmCustomInfo> record([](TFrmCustomInfo *f) { f->reject(); });
-            customers::NewCustomer(dm(), 7, nullptr, &main, QStringLiteral("0000777"));
+            customers::NewCustomer(dm(), m_db.paths(), 7, nullptr, &main, QStringLiteral("0000777"));
             QVERIFY(name.fired());
             QVERIFY(!record.fired());
         }
@@ -424,7 +425,7 @@ private slots:
             QCOMPARE(f->findChild<QLineEdit *>("edtCustName")->text(), QStringLiteral("홍길동"));
             f->findChild<QPushButton *>("btnok")->click();
         });
-        customers::NewCustomer(dm(), 7, nullptr, &main, QStringLiteral("0000777"));
+        customers::NewCustomer(dm(), m_db.paths(), 7, nullptr, &main, QStringLiteral("0000777"));
         QVERIFY(record.fired());
         const QVariantMap stored
             = sql::rows(m_db.db(), "SELECT * FROM TB_CUSTOMER WHERE CARDNO = ?", {"0000777"}).value(0);
@@ -433,6 +434,27 @@ private slots:
         QCOMPARE(stored.value("REGDATE").toDate(), QDate::currentDate());
         QCOMPARE(stored.value("TOTAMOUNT").value<Currency>(), Currency());
         QCOMPARE(customers().value("CARDNO").toString(), QStringLiteral("0000777")); // the list is on it
+    }
+
+    // ".." opens the barcode card on the customer as the record shows it.
+    void barcodeCardOpensOnTheCustomer()
+    {
+        const int id = m_db.insertCustomer({{"CUSTNAME", "홍길동"}, {"CARDNO", "0001234"}, {"HP", "010-1234-5678"}});
+        customers().reopen();
+        QVERIFY(customers().locate("CUSTOMERIDNO", id));
+        DialogHook<TFrmCustNoBarcode> card([](TFrmCustNoBarcode *c) {
+            QCOMPARE(c->findChild<QLineEdit *>("edtCustno")->text(), QStringLiteral("0001234"));
+            QCOMPARE(c->findChild<QLineEdit *>("edtCustName")->text(), QStringLiteral("홍길동"));
+            QCOMPARE(c->findChild<QLineEdit *>("edtCustHp")->text(), QStringLiteral("010-1234-5678"));
+            c->reject();
+        });
+        DialogHook<TFrmCustomInfo> record([](TFrmCustomInfo *f) {
+            f->findChild<QPushButton *>("btnBarcode")->click();
+            f->reject();
+        });
+        customers::EditCustomer(dm(), m_db.paths(), 7, nullptr, nullptr);
+        QVERIFY(record.fired());
+        QVERIFY(card.fired());
     }
 };
 
