@@ -18,6 +18,7 @@
 #include "TReaderInfo.h"
 #include "TDm.h"
 #include "TFrmBlog.h"
+#include "TFrmCapture.h"
 #include "TFrmLogIn.h"
 #include "TSendSms.h"
 #include "VersionText.h"
@@ -27,7 +28,7 @@
 #include <QBuffer>
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QFileDialog>
+#include <QFile>
 #include <QImageReader>
 #include <QKeyEvent>
 #include <QLabel>
@@ -254,6 +255,7 @@ void TFrmMain::connectCommands()
     connect(ui->MenuSchedule, &QAction::triggered, this, [this] { m_menu.Schedule(); });
     connect(ui->MenuCustReport, &QAction::triggered, this, [this] { m_menu.CustReport(); });
     connect(ui->MenuDormCustReport, &QAction::triggered, this, [this] { runNavigationCommand(6); });
+    connect(ui->MenuFJuso, &QAction::triggered, this, [this] { m_menu.ZipcodeFJuso(); });
     connect(ui->MenuGoodsCode, &QAction::triggered, this, [this] { m_menu.GoodsCode(); });
     connect(ui->MenuGoodsReport, &QAction::triggered, this, [this] { m_menu.GoodsReport(); });
     connect(ui->MenuEmployee, &QAction::triggered, this, [this] { m_menu.Employee(); });
@@ -711,15 +713,13 @@ void TFrmMain::btnCamClick()
     Dataset &customers = m_dm.dtCustomer();
     if (!customers.isOpen() || customers.isEmpty())
         return;
-    const QString file = QFileDialog::getOpenFileName(this, QStringLiteral("사진 촬영 하기"), {},
-                                                      QStringLiteral("그림 파일 (*.jpg *.jpeg *.png *.bmp)"));
-    if (file.isEmpty())
-        return;
-    const QImage picture(file);
-    if (picture.isNull())
+    TFrmCapture capture(m_paths, this);
+    capture.CustomerName = customers.value(QStringLiteral("CUSTNAME")).toString();
+    capture.CardBarcode = customers.value(QStringLiteral("CARDNO")).toString();
+    if (capture.exec() != QDialog::Accepted || capture.ABitmap.isNull())
         return;
     const int custNo = customers.value(QStringLiteral("CUSTOMERIDNO")).toInt();
-    if (SaveCustomerPhoto(custNo, picture))
+    if (SaveCustomerPhoto(custNo, capture.ABitmap))
         ShowCustomerPhoto(custNo);
 }
 

@@ -13,6 +13,7 @@
 #include "TFrmEmployeeSdi.h"
 #include "TFrmGoodsCode.h"
 #include "TFrmGoodsReport.h"
+#include "TFrmJusoSdi.h"
 #include "TFrmLocalBakup.h"
 #include "TFrmPointRate.h"
 #include "TFrmReaderCidSet.h"
@@ -65,6 +66,12 @@ void TMyMenu::UserList()
 void TMyMenu::Reader()
 {
     TFrmReaderCidSet form(m_paths.confFileName(), m_owner);
+    form.exec();
+}
+
+void TMyMenu::ZipcodeFJuso()
+{
+    TFrmJusoSdi form(m_dm.Database(), m_owner, m_owner);
     form.exec();
 }
 

@@ -26,6 +26,7 @@ public:
     void UserList();
     void About();
     void Reader();
+    void ZipcodeFJuso();
     void GoodsCode();
     void GoodsReport();
     void CustReport();
