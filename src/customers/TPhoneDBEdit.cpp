@@ -1,5 +1,7 @@
 #include "TPhoneDBEdit.h"
 
+#include "Dataset.h"
+#include "DbControls.h"
 #include "PhoneNumber.h"
 
 #include <QKeyEvent>
@@ -29,6 +31,22 @@ TPhoneDBEdit::TPhoneDBEdit(QWidget *parent)
 {
     setValidator(new PhoneShape(this));
     setInputMethodHints(Qt::ImhDigitsOnly);
+    connect(this, &QLineEdit::textEdited, this, [this](const QString &text) {
+        if (m_link)
+            m_link->store(text.isEmpty() ? QVariant() : QVariant(text));
+    });
+}
+
+void TPhoneDBEdit::bind(Dataset &dataset, const QString &field)
+{
+    delete m_link;
+    m_link = new FieldLink(dataset, field, this, [this, &dataset, field](const QVariant &v) {
+        const int i = dataset.fieldIndex(field);
+        if (i >= 0 && dataset.field(i).length > 0)
+            setMaxLength(dataset.field(i).length);
+        setText(v.toString());
+    });
+    m_link->show();
 }
 
 QString TPhoneDBEdit::PData() const

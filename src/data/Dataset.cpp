@@ -549,6 +549,7 @@ void Dataset::setValue(const QString &field, const QVariant &value)
         throw fb::Error(QStringLiteral("Field %1 not found").arg(field));
     m_buffer[static_cast<size_t>(i)] = value;
     m_assigned[static_cast<size_t>(i)] = true;
+    emit valueChanged(m_fields[static_cast<size_t>(i)].name);
 }
 
 void Dataset::append()

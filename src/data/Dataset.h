@@ -134,6 +134,8 @@ signals:
     void currentChanged(int row);
     void stateChanged(Dataset::State state);
     void rowChanged(int row);
+    // A field of the edit buffer was set (by a bound control or by code).
+    void valueChanged(const QString &field);
     void rowsAboutToBeInserted(int first, int last);
     void rowsInserted(int first, int last);
     void rowAboutToBeRemoved(int row);

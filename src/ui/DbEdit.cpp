@@ -6,6 +6,7 @@
 
 #include <QDate>
 #include <QRegularExpressionValidator>
+#include <QScopedValueRollback>
 
 DbEdit::DbEdit(Dataset &dataset, const QString &field, QWidget *parent)
     : DbEdit(parent)
@@ -31,6 +32,10 @@ void DbEdit::bind(Dataset &dataset, const QString &field)
     connect(m_dataset, &Dataset::closed, this, &DbEdit::showValue);
     connect(m_dataset, &Dataset::rowChanged, this, &DbEdit::showValue);
     connect(m_dataset, &Dataset::stateChanged, this, &DbEdit::showValue);
+    connect(m_dataset, &Dataset::valueChanged, this, [this](const QString &f) {
+        if (f.compare(m_field, Qt::CaseInsensitive) == 0)
+            showValue();
+    });
     showValue();
 }
 
@@ -138,9 +143,9 @@ void DbEdit::store(const QString &text)
 {
     if (!m_dataset)
         return;
-    m_storing = true;
+    // What is being typed must not be overwritten by the change it makes.
+    const QScopedValueRollback<bool> storing(m_storing, true);
     if (m_dataset->state() == Dataset::State::Browse)
         m_dataset->edit();
-    m_storing = false;
     m_dataset->setValue(m_field, valueOf(text));
 }

@@ -1,0 +1,39 @@
+#include "CustomerSearch.h"
+
+namespace customers {
+
+namespace {
+
+const char *const kColumns = "SELECT CUSTOMERIDNO, CUSTNAME, HOMETEL, HP, BIRTHDAY, CARNUMBER, "
+                             "COALESCE(HOMEJUSO1, '') || COALESCE(HOMEJUSO2, '') AS HOMEJUSO "
+                             "FROM TB_CUSTOMER WHERE DORMANCY = 0 AND ";
+
+QString percentAround(const QString &text)
+{
+    return QLatin1Char('%') + text + QLatin1Char('%');
+}
+
+} // namespace
+
+int searchConditionOrFirst(int index)
+{
+    return index >= 0 && index < kSearchConditionCount ? index : ByName;
+}
+
+SearchStatement searchStatement(int condition, const QString &text)
+{
+    const QString select = QLatin1String(kColumns);
+    switch (searchConditionOrFirst(condition)) {
+    case ByTelephone:
+        // Each customer once, even when both numbers match.
+        return {select
+                    + QStringLiteral("(REPLACE(HOMETEL, '-', '') LIKE :PATTERN OR REPLACE(HP, '-', '') LIKE :PATTERN)"),
+                percentAround(QString(text).remove(QLatin1Char('-')))};
+    case ByCarNumber:
+        return {select + QStringLiteral("CARNUMBER LIKE :PATTERN ORDER BY CARNUMBER"), percentAround(text)};
+    default:
+        return {select + QStringLiteral("CUSTNAME LIKE :PATTERN ORDER BY CUSTNAME"), percentAround(text)};
+    }
+}
+
+} // namespace customers

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+
+// The customer search: one statement per condition over the active customers, the search text as a
+// parameter in a LIKE pattern ("%" and "_" typed by the operator keep their wildcard meaning).
+namespace customers {
+
+enum SearchCondition { ByName = 0, ByTelephone = 1, ByCarNumber = 2 };
+constexpr int kSearchConditionCount = 3;
+
+// A stored or chosen condition index; anything outside the conditions is the first one.
+int searchConditionOrFirst(int index);
+
+struct SearchStatement
+{
+    QString sql; // one parameter, :PATTERN
+    QString pattern;
+};
+
+// Telephone numbers are compared by their digits: the dashes go from the stored numbers and from the
+// text, so "01012345678" finds "010-1234-5678" and "010-1234" finds "01012345678".
+SearchStatement searchStatement(int condition, const QString &text);
+
+} // namespace customers

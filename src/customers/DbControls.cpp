@@ -1,0 +1,169 @@
+#include "DbControls.h"
+
+#include "Dataset.h"
+
+#include <QAction>
+#include <QCalendarWidget>
+#include <QLineEdit>
+#include <QScopedValueRollback>
+#include <QStyle>
+#include <QVBoxLayout>
+
+FieldLink::FieldLink(Dataset &dataset, const QString &field, QWidget *control,
+                     std::function<void(const QVariant &)> showValue)
+    : QObject(control)
+    , m_dataset(dataset)
+    , m_field(field)
+    , m_control(control)
+    , m_show(std::move(showValue))
+{
+    connect(&dataset, &Dataset::currentChanged, this, &FieldLink::show);
+    connect(&dataset, &Dataset::opened, this, &FieldLink::show);
+    connect(&dataset, &Dataset::closed, this, &FieldLink::show);
+    connect(&dataset, &Dataset::rowChanged, this, &FieldLink::show);
+    connect(&dataset, &Dataset::stateChanged, this, &FieldLink::show);
+    connect(&dataset, &Dataset::valueChanged, this, [this](const QString &f) {
+        if (f.compare(m_field, Qt::CaseInsensitive) == 0)
+            show();
+    });
+}
+
+QVariant FieldLink::value() const
+{
+    return m_dataset.value(m_field);
+}
+
+void FieldLink::show()
+{
+    if (m_storing)
+        return; // what the operator is entering must not be overwritten by the change it makes
+    const QScopedValueRollback<bool> showing(m_showing, true);
+    m_control->setEnabled(m_dataset.isOpen()
+                          && (m_dataset.currentRow() >= 0 || m_dataset.state() == Dataset::State::Insert));
+    m_show(m_dataset.fieldIndex(m_field) >= 0 ? value() : QVariant());
+}
+
+void FieldLink::store(const QVariant &value)
+{
+    if (m_showing || m_storing)
+        return;
+    const QScopedValueRollback<bool> storing(m_storing, true);
+    if (m_dataset.state() == Dataset::State::Browse)
+        m_dataset.edit();
+    m_dataset.setValue(m_field, value);
+}
+
+namespace {
+
+// A control takes one field for its life: binding again replaces the link.
+FieldLink *relink(FieldLink *old, Dataset &dataset, const QString &field, QWidget *control,
+                  std::function<void(const QVariant &)> showValue)
+{
+    delete old;
+    return new FieldLink(dataset, field, control, std::move(showValue));
+}
+
+} // namespace
+
+DbComboBox::DbComboBox(QWidget *parent)
+    : QComboBox(parent)
+{
+    connect(this, &QComboBox::currentTextChanged, this, [this](const QString &text) {
+        if (m_link)
+            m_link->store(text.isEmpty() ? QVariant() : QVariant(text));
+    });
+}
+
+void DbComboBox::bind(Dataset &dataset, const QString &field)
+{
+    m_link = relink(m_link, dataset, field, this, [this, &dataset, field](const QVariant &v) {
+        const QString text = v.toString().trimmed();
+        if (isEditable()) {
+            const int i = dataset.fieldIndex(field);
+            if (i >= 0 && dataset.field(i).length > 0)
+                lineEdit()->setMaxLength(dataset.field(i).length);
+            setCurrentIndex(findText(text));
+            setEditText(text);
+        } else {
+            setCurrentIndex(findText(text));
+        }
+    });
+    m_link->show();
+}
+
+DbCheckBox::DbCheckBox(QWidget *parent)
+    : QCheckBox(parent)
+{
+    connect(this, &QCheckBox::toggled, this, [this](bool on) {
+        if (m_link)
+            m_link->store(on ? 1 : 0);
+    });
+}
+
+void DbCheckBox::bind(Dataset &dataset, const QString &field)
+{
+    m_link = relink(m_link, dataset, field, this, [this](const QVariant &v) { setChecked(v.toInt() == 1); });
+    m_link->show();
+}
+
+DbMemo::DbMemo(QWidget *parent)
+    : QPlainTextEdit(parent)
+{
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    connect(this, &QPlainTextEdit::textChanged, this, [this] {
+        if (m_link)
+            m_link->store(toPlainText());
+    });
+}
+
+void DbMemo::bind(Dataset &dataset, const QString &field)
+{
+    m_link = relink(m_link, dataset, field, this, [this](const QVariant &v) {
+        if (toPlainText() != v.toString())
+            setPlainText(v.toString());
+    });
+    m_link->show();
+}
+
+DbDateEdit::DbDateEdit(QWidget *parent)
+    : DbEdit(parent)
+{
+    QAction *calendar
+        = addAction(style()->standardIcon(QStyle::SP_FileDialogDetailedView), QLineEdit::TrailingPosition);
+    calendar->setObjectName(QStringLiteral("calendarAction"));
+    connect(calendar, &QAction::triggered, this, &DbDateEdit::showCalendar);
+}
+
+void DbDateEdit::bind(Dataset &dataset, const QString &field)
+{
+    m_dataset = &dataset;
+    DbEdit::bind(dataset, field);
+}
+
+void DbDateEdit::showCalendar()
+{
+    if (!m_dataset)
+        return;
+    auto *popup = new QWidget(this, Qt::Popup);
+    popup->setAttribute(Qt::WA_DeleteOnClose);
+    auto *calendar = new QCalendarWidget(popup);
+    calendar->setObjectName(QStringLiteral("calendar"));
+    calendar->setFirstDayOfWeek(Qt::Sunday);
+    const QDate shown = m_dataset->value(field()).toDate();
+    if (shown.isValid())
+        calendar->setSelectedDate(shown);
+    auto *layout = new QVBoxLayout(popup);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(calendar);
+    connect(calendar, &QCalendarWidget::activated, this, [this, popup](const QDate &date) {
+        popup->close();
+        if (m_dataset->state() == Dataset::State::Browse)
+            m_dataset->edit();
+        m_dataset->setValue(field(), date);
+        emit datePicked(date);
+    });
+    connect(calendar, &QCalendarWidget::clicked, calendar, &QCalendarWidget::activated);
+    popup->move(mapToGlobal(QPoint(0, height())));
+    popup->show();
+    calendar->setFocus();
+}

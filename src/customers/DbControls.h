@@ -1,0 +1,103 @@
+#pragma once
+
+#include "DbEdit.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QPlainTextEdit>
+#include <QVariant>
+#include <functional>
+
+class Dataset;
+
+// Data-aware controls beside DbEdit, made unbound (as a designed form makes them) and bound to a field
+// once the form is set up: each then shows one field of its dataset's current row (again whenever
+// the row, the dataset's state or the field changes) and stores what the operator enters into the edit
+// buffer, putting the dataset into edit mode. Posting or cancelling is up to the form.
+
+// The binding itself, for a control of any kind.
+class FieldLink : public QObject
+{
+    Q_OBJECT
+
+public:
+    // showValue puts a value into the control; it runs with showing() true.
+    FieldLink(Dataset &dataset, const QString &field, QWidget *control,
+              std::function<void(const QVariant &)> showValue);
+
+    Dataset &dataset() const { return m_dataset; }
+    const QString &field() const { return m_field; }
+    QVariant value() const;
+    // True while the control is being given the field's value: its change is not the operator's.
+    bool showing() const { return m_showing; }
+    // Stores the operator's value, unless the control is only being shown the field's value.
+    void store(const QVariant &value);
+    void show();
+
+private:
+    Dataset &m_dataset;
+    QString m_field;
+    QWidget *m_control;
+    std::function<void(const QVariant &)> m_show;
+    bool m_showing = false;
+    bool m_storing = false;
+};
+
+// A combo box over a text field. Editable: any text may be typed (at most the column's length).
+// Not editable: a value that is none of the items shows no item.
+class DbComboBox : public QComboBox
+{
+    Q_OBJECT
+
+public:
+    explicit DbComboBox(QWidget *parent = nullptr);
+    void bind(Dataset &dataset, const QString &field);
+
+private:
+    FieldLink *m_link = nullptr;
+};
+
+// A check box over a 0/1 field.
+class DbCheckBox : public QCheckBox
+{
+    Q_OBJECT
+
+public:
+    explicit DbCheckBox(QWidget *parent = nullptr);
+    void bind(Dataset &dataset, const QString &field);
+
+private:
+    FieldLink *m_link = nullptr;
+};
+
+// A multi-line text field.
+class DbMemo : public QPlainTextEdit
+{
+    Q_OBJECT
+
+public:
+    explicit DbMemo(QWidget *parent = nullptr);
+    void bind(Dataset &dataset, const QString &field);
+
+private:
+    FieldLink *m_link = nullptr;
+};
+
+// A date field typed as text, with a calendar pop-up whose weeks start on Sunday.
+class DbDateEdit : public DbEdit
+{
+    Q_OBJECT
+
+public:
+    explicit DbDateEdit(QWidget *parent = nullptr);
+    void bind(Dataset &dataset, const QString &field);
+
+    void showCalendar();
+
+signals:
+    // The operator chose a day in the calendar (and it was stored).
+    void datePicked(const QDate &date);
+
+private:
+    Dataset *m_dataset = nullptr;
+};

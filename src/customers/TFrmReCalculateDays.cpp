@@ -1,0 +1,111 @@
+#include "TFrmReCalculateDays.h"
+
+#include "BirthdayRecalculation.h"
+#include "FocusSearchEvent.h"
+#include "MessageBox.h"
+#include "TDm.h"
+
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStyle>
+#include <QVBoxLayout>
+
+namespace {
+
+// The time one step may hold the event loop: the window stays responsive during a long run.
+constexpr int kSliceMs = 40;
+
+} // namespace
+
+TFrmReCalculateDays::TFrmReCalculateDays(TDm &dm, QObject *mainWindow, QWidget *parent, const QDate &today)
+    : QDialog(parent)
+    , m_dm(dm)
+    , m_mainWindow(mainWindow)
+    , m_today(today)
+{
+    setObjectName(QStringLiteral("FrmReCalculateDays"));
+    setWindowTitle(QStringLiteral("금년생일을  정리합니다."));
+    auto *explain = new QLabel(
+        QStringLiteral(
+            "연도가 변경되면 \r\n실행하여 주세요.\r\n음력 생일고객의\r\n양력 생일을 계산하여 \r\n수정합니다."),
+        this);
+    explain->setObjectName(QStringLiteral("lbExplain"));
+    explain->setAlignment(Qt::AlignCenter);
+    ProgressStatus = new QProgressBar(this);
+    ProgressStatus->setObjectName(QStringLiteral("ProgressStatus"));
+    ProgressStatus->setValue(0);
+    btnOk = new QPushButton(style()->standardIcon(QStyle::SP_BrowserReload), QStringLiteral("실행"), this);
+    btnOk->setObjectName(QStringLiteral("btnOk"));
+    btnOk->setAutoDefault(false);
+    btnOk->setIconSize(QSize(32, 32));
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(explain);
+    layout->addWidget(ProgressStatus);
+    layout->addWidget(btnOk);
+    resize(340, 240);
+
+    m_timer.setInterval(0);
+    connect(&m_timer, &QTimer::timeout, this, &TFrmReCalculateDays::runSome);
+    connect(btnOk, &QPushButton::clicked, this, &TFrmReCalculateDays::btnOkClick);
+}
+
+TFrmReCalculateDays::~TFrmReCalculateDays()
+{
+    requestFocusSearch(m_mainWindow, 1);
+}
+
+void TFrmReCalculateDays::btnOkClick()
+{
+    if (running())
+        return;
+    m_run = std::make_unique<BirthdayRecalculation>(m_dm.Database(), m_today);
+    try {
+        m_run->start();
+    } catch (const AppError &e) {
+        MessageBox::error(this, QStringLiteral("오류 메세지"), e.message());
+        m_run.reset();
+        return;
+    }
+    ProgressStatus->setRange(0, std::max(m_run->total(), 1));
+    ProgressStatus->setValue(0);
+    btnOk->setEnabled(false);
+    m_timer.start();
+}
+
+void TFrmReCalculateDays::runSome()
+{
+    QElapsedTimer slice;
+    slice.start();
+    try {
+        while (!m_run->finished() && slice.elapsed() < kSliceMs) {
+            setWindowTitle(QString::number(m_run->nextCustomer()));
+            m_run->step();
+            m_changed = true;
+        }
+    } catch (const AppError &e) {
+        end();
+        MessageBox::error(this, QStringLiteral("오류 메세지"), e.message());
+        return;
+    }
+    ProgressStatus->setValue(m_run->done());
+    if (m_run->finished()) {
+        ProgressStatus->setValue(ProgressStatus->maximum());
+        end();
+        QStringList skipped;
+        for (const auto &[id, message] : m_run->skipped())
+            skipped << QStringLiteral("%1: %2").arg(id).arg(message);
+        if (!skipped.isEmpty())
+            MessageBox::warning(this, QStringLiteral("생일 정리"),
+                                QStringLiteral("금년생일을 계산하지 못한 고객입니다.\r\n\r\n")
+                                    + skipped.join(QStringLiteral("\r\n")));
+    }
+}
+
+void TFrmReCalculateDays::end()
+{
+    m_timer.stop();
+    btnOk->setEnabled(true);
+    emit runEnded();
+}

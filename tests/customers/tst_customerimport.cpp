@@ -1,0 +1,267 @@
+#include "Biff8Workbook.h"
+#include "CompoundFile.h"
+#include "CustomerDatabase.h"
+#include "CustomerImport.h"
+#include "IniFile.h"
+#include "MessageBox.h"
+#include "TDm.h"
+#include "TFrmCustomerImport.h"
+#include "TestFiles.h"
+#include "TextCodec.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QTest>
+
+using namespace customers;
+
+namespace {
+
+const QDate kToday(2024, 6, 1);
+
+// The same three customers as a spreadsheet would hold them; a number or a date is a cell of that kind
+// in a workbook and its text in CSV.
+const QList<QStringList> kRows = {
+    {"성명", "카드번호", "휴대폰", "전화", "생년월일", "양음", "등급"},
+    {"홍길동", "1234", "010-1234-5678", "02 123 4567", "1970-12-20", "음", "VIP"},
+    {"김영희", "", "1098765432", "", "1985-03-05", "", "골드"},
+    {"이순신", "0009999", "010 5555 6666", "0311234567", "1990-01-01", "양력", ""},
+};
+
+// What those rows become, in file order.
+const QList<QStringList> kStored = {
+    {"홍길동", "0001234", "010-1234-5678", "02-123-4567", "1970-12-20", "음", "2024-01-30", "54", "VIP"},
+    {"김영희", "", "010-9876-5432", "", "1985-03-05", "양", "2024-03-05", "40", "골드"},
+    {"이순신", "0009999", "010-5555-6666", "031-123-4567", "1990-01-01", "양", "2024-01-01", "35", "실버"},
+};
+
+QByteArray csvText(const QList<QStringList> &rows)
+{
+    QStringList lines;
+    for (const QStringList &r : rows)
+        lines << r.join(QLatin1Char(','));
+    return lines.join(QStringLiteral("\r\n")).toUtf8();
+}
+
+void writeXls(const QString &fileName, const QList<QStringList> &rows)
+{
+    reports::Biff8Workbook book;
+    const int sheet = book.addSheet(QStringLiteral("고객"));
+    const int general = book.format({});
+    const int date = book.format({QStringLiteral("yyyy-mm-dd")});
+    for (int r = 0; r < rows.size(); ++r) {
+        for (int c = 0; c < rows[r].size(); ++c) {
+            const QString &cell = rows[r][c];
+            const QDate d = QDate::fromString(cell, QStringLiteral("yyyy-MM-dd"));
+            bool number = false;
+            const qint64 n = cell.toLongLong(&number);
+            if (d.isValid())
+                book.addNumber(sheet, r, c, QDate(1899, 12, 30).daysTo(d), date);
+            else if (number && !cell.startsWith(QLatin1Char('0')))
+                book.addNumber(sheet, r, c, double(n), general);
+            else if (!cell.isEmpty())
+                book.addText(sheet, r, c, cell, general);
+        }
+    }
+    QFile f(fileName);
+    if (!f.open(QIODevice::WriteOnly) || !reports::writeCompoundFile(f, QStringLiteral("Workbook"), book.stream()))
+        qFatal("cannot write %s", qPrintable(fileName));
+}
+
+QList<QStringList> storedCustomers(fb::Attachment &db)
+{
+    QList<QStringList> result;
+    for (const QVariantMap &row : sql::rows(db, "SELECT * FROM TB_CUSTOMER ORDER BY CUSTOMERIDNO")) {
+        QStringList r;
+        for (const char *c :
+             {"CUSTNAME", "CARDNO", "HP", "HOMETEL", "BIRTHDAY", "BSL", "YBIRTHDAY", "NAI", "GROUPNAME"}) {
+            const QVariant v = row.value(c);
+            r << (v.typeId() == QMetaType::QDate ? v.toDate().toString("yyyy-MM-dd") : v.toString());
+        }
+        result << r;
+    }
+    return result;
+}
+
+} // namespace
+
+class TestCustomerImport : public QObject
+{
+    Q_OBJECT
+
+    CustomerDatabase m_db;
+
+    TDm &dm() { return m_db.dm(); }
+    QString file(const QString &name) const { return m_db.file(name); }
+
+    CustomerImport importOf(const ImportTable &table, ImportSettings settings = {})
+    {
+        if (settings.columns.isEmpty())
+            settings.columns = ImportSettings::load(IniFile(file("none.ini")), table.rows.value(0)).columns;
+        CustomerImport import(m_db.db(), table, 7, kToday);
+        import.setSettings(settings);
+        return import;
+    }
+
+    std::function<qint64()> cardSerials()
+    {
+        return [this] { return dm().NewCardNo(); };
+    }
+
+private slots:
+    void init() { m_db.start(); }
+    void cleanup() { m_db.stop(); }
+
+    void filesGiveTheSameCustomers_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bytes"); // empty: a workbook
+        QTest::addColumn<QString>("source");
+        QTest::newRow("CSV, CP949") << "list.csv" << codec::toCp949(QString::fromUtf8(csvText(kRows))) << "CP949";
+        QTest::newRow("CSV, UTF-8 with a mark") << "list.csv" << QByteArray("\xEF\xBB\xBF") + csvText(kRows) << "UTF-8";
+        QTest::newRow("workbook") << "list.xls" << QByteArray() << "Excel";
+    }
+    void filesGiveTheSameCustomers()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, source);
+        if (bytes.isEmpty())
+            writeXls(file(name), kRows);
+        else
+            QVERIFY(writeFileBytes(file(name), bytes));
+        const ImportTable table = readImportFile(file(name));
+        QCOMPARE(table.source, source);
+        const ImportResult result = importOf(table).run(cardSerials());
+        QVERIFY2(result.ok, qPrintable(result.message));
+        QCOMPARE(result.imported, 3);
+        QCOMPARE(storedCustomers(m_db.db()), kStored);
+    }
+
+    void quotedCsvFields()
+    {
+        const ImportTable t = readCsv("성명,메모\r\n\"홍, 길동\",\"말하길 \"\"안녕\"\"\n다음 줄\"\r\n\r\n");
+        QCOMPARE(t.rows, (QList<QStringList> {{"성명", "메모"}, {"홍, 길동", "말하길 \"안녕\"\n다음 줄"}}));
+        QCOMPARE(readCsv("성명\t전화\n가\t1\n").rows.value(1), (QStringList {"가", "1"}));
+    }
+
+    void unreadableFilesAreRefused()
+    {
+        QVERIFY_THROWS_EXCEPTION(ImportFileError, readCsv("\xFF\xFE\xFD\xFF"));
+        QVERIFY(writeFileBytes(file("a.xlsx"), "PK"));
+        QVERIFY_THROWS_EXCEPTION(ImportFileError, readImportFile(file("a.xlsx")));
+        QVERIFY(writeFileBytes(file("b.xls"), "not a workbook"));
+        QVERIFY_THROWS_EXCEPTION(ImportFileError, readImportFile(file("b.xls")));
+    }
+
+    // A bad row stops everything and is named by its row in the file, as a spreadsheet numbers it.
+    void badRowImportsNothing()
+    {
+        QList<QStringList> rows = kRows;
+        rows[1][4] = QStringLiteral("1970-13-20");
+        rows[2][0].clear();
+        const ImportResult result = importOf(readCsv(csvText(rows))).run(cardSerials());
+        QVERIFY(!result.ok);
+        QVERIFY2(result.message.contains(QStringLiteral("2행: 생년월일 \"1970-13-20\"은(는) 날짜가 아닙니다.")),
+                 qPrintable(result.message));
+        QVERIFY2(result.message.contains(QStringLiteral("3행: 고객성명")), qPrintable(result.message));
+        QVERIFY(!result.message.contains(QStringLiteral("4행")));
+        QCOMPARE(m_db.customerCount(), 0);
+    }
+
+    // Duplicates are shown; skipped, or imported without a card number that another customer holds.
+    void duplicates_data()
+    {
+        QTest::addColumn<bool>("importThem");
+        QTest::addColumn<bool>("newCards");
+        QTest::addColumn<QStringList>("cards"); // of the new customers, in file order
+        QTest::newRow("skipped") << false << false << QStringList {""};
+        QTest::newRow("imported") << true << false << QStringList {"", "", "", ""};
+        QTest::newRow("imported, new card numbers")
+            << true << true << QStringList {"9000002", "9000003", "9000004", "9000005"};
+    }
+    void duplicates()
+    {
+        QFETCH(bool, importThem);
+        QFETCH(bool, newCards);
+        QFETCH(QStringList, cards);
+        m_db.insertCustomer({{"CUSTNAME", "박대표"}, {"CARDNO", "0001234"}});
+        m_db.insertCustomer({{"CUSTNAME", "최고객"}, {"CARDNO", "9000001"}}); // a new number skips it
+        const QList<QStringList> file = {{"성명", "카드번호"}, {"김하나", "1234"},  {"최고객", ""},
+                                         {"이둘", "555"},      {"정셋", "0000555"}, {"새사람", ""}};
+        ImportSettings settings;
+        settings.columns = {{"CUSTNAME", 0}, {"CARDNO", 1}};
+        settings.duplicates = importThem ? ImportSettings::Duplicates::Import : ImportSettings::Duplicates::Skip;
+        settings.newCardNumbers = newCards;
+        CustomerImport import = importOf(readCsv(csvText(file)), settings);
+
+        const QList<ImportRow> rows = import.rows();
+        QStringList shown;
+        for (const ImportRow &r : rows)
+            shown << r.duplicate;
+        QCOMPARE(shown,
+                 (QStringList {"카드번호 0001234: 고객 1 박대표", "같은 이름: 고객 2 최고객", "",
+                               "카드번호 0000555: 4행", ""}));
+
+        const ImportResult result = import.run(cardSerials());
+        QVERIFY2(result.ok, qPrintable(result.message));
+        QCOMPARE(result.skipped, importThem ? 0 : 3);
+        QStringList stored;
+        for (const QVariantMap &r : sql::rows(m_db.db(),
+                                              "SELECT CARDNO FROM TB_CUSTOMER WHERE CUSTOMERIDNO > 2 "
+                                              "AND (CARDNO IS NULL OR CARDNO <> '0000555') ORDER BY CUSTOMERIDNO"))
+            stored << r.value("CARDNO").toString();
+        QCOMPARE(stored, cards);
+        // The card in the file once is never lost, and never given twice.
+        QCOMPARE(sql::scalar(m_db.db(), "SELECT COUNT(*) FROM TB_CUSTOMER WHERE CARDNO = '0000555'").toInt(), 1);
+        QCOMPARE(sql::scalar(m_db.db(), "SELECT COUNT(*) FROM TB_CUSTOMER WHERE CARDNO = '0001234'").toInt(), 1);
+    }
+
+    void choicesAreRemembered()
+    {
+        IniFile ini(file("kelvopnt.ini"));
+        const ImportSettings guessed = ImportSettings::load(ini, kRows[0]);
+        QCOMPARE(guessed.columns.value("CUSTNAME", -1), 0);
+        QCOMPARE(guessed.columns.value("HP", -1), 2);
+        QCOMPARE(guessed.columns.value("HOMETEL", -1), 3);
+        QCOMPARE(guessed.columns.value("GROUPNAME", -1), 6);
+        QVERIFY(!guessed.columns.contains("EMAIL"));
+
+        ImportSettings chosen;
+        chosen.header = false;
+        chosen.columns = {{"CUSTNAME", 2}, {"MEMO1", 0}};
+        chosen.duplicates = ImportSettings::Duplicates::Import;
+        chosen.newCardNumbers = true;
+        chosen.save(ini);
+        const ImportSettings again = ImportSettings::load(IniFile(file("kelvopnt.ini")), kRows[0]);
+        QCOMPARE(again.header, false);
+        QCOMPARE(again.columns, chosen.columns);
+        QCOMPARE(again.duplicates, ImportSettings::Duplicates::Import);
+        QCOMPARE(again.newCardNumbers, true);
+    }
+
+    void windowPreviewsAndImports()
+    {
+        const QString csv = file("list.csv");
+        QVERIFY(writeFileBytes(csv, codec::toCp949(QString::fromUtf8(csvText(kRows)))));
+        const QString iniName = file("kelvopnt.ini");
+        TFrmCustomerImport form(dm(), iniName, 7, nullptr);
+        MessageBox::Script boxes;
+        QVERIFY(form.openFile(csv));
+        QCOMPARE(form.findChild<QTableWidget *>("gridPreview")->rowCount(), 3);
+        QCOMPARE(form.findChild<QLabel *>("dspSummary")->text(), QStringLiteral("고객 3명, 중복 0명, 잘못된 줄 0개"));
+        form.findChild<QRadioButton *>("rbImport")->setChecked(true);
+        form.findChild<QPushButton *>("btnImport")->click();
+        QCOMPARE(boxes.shown().size(), 1);
+        QCOMPARE(boxes.shown()[0].text, QStringLiteral("고객 3명을 가져왔습니다."));
+        QCOMPARE(form.result(), int(QDialog::Accepted));
+        QCOMPARE(m_db.customerCount(), 3);
+        QCOMPARE(IniFile(iniName).readInteger("CUSTIMPORT", "HP", 0), 3);
+        QCOMPARE(IniFile(iniName).readInteger("CUSTIMPORT", "DUPLICATES", 0), 1);
+    }
+};
+
+QTEST_MAIN(TestCustomerImport)
+#include "tst_customerimport.moc"
