@@ -255,6 +255,8 @@ void TFrmMain::connectCommands()
     connect(ui->MenuSchedule, &QAction::triggered, this, [this] { m_menu.Schedule(); });
     connect(ui->MenuCustReport, &QAction::triggered, this, [this] { m_menu.CustReport(); });
     connect(ui->MenuDormCustReport, &QAction::triggered, this, [this] { runNavigationCommand(6); });
+    connect(ui->MenuReCalculateofDays, &QAction::triggered, this, [this] { m_menu.ReCalculateDays(); });
+    connect(ui->MenuCustImport, &QAction::triggered, this, [this] { m_menu.ImportCustomers(); });
     connect(ui->MenuFJuso, &QAction::triggered, this, [this] { m_menu.ZipcodeFJuso(); });
     connect(ui->MenuGoodsCode, &QAction::triggered, this, [this] { m_menu.GoodsCode(); });
     connect(ui->MenuGoodsReport, &QAction::triggered, this, [this] { m_menu.GoodsReport(); });
@@ -677,7 +679,10 @@ void TFrmMain::btnCustDeleteClick()
     m_menu.showListChange();
 }
 
-void TFrmMain::btnCustInfoEditClick() {}
+void TFrmMain::btnCustInfoEditClick()
+{
+    m_menu.EditCustomer();
+}
 
 void TFrmMain::btnRefreshClick()
 {
@@ -699,14 +704,20 @@ void TFrmMain::btnPrePaidClick()
     m_menu.PrePaidInPay();
 }
 
-void TFrmMain::btnCustAddClick() {}
+void TFrmMain::btnCustAddClick()
+{
+    m_menu.NewCustomer({});
+}
 
 void TFrmMain::btnQuitClick()
 {
     close();
 }
 
-void TFrmMain::btnFindClick() {}
+void TFrmMain::btnFindClick()
+{
+    m_menu.FindCustomer(QString());
+}
 
 void TFrmMain::btnCamClick()
 {

@@ -1,7 +1,9 @@
 #include "TMyMenu.h"
 
 #include "AppPaths.h"
+#include "CustomerCommands.h"
 #include "CustomerHandOver.h"
+#include "DeviceSettings.h"
 #include "Ledger.h"
 #include "MessageBox.h"
 #include "TDm.h"
@@ -185,22 +187,38 @@ void TMyMenu::About()
 
 bool TMyMenu::FindCustomer(int custNo)
 {
-    if (custNo <= 0)
-        return false;
-    try {
-        return m_dm.dtCustomer().locate(QStringLiteral("CUSTOMERIDNO"), custNo);
-    } catch (const AppError &e) {
-        MessageBox::error(m_owner, QStringLiteral("오류 메세지"), e.message());
-        return false;
-    }
+    return customers::FindCustomer(m_dm, custNo);
 }
 
-bool TMyMenu::FindCustomer(const QString &)
+bool TMyMenu::FindCustomer(const QString &tel)
 {
-    return false;
+    return customers::FindCustomer(m_dm, m_paths, m_owner, m_owner, tel);
 }
 
-void TMyMenu::NewCustomer(const QString &) {}
+void TMyMenu::NewCustomer(const QString &cardNo)
+{
+    customers::NewCustomer(m_dm, m_paths, cardNoLength(), m_owner, m_owner, cardNo);
+}
+
+void TMyMenu::EditCustomer()
+{
+    customers::EditCustomer(m_dm, m_paths, cardNoLength(), m_owner, m_owner);
+}
+
+void TMyMenu::ReCalculateDays()
+{
+    customers::ReCalculateDays(m_dm, m_owner, m_owner);
+}
+
+void TMyMenu::ImportCustomers()
+{
+    customers::ImportCustomers(m_dm, m_paths, cardNoLength(), m_owner, m_owner);
+}
+
+int TMyMenu::cardNoLength() const
+{
+    return devices::CardNoLength(m_paths.confFileName());
+}
 
 bool TMyMenu::salesAllowed()
 {

@@ -53,6 +53,11 @@ public:
     // Registers a new customer (with the card number of an unknown card, or none), after asking for
     // the name and whether a name already listed is to be registered again.
     void NewCustomer(const QString &cardNo);
+    // The customer record on the current customer.
+    void EditCustomer();
+    void ReCalculateDays();
+    // Customers from another program's list (the master only).
+    void ImportCustomers();
 
     // Sales, payments and deposits need customers and the point-rate row; false (having shown the
     // rate message where it applies) when the command is not to go on.
@@ -74,6 +79,7 @@ private:
     // Shows the form for the current customer (and, for an edit, the current ledger row) and shows the
     // new balances when it posted.
     void runPostingForm(PostingForm &form, bool edit);
+    int cardNoLength() const;
 
     QWidget *m_owner;
     CardTerminal *m_terminal = nullptr;

@@ -8,6 +8,10 @@
 #include "TDm.h"
 #include "NumEdit.h"
 #include "TFrmAbout.h"
+#include "TFrmCustomInfo.h"
+#include "TFrmEmployeeSdi.h"
+#include "TFrmFindCustomer.h"
+#include "TFrmGoodsCode.h"
 #include "TFrmCustInpay.h"
 #include "TFrmMain.h"
 #include "TFrmPointRate.h"
@@ -18,6 +22,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QScreen>
@@ -201,6 +206,25 @@ private slots:
         DialogHook<TFrmAbout> about([](TFrmAbout *form) { form->reject(); });
         window().findChild<QAction *>("MenuAbout")->trigger();
         QVERIFY(about.fired());
+        DialogHook<TFrmGoodsCode> goods([](TFrmGoodsCode *form) { form->reject(); });
+        window().findChild<QAction *>("MenuGoodsCode")->trigger();
+        QVERIFY(goods.fired());
+        DialogHook<TFrmEmployeeSdi> staff([](TFrmEmployeeSdi *form) { form->reject(); });
+        window().findChild<QAction *>("MenuEmployee")->trigger();
+        QVERIFY(staff.fired());
+        DialogHook<TFrmFindCustomer> search([](TFrmFindCustomer *form) { form->reject(); });
+        window().findChild<QPushButton *>("btnFind")->click();
+        QVERIFY(search.fired());
+        addCustomer(dm(), 1, QStringLiteral("가"));
+        dm().reopenCustomerAndLedger();
+        QString shownName;
+        DialogHook<TFrmCustomInfo> record([&shownName](TFrmCustomInfo *form) {
+            shownName = form->findChild<QLineEdit *>("edtCustName")->text();
+            form->reject();
+        });
+        window().findChild<QPushButton *>("btnCustInfoEdit")->click();
+        QVERIFY(record.fired());
+        QCOMPARE(shownName, QStringLiteral("가"));
     }
 
     // Customers but no rate row: the rate message, nothing opens; no customers: nothing at all.
