@@ -83,7 +83,8 @@ void DbGrid::setColumns(const QList<Column> &columns)
     for (const Column &c : columns)
         modelColumns.append({c.field, c.title, c.alignment});
     m_model.setColumns(modelColumns);
-    const int charWidth = fontMetrics().averageCharWidth();
+    // Widths count characters; most values are digits, which are wider than the average letter.
+    const int charWidth = std::max(fontMetrics().averageCharWidth(), fontMetrics().horizontalAdvance(QLatin1Char('0')));
     m_widths.clear();
     for (const Column &c : columns)
         m_widths.append(c.width > 0 ? c.width * charWidth + 8 : 0);
