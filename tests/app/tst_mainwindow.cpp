@@ -21,6 +21,7 @@
 #include "TestFolder.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
 #include <QMenu>
@@ -283,6 +284,53 @@ private slots:
         edit->trigger();
         QVERIFY(inpay.fired());
         QCOMPARE(shown, QStringLiteral("3000 2000 1"));
+    }
+
+    // Enter in the empty search box sells to the current customer; four digits search by telephone;
+    // characters typed into the grid pass as card data at Enter, and the next Enter sells.
+    void searchBoxAndGridKeys()
+    {
+        addCustomer(dm(), 1, QStringLiteral("가"));
+        sql::exec(dm().Database(), "INSERT INTO TB_POINTRATE (NUM) VALUES (1)");
+        dm().reopenCustomerAndLedger();
+        window().show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window()));
+        auto *search = window().findChild<QLineEdit *>("edtCardFind");
+        search->setFocus();
+
+        int sales = 0;
+        DialogHook<TFrmSimpleSales> sale([&sales](TFrmSimpleSales *form) {
+            ++sales;
+            form->reject();
+        });
+        QTest::keyClick(search, Qt::Key_Return);
+        QVERIFY(sale.fired());
+
+        QString condition, text;
+        DialogHook<TFrmFindCustomer> find([&](TFrmFindCustomer *form) {
+            condition = form->findChild<QComboBox *>("chCondition")->currentText();
+            text = form->findChild<QLineEdit *>("edtFind")->text();
+            form->reject();
+        });
+        QTest::keyClicks(search, "5678");
+        QTest::keyClick(search, Qt::Key_Return);
+        QVERIFY(find.fired());
+        QCOMPARE(condition, QStringLiteral("전화"));
+        QCOMPARE(text, QStringLiteral("5678"));
+        QVERIFY(search->text().isEmpty());
+
+        QWidget *grid = window().findChild<DbGrid *>("DBGridCust");
+        grid->setFocus();
+        QTest::keyClicks(grid, "x1");
+        DialogHook<TFrmSimpleSales> nextSale([&sales](TFrmSimpleSales *form) {
+            ++sales;
+            form->reject();
+        });
+        QTest::keyClick(grid, Qt::Key_Return); // card data (no keyboard reader: nothing happens)
+        QVERIFY(!nextSale.fired());
+        QTest::keyClick(grid, Qt::Key_Return);
+        QVERIFY(nextSale.fired());
+        QCOMPARE(sales, 2);
     }
 
     // A picture of the screen for the README (written when KELVO_RENDER_DIR is set).
