@@ -53,6 +53,7 @@ bool Program::start()
     }
     m_dm->GetUserInfo();
     m_mainWindow->startDevices();
+    m_mainWindow->listenForOtherCounters();
     m_mainWindow->showMaximized();
     return true;
 }

@@ -8,6 +8,7 @@
 #include "FocusSearchEvent.h"
 #include "IniFile.h"
 #include "InstallSettings.h"
+#include "Ledger.h"
 #include "MessageBox.h"
 #include "NavigationBar.h"
 #include "NoticeDecision.h"
@@ -17,6 +18,7 @@
 #include "TCidInfo.h"
 #include "TReaderInfo.h"
 #include "TDm.h"
+#include "fb/EventListener.h"
 #include "TFrmBlog.h"
 #include "TFrmCapture.h"
 #include "TFrmLogIn.h"
@@ -370,6 +372,9 @@ bool TFrmMain::event(QEvent *event)
 
 void TFrmMain::WMFocusSearch(int param)
 {
+    // Every form asks for the search box when it closes: a change another counter made meanwhile shows now.
+    if (param == 1 && m_otherCounterChanged)
+        showOtherCounterChange();
     if (param == 2)
         showNoticeWindow(m_paths, this);
     if (param == 1 && ui->edtCardFind->isEnabled())
@@ -516,6 +521,32 @@ void TFrmMain::startDevices()
     } else {
         ui->pnCidList->hide();
     }
+}
+
+void TFrmMain::listenForOtherCounters()
+{
+    if (!m_dm.connected() || !installSettings().usesServer())
+        return;
+    m_otherCounters = new fb::EventListener(m_dm.Database(), sales::kLedgerEvent, this);
+    connect(m_otherCounters, &fb::EventListener::notified, this, [this] {
+        m_otherCounterChanged = true;
+        // Not under an open form, which may be editing the very customer row.
+        if (!QApplication::activeModalWidget())
+            showOtherCounterChange();
+    });
+    try {
+        m_otherCounters->start();
+    } catch (const AppError &e) {
+        MessageBox::warning(this, QStringLiteral("오류 메세지"), e.message());
+    }
+}
+
+void TFrmMain::showOtherCounterChange()
+{
+    if (m_dm.dtCustomer().state() != Dataset::State::Browse)
+        return;
+    m_otherCounterChanged = false;
+    m_menu.showCustomerChange();
 }
 
 void TFrmMain::appendDeviceLog(const QString &line)

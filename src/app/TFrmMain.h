@@ -18,6 +18,9 @@ class QCheckBox;
 class QLabel;
 class QMenu;
 class TDm;
+namespace fb {
+class EventListener;
+}
 namespace devices {
 class TCidInfo;
 class TReaderInfo;
@@ -44,6 +47,8 @@ public:
     void bringToFront();
     // After the login: the card reader and the caller-ID device of the settings, with their events.
     void startDevices();
+    // With a server database: the customer shown is read again when another counter posts.
+    void listenForOtherCounters();
     devices::TReaderInfo *readerInfo() const { return m_reader; }
     devices::TCidInfo *cidInfo() const { return m_cid; }
 
@@ -95,6 +100,7 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    void showOtherCounterChange();
     void buildStatusBar();
     void buildNavigationBar();
     void buildGrids();
@@ -123,6 +129,8 @@ private:
     devices::TReaderInfo *m_reader = nullptr;
     devices::TCidInfo *m_cid = nullptr;
     std::unique_ptr<CardTerminal> m_terminal;
+    fb::EventListener *m_otherCounters = nullptr;
+    bool m_otherCounterChanged = false;
     QString FCardData;
     QTimer m_cardDataPause;
     bool m_shownOnce = false;

@@ -5,12 +5,14 @@
 #include "TestFolder.h"
 #include "fb/Attachment.h"
 #include "fb/Client.h"
+#include "fb/EventListener.h"
 #include "fb/Statement.h"
 #include "fb/Transaction.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QSignalSpy>
 #include <QTcpServer>
 #include <QTest>
 #include <cstdio>
@@ -100,6 +102,31 @@ private slots:
         const QString wrong = ledgerDisagreements(db);
         QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
         QCOMPARE(orphanRows(db), 0);
+    }
+
+    // A posting committed at one counter reaches a counter listening for it, every time, within a
+    // second; the listener's start alone is no posting.
+    void aPostingReachesTheOtherCounters()
+    {
+        const QString location = m_server->location(m_folder.paths().databaseFile());
+        fb::Attachment counterA, counterB;
+        counterA.open(location, sysdba(m_server->password()));
+        counterB.open(location, sysdba(m_server->password()));
+        sql::exec(counterA, "INSERT INTO TB_CUSTOMER (CUSTOMERIDNO, GROUPNAME, CUSTNAME) VALUES (98, '실버', '손님')");
+        fb::EventListener listener(counterB, kLedgerEvent);
+        QSignalSpy notified(&listener, &fb::EventListener::notified);
+        listener.start();
+        QVERIFY(!notified.wait(300));
+
+        TCustInfo cust;
+        cust.CustNo = 98;
+        TPayInfo pay;
+        pay.Salepay = pay.CashPay = Currency::fromWhole(1000);
+        for (int posting = 1; posting <= 2; ++posting) {
+            Ledger(counterA).InsertSales(cust, pay, QDate(2024, 5, 1), "상품", "", false, false);
+            QVERIFY(notified.wait(1000));
+            QCOMPARE(notified.count(), posting);
+        }
     }
 
     // A customer row held by another counter beyond the lock wait: the posting is refused with its own
