@@ -12,18 +12,18 @@
 #include "MessageBox.h"
 #include "NavigationBar.h"
 #include "NoticeDecision.h"
+#include "ReaderTerminal.h"
 #include "RunRecords.h"
 #include "SalerInfo.h"
-#include "ReaderTerminal.h"
 #include "TCidInfo.h"
-#include "TReaderInfo.h"
 #include "TDm.h"
-#include "fb/EventListener.h"
 #include "TFrmBlog.h"
 #include "TFrmCapture.h"
 #include "TFrmLogIn.h"
+#include "TReaderInfo.h"
 #include "TSendSms.h"
 #include "VersionText.h"
+#include "fb/EventListener.h"
 #include "ui_TFrmMain.h"
 
 #include <QApplication>
@@ -575,7 +575,8 @@ void TFrmMain::DBGridDblClick()
     const QString tel = calls.value(QStringLiteral("TEL")).toString();
     const int custId = m_cid->FindCustomerbyTel(tel);
     if (custId < 1)
-        CornerNotifier::showNotice(QStringLiteral(" 등록 고객 없음"), QStringLiteral("미등록 전화번호 입니다.\r\rTEL : ") + tel);
+        CornerNotifier::showNotice(QStringLiteral(" 등록 고객 없음"),
+                                   QStringLiteral("미등록 전화번호 입니다.\r\rTEL : ") + tel);
     else
         m_menu.FindCustomer(custId);
 }

@@ -183,8 +183,9 @@ void lowerLastOrder(fb::Transaction &tr, int custNo, const QDate &rowDate)
 // delivers a posted event only on commit).
 void announcePosting(fb::Transaction &tr)
 {
-    fb::Statement announce(tr, QStringLiteral("EXECUTE BLOCK AS BEGIN POST_EVENT '%1'; END").arg(QLatin1String(kLedgerEvent)),
-                           fb::Statement::Text::AsWritten);
+    fb::Statement announce(
+        tr, QStringLiteral("EXECUTE BLOCK AS BEGIN POST_EVENT '%1'; END").arg(QLatin1String(kLedgerEvent)),
+        fb::Statement::Text::AsWritten);
     announce.execute();
 }
 

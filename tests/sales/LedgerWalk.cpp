@@ -38,9 +38,8 @@ LedgerWalk::LedgerWalk(int customers, quint32 seed)
 void LedgerWalk::step(Ledger &ledger, fb::Attachment &reader)
 {
     static const QString kinds[] = {kSaleKind, kInpayKind, kPrepaidKind};
-    auto wholeWon = [this](int max) {
-        return Currency::fromWhole(m_random.bounded(max) * (m_random.bounded(4) ? 10 : 1));
-    };
+    auto wholeWon
+        = [this](int max) { return Currency::fromWhole(m_random.bounded(max) * (m_random.bounded(4) ? 10 : 1)); };
     const int action = m_random.bounded(10);
     try {
         if (action < 5 || m_shown.isEmpty()) {
@@ -108,13 +107,14 @@ void LedgerWalk::step(Ledger &ledger, fb::Attachment &reader)
 QString ledgerDisagreements(fb::Attachment &db)
 {
     const auto rows = sql::rows(
-        db, "SELECT C.CUSTOMERIDNO, C.TOTAMOUNT, C.MISUPAY, C.BONUSPOINT, C.ORDCNT, "
-            "(SELECT COALESCE(SUM(ROUND(S.SSALEPAY, 0)), 0) FROM TB_SALES S WHERE S.SCUSTIDNO = C.CUSTOMERIDNO) AS T, "
-            "(SELECT COALESCE(SUM(S.SMIPAY), 0) FROM TB_SALES S WHERE S.SCUSTIDNO = C.CUSTOMERIDNO) AS M, "
-            "(SELECT COALESCE(SUM(S.SBONUSPOINT - S.SUSEPOINT), 0) FROM TB_SALES S "
-            "  WHERE S.SCUSTIDNO = C.CUSTOMERIDNO) AS B, "
-            "(SELECT COUNT(*) FROM TB_SALES S WHERE S.SCUSTIDNO = C.CUSTOMERIDNO AND S.SGJONG = '판매') AS O "
-            "FROM TB_CUSTOMER C");
+        db,
+        "SELECT C.CUSTOMERIDNO, C.TOTAMOUNT, C.MISUPAY, C.BONUSPOINT, C.ORDCNT, "
+        "(SELECT COALESCE(SUM(ROUND(S.SSALEPAY, 0)), 0) FROM TB_SALES S WHERE S.SCUSTIDNO = C.CUSTOMERIDNO) AS T, "
+        "(SELECT COALESCE(SUM(S.SMIPAY), 0) FROM TB_SALES S WHERE S.SCUSTIDNO = C.CUSTOMERIDNO) AS M, "
+        "(SELECT COALESCE(SUM(S.SBONUSPOINT - S.SUSEPOINT), 0) FROM TB_SALES S "
+        "  WHERE S.SCUSTIDNO = C.CUSTOMERIDNO) AS B, "
+        "(SELECT COUNT(*) FROM TB_SALES S WHERE S.SCUSTIDNO = C.CUSTOMERIDNO AND S.SGJONG = '판매') AS O "
+        "FROM TB_CUSTOMER C");
     QStringList out;
     for (const QVariantMap &r : rows) {
         const bool same = r["TOTAMOUNT"].value<Currency>() == r["T"].value<Currency>()
@@ -134,7 +134,8 @@ QString ledgerDisagreements(fb::Attachment &db)
 
 int orphanRows(fb::Attachment &db)
 {
-    return sql::scalar(db, "SELECT COUNT(*) FROM TB_SALES S WHERE NOT EXISTS "
-                           "(SELECT 1 FROM TB_CUSTOMER C WHERE C.CUSTOMERIDNO = S.SCUSTIDNO)")
+    return sql::scalar(db,
+                       "SELECT COUNT(*) FROM TB_SALES S WHERE NOT EXISTS "
+                       "(SELECT 1 FROM TB_CUSTOMER C WHERE C.CUSTOMERIDNO = S.SCUSTIDNO)")
         .toInt();
 }

@@ -142,7 +142,8 @@ private slots:
         fb::Transaction holding(other);
         holding.start();
         try {
-            fb::Statement hold(holding, QStringLiteral("UPDATE TB_CUSTOMER SET MEMO1 = 'held' WHERE CUSTOMERIDNO = 99"));
+            fb::Statement hold(holding,
+                               QStringLiteral("UPDATE TB_CUSTOMER SET MEMO1 = 'held' WHERE CUSTOMERIDNO = 99"));
             hold.execute();
         } catch (const AppError &e) {
             QFAIL(qPrintable(e.message()));
@@ -162,7 +163,8 @@ private slots:
         } catch (const PostingRefused &e) {
             QCOMPARE(e.reason(), PostingRefused::CustomerBusy);
             QCOMPARE(e.message(),
-                     QStringLiteral("다른 계산대에서 같은 고객을 처리하고 있어 처리하지 않았습니다.\r\n잠시 후 다시 하세요."));
+                     QStringLiteral(
+                         "다른 계산대에서 같은 고객을 처리하고 있어 처리하지 않았습니다.\r\n잠시 후 다시 하세요."));
         }
         QVERIFY(waited.elapsed() < 15000);
         holding.rollback();

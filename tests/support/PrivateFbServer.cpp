@@ -41,7 +41,9 @@ PrivateFbServer::PrivateFbServer()
         }
         QThread::msleep(100);
     }
-    m_error = QStringLiteral("no server on port %1 after 30 s: %2").arg(m_port).arg(QString::fromLocal8Bit(m_server.readAll()));
+    m_error = QStringLiteral("no server on port %1 after 30 s: %2")
+                  .arg(m_port)
+                  .arg(QString::fromLocal8Bit(m_server.readAll()));
 }
 
 PrivateFbServer::~PrivateFbServer()

@@ -63,8 +63,8 @@ public:
         const QByteArray block(reinterpret_cast<const char *>(events), static_cast<int>(length));
         QMutexLocker lock(&m_mutex);
         if (m_listener)
-            QMetaObject::invokeMethod(m_listener, [listener = m_listener, block] { listener->delivered(block); },
-                                      Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                m_listener, [listener = m_listener, block] { listener->delivered(block); }, Qt::QueuedConnection);
     }
 
     void detach()
