@@ -5,6 +5,8 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QThread>
+#include <csignal>
+#include <sys/prctl.h>
 
 namespace {
 
@@ -25,6 +27,8 @@ PrivateFbServer::PrivateFbServer()
     env.insert(QStringLiteral("KELVO_SERVER_PASSWORD"), m_password);
     m_server.setProcessEnvironment(env);
     m_server.setProcessChannelMode(QProcess::MergedChannels);
+    // A test that dies does not leave its server running.
+    m_server.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
     m_server.start(QStringLiteral(KELVO_FBSERVER_SCRIPT), {m_root.path(), QString::number(m_port)});
     QElapsedTimer waited;
     waited.start();
