@@ -1,5 +1,6 @@
 #include "LedgerWalk.h"
 
+#include "Customers.h"
 #include "PointRates.h"
 #include "Sql.h"
 #include "fb/Attachment.h"
@@ -24,9 +25,11 @@ TCustInfo customer(int custNo)
 
 void LedgerWalk::addCustomers(fb::Attachment &db, int count)
 {
-    for (int i = 1; i <= count; ++i)
-        sql::exec(db, "INSERT INTO TB_CUSTOMER (CUSTOMERIDNO, GROUPNAME, CUSTNAME) VALUES (?, ?, '손님')",
-                  {i, kGrades[i % 4]});
+    for (int i = 1; i <= count; ++i) {
+        const int custNo = sql::addCustomer(db, {{"GROUPNAME", kGrades[i % 4]}, {"CUSTNAME", QStringLiteral("손님")}});
+        if (custNo != i)
+            qFatal("the walk's customers are numbered from 1 on a fresh database, not %d", custNo);
+    }
 }
 
 LedgerWalk::LedgerWalk(int customers, quint32 seed)

@@ -1,3 +1,4 @@
+#include "Customers.h"
 #include "LedgerWalk.h"
 #include "PrivateFbServer.h"
 #include "RunRecords.h"
@@ -13,7 +14,6 @@
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QSignalSpy>
-#include <QTcpServer>
 #include <QTest>
 #include <cstdio>
 
@@ -112,14 +112,14 @@ private slots:
         fb::Attachment counterA, counterB;
         counterA.open(location, sysdba(m_server->password()));
         counterB.open(location, sysdba(m_server->password()));
-        sql::exec(counterA, "INSERT INTO TB_CUSTOMER (CUSTOMERIDNO, GROUPNAME, CUSTNAME) VALUES (98, '실버', '손님')");
+        const int custNo = sql::addCustomer(counterA, {});
         fb::EventListener listener(counterB, kLedgerEvent);
         QSignalSpy notified(&listener, &fb::EventListener::notified);
         listener.start();
         QVERIFY(!notified.wait(300));
 
         TCustInfo cust;
-        cust.CustNo = 98;
+        cust.CustNo = custNo;
         TPayInfo pay;
         pay.Salepay = pay.CashPay = Currency::fromWhole(1000);
         for (int posting = 1; posting <= 2; ++posting) {
@@ -137,20 +137,21 @@ private slots:
         fb::Attachment other, counter;
         other.open(location, sysdba(m_server->password()));
         counter.open(location, sysdba(m_server->password()));
-        sql::exec(counter, "INSERT INTO TB_CUSTOMER (CUSTOMERIDNO, GROUPNAME, CUSTNAME) VALUES (99, '실버', '손님')");
+        const int custNo = sql::addCustomer(counter, {});
         const int rowsBefore = sql::scalar(counter, "SELECT COUNT(*) FROM TB_SALES").toInt();
         fb::Transaction holding(other);
         holding.start();
         try {
             fb::Statement hold(holding,
-                               QStringLiteral("UPDATE TB_CUSTOMER SET MEMO1 = 'held' WHERE CUSTOMERIDNO = 99"));
+                               QStringLiteral("UPDATE TB_CUSTOMER SET MEMO1 = 'held' WHERE CUSTOMERIDNO = :ID"));
+            hold.bind("ID", custNo);
             hold.execute();
         } catch (const AppError &e) {
             QFAIL(qPrintable(e.message()));
         }
 
         TCustInfo cust;
-        cust.CustNo = 99;
+        cust.CustNo = custNo;
         TPayInfo pay;
         pay.Salepay = pay.CashPay = Currency::fromWhole(1000);
         QElapsedTimer waited;
@@ -188,12 +189,7 @@ private slots:
         } catch (const fb::Error &e) {
             QVERIFY2(e.isMissingDatabase() && !e.isLoginRefused() && !e.isServerUnreachable(), qPrintable(e.message()));
         }
-        int closedPort = 0;
-        {
-            QTcpServer probe;
-            probe.listen(QHostAddress::LocalHost, 0);
-            closedPort = probe.serverPort();
-        }
+        const int closedPort = freeLoopbackPort();
         try {
             db.open(QStringLiteral("127.0.0.1/%1:%2").arg(closedPort).arg(file), sysdba(m_server->password()));
             QFAIL("a closed port answered");

@@ -8,16 +8,12 @@
 #include <csignal>
 #include <sys/prctl.h>
 
-namespace {
-
 int freeLoopbackPort()
 {
     QTcpServer probe;
     probe.listen(QHostAddress::LocalHost, 0);
     return probe.serverPort();
 }
-
-} // namespace
 
 PrivateFbServer::PrivateFbServer()
     : m_port(freeLoopbackPort())

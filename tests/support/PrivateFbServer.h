@@ -4,6 +4,9 @@
 #include <QString>
 #include <QTemporaryDir>
 
+// A loopback port nobody listens on (at the moment of asking).
+int freeLoopbackPort();
+
 // A Firebird server of the test's own (tools/fbserver): its own root, security database and loopback
 // port, SYSDBA with a random password. Stopped when the object goes.
 class PrivateFbServer
