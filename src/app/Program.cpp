@@ -43,6 +43,10 @@ bool Program::start()
     quitOnTerminationSignals();
     if (!m_dm->DataModuleCreate())
         return false;
+    // The Firebird client puts its own handlers in front once loaded: on SIGTERM they start its shutdown
+    // on a thread of its own, unloading the engine while this program still ends, which crashed now and
+    // then. This program's handlers go back in front; the database closes as the program ends.
+    quitOnTerminationSignals();
     m_dm->setProgramEnd([](int code) { std::exit(code); });
 
     m_mainWindow = std::make_unique<TFrmMain>(*m_dm, m_paths);
