@@ -202,7 +202,7 @@ int Dataset::fieldIndex(const QString &name) const
     return m_fieldIndex.value(name.toUpper(), -1);
 }
 
-void Dataset::bindParameters(fb::Statement &statement, const Values *newValues, const QByteArray *oldRow) const
+void Dataset::bindParameters(fb::Statement &statement, const Values *newValues, const QByteArrayView *oldRow) const
 {
     for (const QString &name : statement.parameterNames()) {
         QVariant v;
@@ -232,10 +232,9 @@ void Dataset::open()
         cancel();
     if (m_fetch)
         endFetch(true);
-    // The old rows go before the new ones come: a list is never held twice.
+    // The old rows go before the new ones come, into the same memory: a list is never held twice.
     emit aboutToReset();
     m_rows.clear();
-    m_rows.shrink_to_fit();
     m_current = -1;
     ++m_generation;
 
@@ -256,6 +255,7 @@ void Dataset::open()
                 // The error that stopped the open says more.
             }
         }
+        m_rows.release();
         setState(State::Inactive);
         emit closed();
         throw;
@@ -284,7 +284,7 @@ void Dataset::open()
         fetchChunk(kFirstRows, -1, false);
     } catch (...) {
         endFetch(false);
-        m_rows.clear();
+        m_rows.release();
         setState(State::Inactive);
         emit closed();
         throw;
@@ -309,27 +309,32 @@ void Dataset::openFor(const QVariantHash &masterValues)
 bool Dataset::fetchChunk(int maxRows, int budgetMs, bool announce)
 {
     fb::Statement &st = *m_fetch->statement;
-    std::vector<QByteArray> rows;
+    const int first = rowCount();
     QElapsedTimer clock;
     clock.start();
     bool finished = false;
-    while (static_cast<int>(rows.size()) < maxRows) {
-        if (!st.next()) {
-            finished = true;
-            break;
+    // The rows go straight into the store, but count only once announced; a failed chunk leaves none.
+    try {
+        while (m_arriving < maxRows) {
+            if (!st.next()) {
+                finished = true;
+                break;
+            }
+            m_rows.append(st.packedRow());
+            ++m_arriving;
+            if (budgetMs >= 0 && (m_arriving & 63) == 0 && clock.elapsed() >= budgetMs)
+                break;
         }
-        // An exact copy: the statement keeps its buffer for the next row, the list holds no slack.
-        const QByteArray &packed = st.packedRow();
-        rows.emplace_back(packed.constData(), packed.size());
-        if (budgetMs >= 0 && (rows.size() & 63) == 0 && clock.elapsed() >= budgetMs)
-            break;
+    } catch (...) {
+        m_rows.truncate(first);
+        m_arriving = 0;
+        throw;
     }
-    if (!rows.empty()) {
-        const int first = rowCount();
-        const int last = first + static_cast<int>(rows.size()) - 1;
+    if (m_arriving > 0) {
+        const int last = first + m_arriving - 1;
         if (announce)
             emit rowsAboutToBeInserted(first, last);
-        m_rows.insert(m_rows.end(), std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
+        m_arriving = 0;
         if (announce)
             emit rowsInserted(first, last);
     }
@@ -374,6 +379,7 @@ void Dataset::endFetch(bool commit)
     if (!m_fetch)
         return;
     m_fetchTimer.stop();
+    m_rows.trim();
     std::unique_ptr<Fetch> fetch = std::move(m_fetch);
     fetch->statement.reset();
     if (fetch->ownTransaction && m_transaction.active()) {
@@ -396,8 +402,7 @@ void Dataset::close()
     if (m_state == State::Inactive)
         return;
     emit aboutToReset();
-    m_rows.clear();
-    m_rows.shrink_to_fit();
+    m_rows.release();
     m_buffer.clear();
     m_current = -1;
     ++m_generation;
@@ -453,7 +458,7 @@ int Dataset::findRow(const QString &field, const QVariant &value)
     int r = 0;
     for (;;) {
         for (; r < rowCount(); ++r)
-            if (sameValue(fb::packed::value(m_rows[static_cast<size_t>(r)], f), value))
+            if (sameValue(fb::packed::value(m_rows[r], f), value))
                 return r;
         if (!m_fetch)
             return -1;
@@ -532,12 +537,12 @@ QVariant Dataset::value(const QString &field) const
     const int i = fieldIndex(field);
     if (m_current < 0 || i < 0)
         return {};
-    return fb::packed::value(m_rows[static_cast<size_t>(m_current)], i);
+    return fb::packed::value(m_rows[m_current], i);
 }
 
 QVariant Dataset::value(int row, int field) const
 {
-    return fb::packed::value(m_rows[static_cast<size_t>(row)], field);
+    return fb::packed::value(m_rows[row], field);
 }
 
 void Dataset::setValue(const QString &field, const QVariant &value)
@@ -569,7 +574,7 @@ void Dataset::edit()
         return;
     if (m_current < 0)
         throw fb::Error(QStringLiteral("No row to edit"));
-    const QByteArray &row = m_rows[static_cast<size_t>(m_current)];
+    const QByteArrayView row = m_rows[m_current];
     m_buffer.clear();
     for (int i = 0; i < fieldCount(); ++i)
         m_buffer.push_back(fb::packed::value(row, i));
@@ -607,7 +612,8 @@ std::optional<QByteArray> Dataset::readStored(const Values &values)
     if (m_refreshSql.isEmpty())
         return written;
     fb::Statement st(m_transaction, m_refreshSql);
-    bindParameters(st, &values, &written);
+    const QByteArrayView old(written);
+    bindParameters(st, &values, &old);
     st.execute();
     if (!st.next())
         return std::nullopt;
@@ -628,14 +634,15 @@ void Dataset::post()
         m_beforePost(*this);
 
     const int row = m_current;
-    const QByteArray old = inserting ? QByteArray() : m_rows[static_cast<size_t>(row)];
+    const QByteArray old = inserting ? QByteArray() : m_rows[row].toByteArray();
     const bool own = !m_transaction.active();
     std::optional<QByteArray> stored;
     if (own)
         m_transaction.start();
     try {
         fb::Statement st(m_transaction, inserting ? insertStatement() : m_updateSql);
-        bindParameters(st, &m_buffer, inserting ? nullptr : &old);
+        const QByteArrayView oldRow(old);
+        bindParameters(st, &m_buffer, inserting ? nullptr : &oldRow);
         st.execute();
         stored = readStored(m_buffer);
         if (own)
@@ -660,11 +667,11 @@ void Dataset::post()
         if (inserting) {
             const int at = rowCount();
             emit rowsAboutToBeInserted(at, at);
-            m_rows.push_back(written);
+            m_rows.append(written);
             emit rowsInserted(at, at);
             setCurrent(at);
         } else if (stored) {
-            m_rows[static_cast<size_t>(row)] = *stored;
+            m_rows.replace(row, *stored);
             emit rowChanged(row);
         } else {
             removeRow(row); // no longer one of this dataset's rows
@@ -692,7 +699,7 @@ void Dataset::remove()
         throw fb::Error(QStringLiteral("No row to delete"));
     fetchAll();
     const int row = m_current;
-    const QByteArray old = m_rows[static_cast<size_t>(row)];
+    const QByteArrayView old = m_rows[row];
     const bool own = !m_transaction.active();
     if (own)
         m_transaction.start();
@@ -722,7 +729,7 @@ void Dataset::refreshRow()
     if (m_state != State::Browse || m_current < 0)
         return;
     const int row = m_current;
-    const QByteArray old = m_rows[static_cast<size_t>(row)];
+    const QByteArrayView old = m_rows[row];
     std::optional<QByteArray> fresh;
     const bool own = !m_transaction.active();
     if (own)
@@ -746,7 +753,7 @@ void Dataset::refreshRow()
         throw;
     }
     if (fresh) {
-        m_rows[static_cast<size_t>(row)] = std::move(*fresh);
+        m_rows.replace(row, *fresh);
         emit rowChanged(row);
         announceCurrent();
         return;
@@ -757,7 +764,7 @@ void Dataset::refreshRow()
 void Dataset::removeRow(int row)
 {
     emit rowAboutToBeRemoved(row);
-    m_rows.erase(m_rows.begin() + row);
+    m_rows.erase(row);
     ++m_generation;
     emit rowRemoved(row);
     if (row < m_current) {

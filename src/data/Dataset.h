@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Field.h"
+#include "RowStore.h"
 #include "fb/Statement.h"
 
 #include <QByteArray>
@@ -88,8 +89,8 @@ public:
     const QString &keyField() const { return m_keyField; }
 
     // The rows fetched so far.
-    int rowCount() const { return static_cast<int>(m_rows.size()); }
-    bool isEmpty() const { return m_rows.empty(); }
+    int rowCount() const { return m_rows.size() - m_arriving; }
+    bool isEmpty() const { return rowCount() == 0; }
     int currentRow() const { return m_current; }
     bool moveTo(int row);
     bool next() { return moveTo(m_current + 1); }
@@ -148,7 +149,7 @@ private:
     using Values = std::vector<QVariant>;
     struct Fetch;
 
-    void bindParameters(fb::Statement &statement, const Values *newValues, const QByteArray *oldRow) const;
+    void bindParameters(fb::Statement &statement, const Values *newValues, const QByteArrayView *oldRow) const;
     QVariant bufferValue(const QString &field) const;
     void setCurrent(int row);
     void removeRow(int row);
@@ -178,7 +179,8 @@ private:
 
     std::vector<Field> m_fields;
     QHash<QString, int> m_fieldIndex;
-    std::vector<QByteArray> m_rows; // packed
+    RowStore m_rows;
+    int m_arriving = 0; // rows of the chunk being fetched, not announced yet
     Values m_buffer;
     std::vector<bool> m_assigned; // fields set since append()
     int m_current = -1;

@@ -79,9 +79,9 @@ const char *skip(const char *p)
 }
 
 // The start of the value at index, or nullptr past the end.
-const char *seek(const QByteArray &row, int index)
+const char *seek(QByteArrayView row, int index)
 {
-    const char *p = row.constData();
+    const char *p = row.data();
     const char *end = p + row.size();
     for (int i = 0; i < index && p < end; ++i)
         p = skip(p);
@@ -240,7 +240,7 @@ void appendValue(QByteArray &row, const QVariant &v)
     appendText(row, text.constData(), text.size());
 }
 
-QVariant value(const QByteArray &row, int index)
+QVariant value(QByteArrayView row, int index)
 {
     const char *p = seek(row, index);
     if (!p)
@@ -279,16 +279,16 @@ QVariant value(const QByteArray &row, int index)
     return {};
 }
 
-bool isNull(const QByteArray &row, int index)
+bool isNull(QByteArrayView row, int index)
 {
     const char *p = seek(row, index);
     return !p || *p == Null;
 }
 
-int count(const QByteArray &row)
+int count(QByteArrayView row)
 {
     int n = 0;
-    const char *p = row.constData();
+    const char *p = row.data();
     const char *end = p + row.size();
     while (p < end) {
         p = skip(p);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QVariant>
 #include <cstdint>
 
@@ -30,9 +31,9 @@ void appendValue(QByteArray &row, const QVariant &value);
 
 // The value at index (null past the end): QString, QByteArray, int, qint64, Currency, double, QDate,
 // QTime, QDateTime or bool.
-QVariant value(const QByteArray &row, int index);
-bool isNull(const QByteArray &row, int index);
-int count(const QByteArray &row);
+QVariant value(QByteArrayView row, int index);
+bool isNull(QByteArrayView row, int index);
+int count(QByteArrayView row);
 
 } // namespace packed
 
