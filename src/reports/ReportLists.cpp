@@ -150,8 +150,12 @@ const ListDefinition &definition(ListKind kind)
     static const ListDefinition sales = salesList();
     static const ListDefinition daily
         = sumList(QStringLiteral("기간 일별 매출 현황"), "CAST(SDATETIME as DATE)", QStringLiteral("연월일"));
-    static const ListDefinition monthly = sumList(QStringLiteral("기간 월별 매출 현황"),
-                                                  "SUBSTR( CAST(SDATETIME as DATE),1,7)", QStringLiteral("연월"));
+    // "2022-01": the date's text cut to seven characters, typed that short so that the grouping sorts
+    // small records (a bare SUBSTR of the date leaves a text of thousands of bytes for each row).
+    static const ListDefinition monthly
+        = sumList(QStringLiteral("기간 월별 매출 현황"),
+                  "CAST(SUBSTRING(CAST(CAST(SDATETIME AS DATE) AS CHAR(10)) FROM 1 FOR 7) AS VARCHAR(7))",
+                  QStringLiteral("연월"));
     static const ListDefinition dormant = dormantList();
     switch (kind) {
     case ListKind::Registered:

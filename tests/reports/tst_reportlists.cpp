@@ -139,7 +139,7 @@ private slots:
             m_list->value(m_list->findRow("SDATE", QDate(2024, 2, 1)), m_list->fieldIndex("SALE")).value<Currency>(),
             Currency::fromWhole(3000));
 
-        // The monthly list groups by the date's text through the database's SUBSTR.
+        // The monthly list groups by the first seven characters of the date's text.
         QStringList months = open(ListKind::MonthlySales, "SDATE", period);
         months.sort();
         QCOMPARE(months, QStringList({"2024-02", "2024-03", "2024-04"}));
