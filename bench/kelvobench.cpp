@@ -262,6 +262,11 @@ int main(int argc, char *argv[])
     line(QStringLiteral("open the whole customer list (%1 rows)").arg(customers.rowCount()), whole, rawWhole);
     if (listRows != customers.rowCount())
         out << "  (the engine fetched " << listRows << " rows)\n";
+    // The list's own memory: opened, read whole and reopened, before grids and reports add theirs.
+    dm.reopenCustomerAndLedger();
+    settle(customers);
+    const int peak = peakMib();
+    out << "peak memory with the list open and after reopens: " << peak << " MiB\n";
 
     const QString ledgerSql = QStringLiteral(
         "SELECT SALESIDNO, SCUSTIDNO, SGJONG, SDATETIME, SYOIL, SSALEPAY, SCASHPAY, SCARDPAY, SETCPAY, SUSEPOINT, "
@@ -362,14 +367,12 @@ int main(int argc, char *argv[])
     line(QStringLiteral("  ... all %1 rows fetched").arg(report.rowCount()), detailWholeMs, 0);
     report.close();
 
-    dm.reopenCustomerAndLedger();
-    settle(customers);
-    const int peak = peakMib();
-    out << "peak memory with the list open and after reopens: " << peak << " MiB\n";
+    const int peakAll = peakMib();
+    out << "peak memory over the whole run (grids and reports included): " << peakAll << " MiB\n";
 
     out << "move_ms=" << move << " post_refresh_ms=" << postRefresh << " hp_lookup_ms=" << hp
         << " list_first_rows_ms=" << firstRows << " list_ratio=" << whole / rawWhole << " refresh_ms=" << refreshOnly
-        << " start_ms=" << start << " peak_mib=" << peak << " grid_sort_ms=" << sortMs << " grid_filter_ms=" << filterMs
+        << " start_ms=" << start << " peak_mib=" << peak << " peak_all_mib=" << peakAll << " grid_sort_ms=" << sortMs << " grid_filter_ms=" << filterMs
         << " report_month_ms=" << monthlyMs << " report_day_ms=" << dailyMs << " report_rows_first_ms=" << detailFirstMs
         << " report_rows_all_ms=" << detailWholeMs << "\n";
     return 0;
