@@ -9,16 +9,8 @@ namespace fb::packed {
 
 namespace {
 
-enum Tag : char { Null, Int32, Int64, Scaled, Double, Date, Time, Timestamp, Text, Bytes, False, True };
-
 // Julian day of Firebird's day 0, 1858-11-17.
 constexpr qint64 kIscDateEpoch = 2400001;
-
-template <typename T>
-void put(QByteArray &row, T value)
-{
-    row.append(reinterpret_cast<const char *>(&value), sizeof(T));
-}
 
 template <typename T>
 T get(const char *p)
@@ -26,16 +18,6 @@ T get(const char *p)
     T value;
     std::memcpy(&value, p, sizeof(T));
     return value;
-}
-
-void putLength(QByteArray &row, qsizetype length)
-{
-    auto n = static_cast<quint64>(length);
-    while (n >= 0x80) {
-        row.append(static_cast<char>((n & 0x7F) | 0x80));
-        n >>= 7;
-    }
-    row.append(static_cast<char>(n));
 }
 
 quint64 getLength(const char *&p)
@@ -110,134 +92,65 @@ std::uint32_t fromTime(const QTime &t)
 
 } // namespace
 
-void appendNull(QByteArray &row)
-{
-    row.append(Null);
-}
-
-void appendInt32(QByteArray &row, std::int32_t value)
-{
-    row.append(Int32);
-    put(row, value);
-}
-
-void appendInt64(QByteArray &row, std::int64_t value)
-{
-    row.append(Int64);
-    put(row, value);
-}
-
-void appendScaled(QByteArray &row, std::int64_t value, int scale)
-{
-    row.append(Scaled);
-    row.append(static_cast<char>(scale));
-    put(row, value);
-}
-
-void appendDouble(QByteArray &row, double value)
-{
-    row.append(Double);
-    put(row, value);
-}
-
-void appendDate(QByteArray &row, std::int32_t iscDate)
-{
-    row.append(Date);
-    put(row, iscDate);
-}
-
-void appendTime(QByteArray &row, std::uint32_t iscTime)
-{
-    row.append(Time);
-    put(row, iscTime);
-}
-
-void appendTimestamp(QByteArray &row, std::int32_t iscDate, std::uint32_t iscTime)
-{
-    row.append(Timestamp);
-    put(row, iscDate);
-    put(row, iscTime);
-}
-
-void appendText(QByteArray &row, const char *utf8, qsizetype length)
-{
-    row.append(Text);
-    putLength(row, length);
-    row.append(utf8, length);
-}
-
-void appendBytes(QByteArray &row, const char *data, qsizetype length)
-{
-    row.append(Bytes);
-    putLength(row, length);
-    row.append(data, length);
-}
-
-void appendBool(QByteArray &row, bool value)
-{
-    row.append(value ? True : False);
-}
-
 void appendValue(QByteArray &row, const QVariant &v)
 {
+    // Room for the largest value, cut back to what was written.
+    const auto write = [&row](qsizetype text, auto put) {
+        const qsizetype at = row.size();
+        row.resize(at + kMaxValueSize + text);
+        row.resize(put(row.data() + at) - row.constData());
+    };
     if (!v.isValid() || v.isNull()) {
-        appendNull(row);
+        write(0, [](char *p) { return putNull(p); });
         return;
     }
     switch (v.typeId()) {
     case QMetaType::Bool:
-        appendBool(row, v.toBool());
+        write(0, [&](char *p) { return putBool(p, v.toBool()); });
         return;
     case QMetaType::Int:
     case QMetaType::Short:
     case QMetaType::UShort:
-        appendInt32(row, v.toInt());
+        write(0, [&](char *p) { return putInt32(p, v.toInt()); });
         return;
     case QMetaType::UInt:
     case QMetaType::Long:
     case QMetaType::ULong:
     case QMetaType::LongLong:
     case QMetaType::ULongLong:
-        appendInt64(row, v.toLongLong());
+        write(0, [&](char *p) { return putInt64(p, v.toLongLong()); });
         return;
     case QMetaType::Double:
     case QMetaType::Float:
-        appendDouble(row, v.toDouble());
+        write(0, [&](char *p) { return putDouble(p, v.toDouble()); });
         return;
     case QMetaType::QDate:
-        if (v.toDate().isValid())
-            appendDate(row, fromDate(v.toDate()));
-        else
-            appendNull(row);
+        write(0, [&](char *p) { return v.toDate().isValid() ? putDate(p, fromDate(v.toDate())) : putNull(p); });
         return;
     case QMetaType::QTime:
-        if (v.toTime().isValid())
-            appendTime(row, fromTime(v.toTime()));
-        else
-            appendNull(row);
+        write(0, [&](char *p) { return v.toTime().isValid() ? putTime(p, fromTime(v.toTime())) : putNull(p); });
         return;
     case QMetaType::QDateTime: {
         const QDateTime dt = v.toDateTime();
-        if (dt.isValid())
-            appendTimestamp(row, fromDate(dt.date()), fromTime(dt.time()));
-        else
-            appendNull(row);
+        write(0, [&](char *p) {
+            return dt.isValid() ? putTimestamp(p, fromDate(dt.date()), fromTime(dt.time())) : putNull(p);
+        });
         return;
     }
     case QMetaType::QByteArray: {
         const QByteArray b = v.toByteArray();
-        appendBytes(row, b.constData(), b.size());
+        write(b.size(), [&](char *p) { return putString(p, Bytes, b.constData(), b.size()); });
         return;
     }
     default:
         break;
     }
     if (v.typeId() == qMetaTypeId<Currency>()) {
-        appendScaled(row, v.value<Currency>().raw(), -Currency::kDecimals);
+        write(0, [&](char *p) { return putScaled(p, v.value<Currency>().raw(), -Currency::kDecimals); });
         return;
     }
     const QByteArray text = v.toString().toUtf8();
-    appendText(row, text.constData(), text.size());
+    write(text.size(), [&](char *p) { return putString(p, Text, text.constData(), text.size()); });
 }
 
 QVariant value(QByteArrayView row, int index)

@@ -4,6 +4,7 @@
 #include <QByteArrayView>
 #include <QVariant>
 #include <cstdint>
+#include <cstring>
 
 namespace fb {
 
@@ -13,18 +14,79 @@ namespace fb {
 // second), so a fetched row is packed without converting anything.
 namespace packed {
 
-void appendNull(QByteArray &row);
-void appendInt32(QByteArray &row, std::int32_t value);
-void appendInt64(QByteArray &row, std::int64_t value);
+enum Tag : char { Null, Int32, Int64, Scaled, Double, Date, Time, Timestamp, Text, Bytes, False, True };
+
+// The most bytes one value takes besides the bytes of a text: a tag, then a length, or a scale and
+// eight bytes.
+constexpr qsizetype kMaxValueSize = 11;
+
+// Writers into room made beforehand (kMaxValueSize and the text), as a fetched row is packed value by
+// value; each returns the position after its value.
+inline char *putRaw(char *p, const void *bytes, qsizetype n)
+{
+    std::memcpy(p, bytes, static_cast<size_t>(n));
+    return p + n;
+}
+inline char *putNull(char *p)
+{
+    *p = Null;
+    return p + 1;
+}
+inline char *putBool(char *p, bool value)
+{
+    *p = value ? True : False;
+    return p + 1;
+}
+inline char *putInt32(char *p, std::int32_t value)
+{
+    *p = Int32;
+    return putRaw(p + 1, &value, sizeof value);
+}
+inline char *putInt64(char *p, std::int64_t value)
+{
+    *p = Int64;
+    return putRaw(p + 1, &value, sizeof value);
+}
 // NUMERIC/DECIMAL as Firebird delivers it: the scaled integer and its (negative) scale.
-void appendScaled(QByteArray &row, std::int64_t value, int scale);
-void appendDouble(QByteArray &row, double value);
-void appendDate(QByteArray &row, std::int32_t iscDate);
-void appendTime(QByteArray &row, std::uint32_t iscTime);
-void appendTimestamp(QByteArray &row, std::int32_t iscDate, std::uint32_t iscTime);
-void appendText(QByteArray &row, const char *utf8, qsizetype length);
-void appendBytes(QByteArray &row, const char *data, qsizetype length);
-void appendBool(QByteArray &row, bool value);
+inline char *putScaled(char *p, std::int64_t value, int scale)
+{
+    p[0] = Scaled;
+    p[1] = static_cast<char>(scale);
+    return putRaw(p + 2, &value, sizeof value);
+}
+inline char *putDouble(char *p, double value)
+{
+    *p = Double;
+    return putRaw(p + 1, &value, sizeof value);
+}
+inline char *putDate(char *p, std::int32_t iscDate)
+{
+    *p = Date;
+    return putRaw(p + 1, &iscDate, sizeof iscDate);
+}
+inline char *putTime(char *p, std::uint32_t iscTime)
+{
+    *p = Time;
+    return putRaw(p + 1, &iscTime, sizeof iscTime);
+}
+inline char *putTimestamp(char *p, std::int32_t iscDate, std::uint32_t iscTime)
+{
+    *p = Timestamp;
+    return putRaw(putRaw(p + 1, &iscDate, sizeof iscDate), &iscTime, sizeof iscTime);
+}
+// Text as UTF-8, or bytes, after their length (seven bits a byte, the high bit for "more follows").
+inline char *putString(char *p, Tag tag, const char *data, qsizetype length)
+{
+    *p++ = tag;
+    auto n = static_cast<quint64>(length);
+    while (n >= 0x80) {
+        *p++ = static_cast<char>((n & 0x7F) | 0x80);
+        n >>= 7;
+    }
+    *p++ = static_cast<char>(n);
+    return putRaw(p, data, length);
+}
+
 // A value as the rest of the program holds it (Currency, qint64, int, double, QDate, QTime,
 // QDateTime, QString, QByteArray, bool; null or invalid for NULL).
 void appendValue(QByteArray &row, const QVariant &value);

@@ -190,10 +190,14 @@ Statement::Statement(Transaction &transaction, const QString &sql, Text text)
         }
         m_outMeta.reset(builder->getMetadata(&st.w));
         m_outBuffer.resize(static_cast<qsizetype>(m_outMeta->getMessageLength(&st.w)));
-        for (unsigned i = 0; i < count; ++i)
+        for (unsigned i = 0; i < count; ++i) {
             m_slots.push_back({m_outMeta->getOffset(&st.w, i), m_outMeta->getNullOffset(&st.w, i),
                                m_outMeta->getType(&st.w, i), m_outMeta->getLength(&st.w, i),
                                m_outMeta->getCharSet(&st.w, i)});
+            const Slot &slot = m_slots.back();
+            const bool text = slot.type == SQL_TEXT || slot.type == SQL_VARYING;
+            m_rowRoom += packed::kMaxValueSize + (text ? slot.length : 0);
+        }
     } catch (const FbException &e) {
         att.fail(e);
     }
@@ -447,14 +451,17 @@ QVariant Statement::value(const QString &name) const
 
 void Statement::decodeRow()
 {
+    using namespace packed;
     const unsigned count = static_cast<unsigned>(m_columns.size());
-    m_row.resize(0); // keeps the capacity of the row before
+    // Room for the longest row the columns can give (blobs get theirs as they come), cut back after.
+    m_row.resize(m_rowRoom);
+    char *p = m_row.data();
     const char *buffer = m_outBuffer.constData();
     for (unsigned i = 0; i < count; ++i) {
         const Slot &slot = m_slots[i];
         const unsigned offset = slot.offset;
         if (get<ISC_SHORT>(m_outBuffer, slot.nullOffset) != 0) {
-            packed::appendNull(m_row);
+            p = putNull(p);
             continue;
         }
         const ColumnInfo &info = m_columns[i];
@@ -462,65 +469,61 @@ void Statement::decodeRow()
         case SQL_TEXT: {
             const char *text = buffer + offset;
             qsizetype len = slot.length;
-            if (slot.charset == kCharsetOctets) {
-                packed::appendBytes(m_row, text, len);
-            } else {
+            if (slot.charset != kCharsetOctets) {
                 while (len > 0 && text[len - 1] == ' ') // the CHAR padding
                     --len;
-                packed::appendText(m_row, text, len);
             }
+            p = putString(p, slot.charset == kCharsetOctets ? packed::Bytes : packed::Text, text, len);
             break;
         }
         case SQL_VARYING: {
             const auto len = get<ISC_USHORT>(m_outBuffer, offset);
             const char *text = buffer + offset + sizeof(ISC_USHORT);
-            if (slot.charset == kCharsetOctets)
-                packed::appendBytes(m_row, text, len);
-            else
-                packed::appendText(m_row, text, len);
+            p = putString(p, slot.charset == kCharsetOctets ? packed::Bytes : packed::Text, text, len);
             break;
         }
         case SQL_INT64: {
             const auto raw = get<ISC_INT64>(m_outBuffer, offset);
             if (info.scale < 0)
-                packed::appendScaled(m_row, raw, info.scale);
+                p = putScaled(p, raw, info.scale);
             else if (info.sqlType == SQL_INT64)
-                packed::appendInt64(m_row, raw);
+                p = putInt64(p, raw);
             else
-                packed::appendInt32(m_row, static_cast<std::int32_t>(raw));
+                p = putInt32(p, static_cast<std::int32_t>(raw));
             break;
         }
         case SQL_DOUBLE:
-            packed::appendDouble(m_row, get<double>(m_outBuffer, offset));
+            p = putDouble(p, get<double>(m_outBuffer, offset));
             break;
         case SQL_TYPE_DATE:
-            packed::appendDate(m_row, get<ISC_DATE>(m_outBuffer, offset));
+            p = putDate(p, get<ISC_DATE>(m_outBuffer, offset));
             break;
         case SQL_TYPE_TIME:
-            packed::appendTime(m_row, get<ISC_TIME>(m_outBuffer, offset));
+            p = putTime(p, get<ISC_TIME>(m_outBuffer, offset));
             break;
         case SQL_TIMESTAMP: {
             const auto ts = get<ISC_TIMESTAMP>(m_outBuffer, offset);
-            packed::appendTimestamp(m_row, ts.timestamp_date, ts.timestamp_time);
+            p = putTimestamp(p, ts.timestamp_date, ts.timestamp_time);
             break;
         }
         case SQL_BLOB: {
             const QByteArray data
                 = readBlob(m_transaction.attachment(), m_transaction, get<ISC_QUAD>(m_outBuffer, offset));
-            if (info.subType == 1)
-                packed::appendText(m_row, data.constData(), data.size());
-            else
-                packed::appendBytes(m_row, data.constData(), data.size());
+            const qsizetype at = p - m_row.constData();
+            m_row.resize(m_row.size() + data.size());
+            p = putString(m_row.data() + at, info.subType == 1 ? packed::Text : packed::Bytes, data.constData(),
+                          data.size());
             break;
         }
         case SQL_BOOLEAN:
-            packed::appendBool(m_row, get<FB_BOOLEAN>(m_outBuffer, offset) != FB_FALSE);
+            p = putBool(p, get<FB_BOOLEAN>(m_outBuffer, offset) != FB_FALSE);
             break;
         default:
-            packed::appendNull(m_row); // SQL_NULL and types this program never uses
+            p = putNull(p); // SQL_NULL and types this program never uses
             break;
         }
     }
+    m_row.resize(p - m_row.constData());
 }
 
 } // namespace fb

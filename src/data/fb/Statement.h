@@ -91,6 +91,7 @@ private:
     };
     std::vector<Slot> m_slots;
     QByteArray m_row; // packed
+    qsizetype m_rowRoom = 0; // the most a packed row of these columns takes, blobs aside
     unsigned m_type = 0;
     int m_rowsAffected = 0;
     bool m_rowPending = false;
