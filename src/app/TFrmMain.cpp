@@ -3,6 +3,7 @@
 #include "AppPaths.h"
 #include "AppTitle.h"
 #include "CornerNotifier.h"
+#include "CustomerChange.h"
 #include "DbEdit.h"
 #include "DbGrid.h"
 #include "FocusSearchEvent.h"
@@ -527,18 +528,29 @@ void TFrmMain::listenForOtherCounters()
 {
     if (!m_dm.connected() || !installSettings().usesServer())
         return;
-    m_otherCounters = new fb::EventListener(m_dm.Database(), sales::kLedgerEvent, this);
+    m_otherCounters = new fb::EventListener(m_dm.Database(), data::kCustomerChangeEvent, this);
     connect(m_otherCounters, &fb::EventListener::notified, this, [this] {
         m_otherCounterChanged = true;
         // Not under an open form, which may be editing the very customer row.
         if (!QApplication::activeModalWidget())
             showOtherCounterChange();
     });
+    connect(&m_dm, &TDm::connectionClosing, m_otherCounters, &fb::EventListener::stop);
+    connect(&m_dm, &TDm::connectionOpened, this, &TFrmMain::startListening);
+    startListening();
+}
+
+void TFrmMain::startListening()
+{
     try {
         m_otherCounters->start();
     } catch (const AppError &e) {
         MessageBox::warning(this, QStringLiteral("오류 메세지"), e.message());
+        return;
     }
+    // What other counters committed before this counter listened (while its operator logged in, say)
+    // sends no event any more.
+    showOtherCounterChange();
 }
 
 void TFrmMain::showOtherCounterChange()

@@ -101,6 +101,7 @@ protected:
 
 private:
     void showOtherCounterChange();
+    void startListening();
     void buildStatusBar();
     void buildNavigationBar();
     void buildGrids();

@@ -645,6 +645,8 @@ void Dataset::post()
         bindParameters(st, &m_buffer, inserting ? nullptr : &oldRow);
         st.execute();
         stored = readStored(m_buffer);
+        if (m_afterWrite)
+            m_afterWrite(m_transaction);
         if (own)
             m_transaction.commit();
     } catch (...) {
@@ -707,6 +709,8 @@ void Dataset::remove()
         fb::Statement st(m_transaction, m_deleteSql);
         bindParameters(st, nullptr, &old);
         st.execute();
+        if (m_afterWrite)
+            m_afterWrite(m_transaction);
         if (own)
             m_transaction.commit();
     } catch (...) {

@@ -55,6 +55,8 @@ public:
     // The key column, filled from the generator (when one is named) before a new row is posted.
     void setKey(const QString &field, const QString &generator = {});
     void setBeforePost(std::function<void(Dataset &)> hook) { m_beforePost = std::move(hook); }
+    // Runs in the writing transaction after each insert, update or delete, before it commits.
+    void setAfterWrite(std::function<void(fb::Transaction &)> hook) { m_afterWrite = std::move(hook); }
     // The detail follows the master: it reopens whenever the master's current row changes, and its
     // unsaved edit is posted before the master moves.
     void setMaster(Dataset *master);
@@ -171,6 +173,7 @@ private:
     QStringList m_tableColumns;
     QString m_keyField, m_generator;
     std::function<void(Dataset &)> m_beforePost;
+    std::function<void(fb::Transaction &)> m_afterWrite;
     Dataset *m_master = nullptr;
     std::vector<Dataset *> m_details;
     QVariantHash m_masterOverride;

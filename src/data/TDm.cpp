@@ -1,6 +1,7 @@
 #include "TDm.h"
 
 #include "AppTitle.h"
+#include "CustomerChange.h"
 #include "InstallSettings.h"
 #include "RunRecords.h"
 #include "SchemaScript.h"
@@ -125,6 +126,7 @@ bool TDm::ConnectDatabase()
         dtCustomer().open();
         dtSales().open();
         dtPointRate().open();
+        emit connectionOpened();
         return true;
     } catch (const AppError &e) {
         report(Notice::Kind::Warning, QStringLiteral("DB 접속 오류"),
@@ -226,6 +228,7 @@ void TDm::createDatasets()
     m_ds.customer->setBeforePost([](Dataset &ds) {
         zeroNulls(ds, {"TOTAMOUNT", "MISUPAY", "BONUSPOINT", "ORDCNT", "ISSUEDCNT"});
     });
+    m_ds.customer->setAfterWrite(&data::announceCustomerChange);
 
     m_ds.sales = makeDataset(*m_tr.main, "TB_SALES", kSalesColumns, "SALESIDNO", {},
                              selectFrom(kSalesColumns, "TB_SALES")
@@ -288,6 +291,8 @@ void TDm::DatabaseLostConnect()
 // The datasets and transactions stay (views stay bound to them); their rows and work go.
 void TDm::closeAll()
 {
+    if (m_database->connected())
+        emit connectionClosing();
     for (Dataset *ds : {m_ds.sales.get(), m_ds.image.get(), m_ds.customer.get(), m_ds.cidList.get(),
                         m_ds.pointRate.get(), m_ds.schedule.get()})
         ds->close();

@@ -79,6 +79,12 @@ public:
     void setReporter(std::function<void(const Notice &)> reporter) { m_report = std::move(reporter); }
     void report(Notice::Kind kind, const QString &caption, const QString &text) const;
 
+signals:
+    // Around every disconnect and reconnect (a backup or restore closes the connection for a while):
+    // whoever holds something on the connection gives it back first and takes it again afterwards.
+    void connectionClosing();
+    void connectionOpened();
+
 private:
     void DatabaseLostConnect();
     void DatabaseAfterConnect();

@@ -3,7 +3,6 @@
 #include "AppPaths.h"
 #include "BackupError.h"
 #include "BackupSettings.h"
-#include "DatabaseArchive.h"
 #include "DatabaseBackup.h"
 #include "IniFile.h"
 #include "InstallSettings.h"
@@ -21,7 +20,6 @@ int runBackupCommand(const AppPaths &paths, const QStringList &arguments, QTextS
     }
     try {
         setInstallSettings(InstallSettings::loadOrCreate(paths.installFileName()));
-        const QString database = copyableDatabaseFile(paths);
         // A folder given here is the caller's; the stored one is relative to the program folder, where
         // the program runs.
         const QString folder = arguments.isEmpty()
@@ -29,8 +27,8 @@ int runBackupCommand(const AppPaths &paths, const QStringList &arguments, QTextS
                   .absoluteFilePath(
                       BackupSettings::load(IniFile(paths.iniFileName()), paths, installSettings().cipherKey).path)
             : QDir::current().absoluteFilePath(arguments.first());
-        const QString archive = writeDatedArchive(database, folder, qEnvironmentVariable("KELVO_BACKUP_PASSWORD"), {},
-                                                  QDateTime::currentDateTime());
+        const QString archive = writeBackupArchive(paths, folder, qEnvironmentVariable("KELVO_BACKUP_PASSWORD"), {},
+                                                   QDateTime::currentDateTime());
         out << archive << '\n';
         return 0;
     } catch (const BackupError &e) {

@@ -1,18 +1,17 @@
 #include "DatabaseBackup.h"
 
 #include "AppPaths.h"
-#include "BackupError.h"
-#include "InstallSettings.h"
+#include "ServerBackup.h"
 #include "TDm.h"
 
 namespace maintenance {
 
-QString copyableDatabaseFile(const AppPaths &paths)
+QString writeBackupArchive(const AppPaths &paths, const QString &folder, const QString &password,
+                           const ArchiveProgress &progress, const QDateTime &now)
 {
-    if (!installSettings().database.trimmed().isEmpty())
-        throw BackupError(
-            QStringLiteral("데이터베이스가 서버에 있어 이 프로그램에서 파일로 백업하거나 복원할 수 없습니다."));
-    return paths.databaseFile();
+    if (const auto server = serverDatabase())
+        return writeServerArchive(*server, folder, password, progress, now);
+    return writeDatedArchive(paths.databaseFile(), folder, password, progress, now);
 }
 
 namespace {
@@ -40,9 +39,10 @@ void whileDisconnected(TDm &dm, const std::function<void()> &work)
 QString backupDatabase(TDm &dm, const AppPaths &paths, const QString &folder, const QString &password,
                        const ArchiveProgress &progress, const QDateTime &now)
 {
-    const QString database = copyableDatabaseFile(paths);
+    if (serverDatabase())
+        return writeBackupArchive(paths, folder, password, progress, now);
     QString archive;
-    whileDisconnected(dm, [&] { archive = writeDatedArchive(database, folder, password, progress, now); });
+    whileDisconnected(dm, [&] { archive = writeBackupArchive(paths, folder, password, progress, now); });
     return archive;
 }
 

@@ -11,13 +11,15 @@ class TDm;
 
 namespace maintenance {
 
-// The database file that a backup copies and a restore replaces: the program's embedded database.
-// Throws BackupError when the program works on a database server, whose file is not ours to copy.
-QString copyableDatabaseFile(const AppPaths &paths);
-
 // One backup of the program's database into a dated archive in folder (created when missing, one
-// level). The data module's connection is closed while the file is read and is open again when this
-// returns, whatever happened. Returns the archive's path; throws BackupError.
+// level), without a data module: of the embedded file, which nobody may have open meanwhile, or the
+// backup that a database server streams while its database stays in use. Returns the archive's path;
+// throws BackupError.
+QString writeBackupArchive(const AppPaths &paths, const QString &folder, const QString &password,
+                           const ArchiveProgress &progress, const QDateTime &now);
+
+// The same from the running program. The data module's connection to an embedded file is closed
+// while the file is read and is open again when this returns, whatever happened.
 QString backupDatabase(TDm &dm, const AppPaths &paths, const QString &folder, const QString &password,
                        const ArchiveProgress &progress = {}, const QDateTime &now = QDateTime::currentDateTime());
 

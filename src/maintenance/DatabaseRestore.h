@@ -12,11 +12,17 @@ namespace maintenance {
 // no readable archive or holds no database of this program.
 bool archiveNeedsPassword(const QString &archiveFile, const AppPaths &paths);
 
-// Puts the database held in a backup archive in place of the program's database. The archive's file is
-// first unpacked beside the database and opened as a database of this program; only then is the
-// connection closed, the current file moved aside under "<database>.<yymmdd_hhmmss>.bak" and the
-// unpacked one moved in. The connection is open again when this returns, whatever happened. Returns
-// the kept file's path; throws BackupError, and the current database is then unchanged.
+// Puts the database held in a backup archive in place of the program's database. An archive holds
+// either an embedded database file (under the embedded file's name) or a server's gbak-format backup
+// ("*.fbk"); either kind restores in either mode. The archive's database is first unpacked beside the
+// embedded file and opened as a database of this program; only then is the current one replaced:
+// - embedded: the connection is closed, the current file moved aside under
+//   "<database>.<yymmdd_hhmmss>.bak" and the unpacked one moved in;
+// - server: the current database is backed up into "<name>.<yymmdd_hhmmss>.fbk" beside the embedded
+//   file, the connection is closed, and the server restores the archive's backup over its database
+//   (put back from the kept backup if that fails). Other counters must be closed.
+// The connection is open again when this returns, whatever happened. Returns the kept file's path;
+// throws BackupError, and the current database is then unchanged.
 QString restoreDatabase(TDm &dm, const AppPaths &paths, const QString &archiveFile, const QString &password,
                         const QDateTime &now = QDateTime::currentDateTime());
 

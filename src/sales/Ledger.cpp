@@ -1,5 +1,6 @@
 #include "Ledger.h"
 
+#include "CustomerChange.h"
 #include "Formats.h"
 #include "RunRecords.h"
 #include "fb/Statement.h"
@@ -179,16 +180,6 @@ void lowerLastOrder(fb::Transaction &tr, int custNo, const QDate &rowDate)
     st.execute();
 }
 
-// Counters listening for the event refresh the customer they show once this posting commits (Firebird
-// delivers a posted event only on commit).
-void announcePosting(fb::Transaction &tr)
-{
-    fb::Statement announce(
-        tr, QStringLiteral("EXECUTE BLOCK AS BEGIN POST_EVENT '%1'; END").arg(QLatin1String(kLedgerEvent)),
-        fb::Statement::Text::AsWritten);
-    announce.execute();
-}
-
 // Runs one posting: its own transaction, tried again when another counter changed the same customer
 // at the same moment (nothing of a refused attempt is stored, and the records passed in change only
 // after the commit). Firebird's overflow says "numeric value is out of range"; the operator gets to know
@@ -298,7 +289,7 @@ int Ledger::insertRow(const QString &kind, TCustInfo &custInfo, const TPayInfo &
             goods.bind("GDOUTPAY", whole(w.Salepay));
             goods.execute();
         }
-        announcePosting(tr);
+        data::announceCustomerChange(tr);
         scope.commit();
 
         // Counted only once the posting stands, so a refused posting tried again counts the card once.
@@ -375,7 +366,7 @@ Currency Ledger::updateRow(const QString &kind, TCustInfo &custInfo, const TPayI
             if (dateChanged)
                 lowerLastOrder(tr, custNo, oldDate);
         }
-        announcePosting(tr);
+        data::announceCustomerChange(tr);
         scope.commit();
 
         if (newCardIn)
@@ -413,7 +404,7 @@ void Ledger::DeleteSales(const LedgerRow &row)
                     throw;
             }
         }
-        announcePosting(tr);
+        data::announceCustomerChange(tr);
         scope.commit();
     });
 }

@@ -10,9 +10,6 @@ class Attachment;
 namespace sales {
 
 // A posting the ledger does not take; nothing was stored. The text is for the operator.
-// The database event every committed posting sends to the other counters.
-constexpr char kLedgerEvent[] = "KELVO_LEDGER";
-
 class PostingRefused : public AppError
 {
 public:

@@ -1,5 +1,5 @@
 #include "ArchiveTool.h"
-#include "BackupError.h"
+#include "BackupErrorText.h"
 #include "DatabaseArchive.h"
 #include "DatabaseBackup.h"
 #include "DatabaseRestore.h"
@@ -54,16 +54,6 @@ void writeFile(const QString &file, const QByteArray &bytes)
     QFile f(file);
     QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     QCOMPARE(f.write(bytes), bytes.size());
-}
-
-QString backupError(const std::function<void()> &step)
-{
-    try {
-        step();
-    } catch (const BackupError &e) {
-        return e.message();
-    }
-    return {};
 }
 
 // Writes beyond `bytes` fail (EFBIG) while one of these lives, even for root.

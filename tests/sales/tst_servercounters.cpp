@@ -1,3 +1,4 @@
+#include "CustomerChange.h"
 #include "Customers.h"
 #include "LedgerWalk.h"
 #include "PrivateFbServer.h"
@@ -113,7 +114,7 @@ private slots:
         counterA.open(location, sysdba(m_server->password()));
         counterB.open(location, sysdba(m_server->password()));
         const int custNo = sql::addCustomer(counterA, {});
-        fb::EventListener listener(counterB, kLedgerEvent);
+        fb::EventListener listener(counterB, data::kCustomerChangeEvent);
         QSignalSpy notified(&listener, &fb::EventListener::notified);
         listener.start();
         QVERIFY(!notified.wait(300));
