@@ -1,6 +1,7 @@
 #include "Currency.h"
 #include "TestFolder.h"
 #include "fb/Script.h"
+#include "fb/Service.h"
 #include "fb/Statement.h"
 
 #include <QTest>
@@ -251,6 +252,36 @@ private slots:
         QCOMPARE(runs, 1);
         tr.commit();
         QCOMPARE(runs, 2);
+    }
+
+    // Which server a backup or restore speaks to, and the database's path there.
+    void locationsSplitIntoServerAndPath_data()
+    {
+        QTest::addColumn<QString>("location");
+        QTest::addColumn<QString>("server");
+        QTest::addColumn<QString>("path");
+        QTest::newRow("host and port") << "shop/3050:/srv/kelvo/data.fdb"
+                                       << "shop/3050"
+                                       << "/srv/kelvo/data.fdb";
+        QTest::newRow("host alone") << "10.0.0.5:/srv/data.fdb"
+                                    << "10.0.0.5"
+                                    << "/srv/data.fdb";
+        QTest::newRow("IPv6 host") << "[::1]/3051:/srv/data.fdb"
+                                   << "[::1]/3051"
+                                   << "/srv/data.fdb";
+        QTest::newRow("Windows path on a server") << "office:C:\\kelvo\\data.fdb"
+                                                  << "office"
+                                                  << "C:\\kelvo\\data.fdb";
+        QTest::newRow("local file") << "/home/shop/Data/data.fdb" << QString() << "/home/shop/Data/data.fdb";
+    }
+    void locationsSplitIntoServerAndPath()
+    {
+        QFETCH(QString, location);
+        QFETCH(QString, server);
+        QFETCH(QString, path);
+        const fb::ServerPath split = fb::splitLocation(location);
+        QCOMPARE(split.server, server);
+        QCOMPARE(split.path, path);
     }
 };
 

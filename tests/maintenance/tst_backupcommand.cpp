@@ -1,5 +1,6 @@
 #include "ArchiveTool.h"
 #include "IniFile.h"
+#include "PrivateFbServer.h"
 #include "TestFolder.h"
 
 #include <QDir>
@@ -105,6 +106,23 @@ private slots:
         QVERIFY2(r.err.startsWith(QStringLiteral("백업 실패 : 프로그램이 데이터베이스를 사용하고 있어")),
                  qPrintable(r.err));
         QVERIFY(QDir(running.folder.paths().inProgramDir("backup")).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    }
+
+    // A database on a server is backed up by the server, which streams it to the counter.
+    void backsUpAServerDatabase()
+    {
+        PrivateFbServer server;
+        QVERIFY2(server.started(), qPrintable(server.error()));
+        TestFolder folder;
+        folder.createDatabase();
+        IniFile install(folder.paths().installFileName());
+        install.writeString("Install", "Database", server.location(folder.paths().databaseFile()));
+        install.writeString("Install", "DatabaseUser", "SYSDBA");
+        install.writeString("Install", "DatabasePassword", server.password());
+
+        const Result r = runBackup(folder, {"given"});
+        QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+        QCOMPARE(archivetool::entries(r.out.trimmed()), QStringList {"data_kelvopnt.fbk"});
     }
 };
 
