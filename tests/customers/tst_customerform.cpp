@@ -2,7 +2,7 @@
 #include "CustomerDatabase.h"
 #include "DbControls.h"
 #include "DialogHook.h"
-#include "FocusSearchEvent.h"
+#include "FormTest.h"
 #include "IniFile.h"
 #include "LunarCalendar.h"
 #include "MessageBox.h"
@@ -19,23 +19,6 @@
 #include <QTest>
 
 namespace {
-
-// Keeps the focus-search requests posted to it.
-class MainWindowStandIn : public QObject
-{
-public:
-    QList<int> requests;
-
-protected:
-    bool event(QEvent *e) override
-    {
-        if (e->type() == FocusSearchEvent::type()) {
-            requests << static_cast<FocusSearchEvent *>(e)->parameter();
-            return true;
-        }
-        return QObject::event(e);
-    }
-};
 
 // Typed keys; QTest's own typing knows ASCII only.
 void typeKeys(QWidget *w, const QString &text)
@@ -386,7 +369,7 @@ private slots:
 
     void focusSearchIsRequestedWhenTheFormGoes()
     {
-        MainWindowStandIn main;
+        FocusSearchRecorder main;
         customers().append();
         delete new TFrmCustomInfo(dm(), 7, &main);
         customers().cancel();
@@ -398,7 +381,7 @@ private slots:
     void newCustomerCommand()
     {
         m_db.insertCustomer({{"CUSTNAME", "홍길동"}, {"DORMANCY", 1}});
-        MainWindowStandIn main;
+        FocusSearchRecorder main;
         MessageBox::Script boxes;
         auto enterName = [](QInputDialog *d) {
             QCOMPARE(d->windowTitle(), QStringLiteral("신규 등록"));

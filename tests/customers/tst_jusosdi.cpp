@@ -1,6 +1,6 @@
 #include "DbGrid.h"
 #include "DialogHook.h"
-#include "FocusSearchEvent.h"
+#include "FormTest.h"
 #include "MessageBox.h"
 #include "Sql.h"
 #include "TDm.h"
@@ -11,25 +11,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
-
-namespace {
-
-// Counts the focus-search requests a main window would get.
-class MainWindowStandIn : public QObject
-{
-public:
-    QList<int> requests;
-
-protected:
-    bool event(QEvent *e) override
-    {
-        if (e->type() == FocusSearchEvent::type())
-            requests << static_cast<FocusSearchEvent *>(e)->parameter();
-        return QObject::event(e);
-    }
-};
-
-} // namespace
 
 // The frequent-address list and its entry dialog.
 class TestJusoSdi : public QObject
@@ -122,7 +103,7 @@ private slots:
         sql::exec(
             dm().Database(),
             "INSERT INTO TB_ZIPCODE (NUM, ZIPCODE, JUSO1, JUSO2) VALUES (1, '06236', '서울 강남구 테헤란로 1', '2층')");
-        MainWindowStandIn main;
+        FocusSearchRecorder main;
         {
             TFrmJusoSdi list(dm().Database(), &main);
             list.show();
@@ -154,4 +135,5 @@ private slots:
 };
 
 QTEST_MAIN(TestJusoSdi)
+#include "FormTest.h"
 #include "tst_jusosdi.moc"

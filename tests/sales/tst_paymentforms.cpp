@@ -270,7 +270,7 @@ private slots:
             QCOMPARE(f.form->result(), int(QDialog::Rejected));
             QCOMPARE(f.terminal.calls, cardIn ? QStringList {"ExitCard"} : QStringList());
             QCoreApplication::sendPostedEvents(&f.mainWindow);
-            QCOMPARE(f.mainWindow.params, QList<int> {1});
+            QCOMPARE(f.mainWindow.requests, QList<int> {1});
         };
         if (kind == 0) {
             PostingFormDriver<TFrmSimpleSales> f(c);

@@ -387,7 +387,7 @@ private slots:
     {
         start();
         IniFile ini(m_db->folder.paths().iniFileName());
-        FocusSearchCounter mainWindow;
+        FocusSearchRecorder mainWindow;
         {
             TFrmTimeSheetSdi form(m_db->dm(), m_db->folder.paths(), &mainWindow);
             form.show();
@@ -397,7 +397,7 @@ private slots:
         }
         QCOMPARE(IniFile(ini.fileName()).readInteger("TIMESHEET", "WIDTH", 0), 900);
         QCOMPARE(IniFile(ini.fileName()).readInteger("TIMESHEET", "HEIGHT", 0), 600);
-        QTRY_COMPARE(mainWindow.count, 1);
+        QTRY_COMPARE(mainWindow.requests, QList<int> {1});
         {
             TFrmTimeSheetSdi form(m_db->dm(), m_db->folder.paths(), nullptr);
             form.show();

@@ -223,7 +223,7 @@ private slots:
 
     void keepsItsSizeAndAsksForTheSearchBoxWhenGone()
     {
-        FocusSearchCounter mainWindow;
+        FocusSearchRecorder mainWindow;
         const QString iniFile = m_db->folder.paths().iniFileName();
         {
             TFrmScheduleSdi form(m_db->dm(), m_db->folder.paths(), &mainWindow);
@@ -235,7 +235,7 @@ private slots:
         QVERIFY(!schedule().isOpen());
         QCOMPARE(IniFile(iniFile).readInteger("SCHEDULE", "WIDTH", 0), 880);
         QCOMPARE(IniFile(iniFile).readInteger("SCHEDULE", "HEIGHT", 0), 610);
-        QTRY_COMPARE(mainWindow.count, 1);
+        QTRY_COMPARE(mainWindow.requests, QList<int> {1});
         TFrmScheduleSdi form(m_db->dm(), m_db->folder.paths(), nullptr);
         form.show();
         QCOMPARE(form.size(), QSize(880, 610));

@@ -2,7 +2,7 @@
 
 #include "CardTerminal.h"
 #include "CustomerHandOver.h"
-#include "FocusSearchEvent.h"
+#include "FormTest.h"
 #include "MessageBox.h"
 #include "NumEdit.h"
 #include "Receipt.h"
@@ -48,22 +48,6 @@ public:
     {
         calls << QStringLiteral("ExitCard");
         cardIn = newCard = false;
-    }
-};
-
-// The main window's side of the focus-search request.
-class FocusRecorder : public QObject
-{
-public:
-    QList<int> params;
-
-protected:
-    bool event(QEvent *e) override
-    {
-        if (e->type() != FocusSearchEvent::type())
-            return QObject::event(e);
-        params << static_cast<FocusSearchEvent *>(e)->parameter();
-        return true;
     }
 };
 
@@ -155,7 +139,7 @@ template <typename Form>
 struct PostingFormDriver
 {
     RecordingTerminal terminal;
-    FocusRecorder mainWindow;
+    FocusSearchRecorder mainWindow;
     QList<PrintedReceipt> receipts;
     std::unique_ptr<Form> form;
 

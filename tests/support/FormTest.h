@@ -27,17 +27,17 @@ inline void keepRendering(QWidget &widget, const char *name)
         QVERIFY(widget.grab().save(QDir(folder).filePath(QLatin1String(name))));
 }
 
-// Stands in for the main window: counts the focus-search requests it gets.
-class FocusSearchCounter : public QObject
+// Stands in for the main window: keeps the parameter of every focus-search request it gets.
+class FocusSearchRecorder : public QObject
 {
 public:
-    int count = 0;
+    QList<int> requests;
 
 protected:
     bool event(QEvent *e) override
     {
         if (e->type() == FocusSearchEvent::type())
-            ++count;
+            requests << static_cast<FocusSearchEvent *>(e)->parameter();
         return QObject::event(e);
     }
 };
