@@ -1,11 +1,13 @@
 #pragma once
 
 #include <QDialog>
+#include <memory>
 
 class Dataset;
-class QComboBox;
-class QLineEdit;
-class QPushButton;
+
+namespace Ui {
+class TFrmUserListInput;
+}
 
 // Name, password and grade of one operator account: the current row of the operator list, which is being
 // edited or inserted. Accepting writes the name and grade into that row; the password stays here for the
@@ -16,6 +18,7 @@ class TFrmUserListInput : public QDialog
 
 public:
     TFrmUserListInput(Dataset &dataSet, bool gradeEditable, QWidget *parent = nullptr);
+    ~TFrmUserListInput() override;
 
     QString password() const;
     void done(int result) override;
@@ -30,11 +33,6 @@ private slots:
 private:
     void FormShow();
 
+    std::unique_ptr<Ui::TFrmUserListInput> ui;
     Dataset &m_dataSet;
-    QLineEdit *DBEditUser = nullptr;
-    QLineEdit *edtPwd = nullptr;
-    QLineEdit *edtPwd2 = nullptr;
-    QComboBox *DBComboBox = nullptr;
-    QPushButton *btnOk = nullptr;
-    QPushButton *btnCancel = nullptr;
 };

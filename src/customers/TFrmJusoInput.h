@@ -1,10 +1,13 @@
 #pragma once
 
 #include <QDialog>
+#include <memory>
 
 class Dataset;
-class DbEdit;
-class QPushButton;
+
+namespace Ui {
+class TFrmJusoInput;
+}
 
 // "자주 사용하는 주소 [등록/수정]": zip code and the two address lines of the current row of the
 // frequent-address list, which is being inserted or edited. "저장" posts the row, "취소" (or closing)
@@ -15,6 +18,7 @@ class TFrmJusoInput : public QDialog
 
 public:
     explicit TFrmJusoInput(Dataset &dataset, QWidget *parent = nullptr);
+    ~TFrmJusoInput() override;
 
     void done(int result) override;
 
@@ -22,10 +26,6 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    std::unique_ptr<Ui::TFrmJusoInput> ui;
     Dataset &m_dataset;
-    DbEdit *edtZipcode = nullptr;
-    DbEdit *edtJuso1 = nullptr;
-    DbEdit *edtJuso2 = nullptr;
-    QPushButton *btnSave = nullptr;
-    QPushButton *btnCancel = nullptr;
 };

@@ -2,13 +2,14 @@
 
 #include <QDialog>
 #include <QList>
+#include <memory>
 
 class Dataset;
-class DbEdit;
-class QCheckBox;
-class QComboBox;
-class QPushButton;
 class TPhoneDBEdit;
+
+namespace Ui {
+class TFrmEmployeeInput;
+}
 
 // One employee: the editors work on the current row of the employee list, which is being edited or
 // inserted; the list posts or cancels the row when this window closes. Enter moves to the next
@@ -19,6 +20,7 @@ class TFrmEmployeeInput : public QDialog
 
 public:
     explicit TFrmEmployeeInput(Dataset &employees, QWidget *parent = nullptr);
+    ~TFrmEmployeeInput() override;
 
     // Refuses to close with OK while the name is empty.
     void done(int result) override;
@@ -30,15 +32,11 @@ private slots:
     void DBCheckBox1Click();
 
 private:
-    TPhoneDBEdit *phoneEdit(const QString &field);
+    // The column keeps the number as shown, dashes and all.
+    void bindPhone(TPhoneDBEdit *edit);
     void moveFocus(QWidget *from, int step);
 
+    std::unique_ptr<Ui::TFrmEmployeeInput> ui;
     Dataset &m_employees;
-    DbEdit *edtName = nullptr;
-    QComboBox *cbWorkType = nullptr;
-    QCheckBox *DBCheckBox1 = nullptr;
-    DbEdit *edtEndDate = nullptr;
-    QPushButton *btnOk = nullptr;
-    QPushButton *btnCancel = nullptr;
     QList<QWidget *> m_editors; // in the order Enter and the arrows go through them
 };

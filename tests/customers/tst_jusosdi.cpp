@@ -35,6 +35,7 @@ class TestJusoSdi : public QObject
                 edit->selectAll();
                 edit->insert(values[i]); // as an input method enters Korean
             }
+            keepRendering(*input, "juso-input.png");
             input->findChild<QPushButton *>(QLatin1String(button))->click();
         });
     }
