@@ -1,6 +1,7 @@
 #include "AppTitle.h"
 #include "Cipher.h"
 #include "DialogHook.h"
+#include "FormTest.h"
 #include "InstallSettings.h"
 #include "MessageBox.h"
 #include "RunRecords.h"
@@ -20,16 +21,6 @@
 #include <QTest>
 
 namespace {
-
-// Fails loudly instead of crashing inside a dialog callback, where a QVERIFY could not end the dialog.
-template <typename T>
-T *child(QWidget *parent, const char *name)
-{
-    T *w = parent->findChild<T *>(QLatin1String(name));
-    if (!w)
-        qFatal("%s has no %s", qPrintable(parent->objectName()), name);
-    return w;
-}
 
 QString enciphered(const QString &password)
 {
@@ -311,6 +302,7 @@ private slots:
             child<QLineEdit>(d, "DBEditUser")->setText(QStringLiteral("Park"));
             child<QLineEdit>(d, "edtPwd")->setText(QStringLiteral("p"));
             child<QLineEdit>(d, "edtPwd2")->setText(QStringLiteral("p"));
+            keepRendering(*d, "user-input.png");
             child<QPushButton>(d, "btnOk")->click();
         });
         child<QPushButton>(&list, "btnAdd")->click();

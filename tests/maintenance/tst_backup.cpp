@@ -1,5 +1,6 @@
 #include "ArchiveTool.h"
 #include "BackupErrorText.h"
+#include "Customers.h"
 #include "DatabaseArchive.h"
 #include "DatabaseBackup.h"
 #include "DatabaseRestore.h"
@@ -29,18 +30,10 @@ void addCustomer(fb::Attachment &db, int id, const QString &name)
               {id, name});
 }
 
-QStringList customerNames(fb::Attachment &db)
-{
-    QStringList names;
-    for (const QVariantMap &row : sql::rows(db, "SELECT CUSTNAME FROM TB_CUSTOMER ORDER BY CUSTOMERIDNO"))
-        names << row.value("CUSTNAME").toString();
-    return names;
-}
-
 QStringList customerNamesIn(const QString &databaseFile)
 {
     auto db = fb::Attachment::attach(databaseFile);
-    return customerNames(*db);
+    return sql::customerNames(*db);
 }
 
 QByteArray contents(const QString &file)
@@ -198,7 +191,7 @@ private slots:
         const QString kept = restoreDatabase(dm(), paths(), archive, QStringLiteral("pw"),
                                              QDateTime(QDate(2024, 3, 2), QTime(9, 0, 0)));
         QVERIFY(dm().connected());
-        QCOMPARE(customerNames(dm().Database()), QStringList {"홍길동"});
+        QCOMPARE(sql::customerNames(dm().Database()), QStringList {"홍길동"});
         QCOMPARE(dm().dtCustomer().rowCount(), 1);
         QCOMPARE(kept, paths().databaseFile() + ".240302_090000.bak");
         QCOMPARE(customerNamesIn(kept), (QStringList {"홍길동", "임꺽정"}));
@@ -244,7 +237,7 @@ private slots:
         const QString error = backupError([&] { restoreDatabase(dm(), paths(), archive, password); });
         QVERIFY(!error.isEmpty());
         QVERIFY(dm().connected());
-        QCOMPARE(customerNames(dm().Database()), (QStringList {"홍길동", "임꺽정"}));
+        QCOMPARE(sql::customerNames(dm().Database()), (QStringList {"홍길동", "임꺽정"}));
         QCOMPARE(QDir(paths().dataDir()).entryList(QDir::Files | QDir::Hidden), dataFiles);
     }
 };

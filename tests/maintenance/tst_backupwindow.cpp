@@ -1,7 +1,9 @@
 #include "AppTitle.h"
 #include "ArchiveTool.h"
 #include "Cipher.h"
+#include "Customers.h"
 #include "DialogHook.h"
+#include "FormTest.h"
 #include "FtpUpload.h"
 #include "IniFile.h"
 #include "InstallSettings.h"
@@ -45,23 +47,6 @@ ino_t inode(const QString &file)
     {
     };
     return ::stat(QFile::encodeName(file).constData(), &st) == 0 ? st.st_ino : 0;
-}
-
-QStringList customerNames(TDm &dm)
-{
-    QStringList names;
-    for (const QVariantMap &row : sql::rows(dm.Database(), "SELECT CUSTNAME FROM TB_CUSTOMER ORDER BY CUSTOMERIDNO"))
-        names << row.value("CUSTNAME").toString();
-    return names;
-}
-
-template <typename T>
-T *child(QObject *parent, const char *name)
-{
-    T *w = parent->findChild<T *>(QLatin1String(name));
-    if (!w)
-        qFatal("no widget %s", name);
-    return w;
 }
 
 } // namespace
@@ -414,7 +399,7 @@ private slots:
         QCOMPARE(boxes.shown().size(), 2);
         QCOMPARE(boxes.shown().last().icon, MessageBox::Icon::Information);
         QVERIFY(dm().connected());
-        QCOMPARE(customerNames(dm()), QStringList {"홍길동"});
+        QCOMPARE(sql::customerNames(dm().Database()), QStringList {"홍길동"});
 
         logInInfo().FLevel = 2;
         TFrmLocalBakup restricted(dm(), paths());

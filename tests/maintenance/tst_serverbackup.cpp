@@ -1,5 +1,6 @@
 #include "ArchiveTool.h"
 #include "BackupErrorText.h"
+#include "Customers.h"
 #include "DatabaseArchive.h"
 #include "DatabaseBackup.h"
 #include "DatabaseRestore.h"
@@ -40,14 +41,6 @@ QList<QVariantMap> contents(fb::Attachment &db)
 {
     return sql::rows(db, "SELECT * FROM TB_CUSTOMER ORDER BY CUSTOMERIDNO")
         + sql::rows(db, "SELECT * FROM TB_SALES ORDER BY SALESIDNO");
-}
-
-QStringList customerNames(fb::Attachment &db)
-{
-    QStringList names;
-    for (const QVariantMap &row : sql::rows(db, "SELECT CUSTNAME FROM TB_CUSTOMER ORDER BY CUSTOMERIDNO"))
-        names << row.value("CUSTNAME").toString();
-    return names;
 }
 
 } // namespace
@@ -132,7 +125,7 @@ private slots:
         const QString keptRestored = inRoot("kept.fdb");
         fb::ServiceManager local(QString(), {});
         restoreFromFile(local, kept, keptRestored, false);
-        QCOMPARE(customerNames(*fb::Attachment::attach(keptRestored)), (QStringList {"홍길동", "임꺽정"}));
+        QCOMPARE(sql::customerNames(*fb::Attachment::attach(keptRestored)), (QStringList {"홍길동", "임꺽정"}));
     }
 
     // Another counter still connected: the server keeps its database, and so does the restore.
@@ -144,8 +137,8 @@ private slots:
         const QString error = backupError([&] { restoreDatabase(*m_dm, paths(), archive, {}, kRestoredAt); });
         QCOMPARE(error, DatabaseInUse().message());
         QVERIFY(m_dm->connected());
-        QCOMPARE(customerNames(*other), (QStringList {"홍길동", "임꺽정"}));
-        QCOMPARE(customerNames(m_dm->Database()), (QStringList {"홍길동", "임꺽정"}));
+        QCOMPARE(sql::customerNames(*other), (QStringList {"홍길동", "임꺽정"}));
+        QCOMPARE(sql::customerNames(m_dm->Database()), (QStringList {"홍길동", "임꺽정"}));
     }
 
     // A counter's embedded database moves onto the server through its backup, and a server's backup
@@ -168,7 +161,7 @@ private slots:
         install.database.clear();
         setInstallSettings(install);
         restoreDatabase(embedded.dm(), embedded.folder.paths(), serverArchive, {}, kRestoredAt);
-        QCOMPARE(customerNames(embedded.dm().Database()), QStringList {"홍길동"});
+        QCOMPARE(sql::customerNames(embedded.dm().Database()), QStringList {"홍길동"});
     }
 
     void refusedAccountIsToldAsSuch()

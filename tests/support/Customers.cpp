@@ -23,4 +23,12 @@ int addCustomer(fb::Attachment &db, QVariantMap columns)
     return id;
 }
 
+QStringList customerNames(fb::Attachment &db)
+{
+    QStringList names;
+    for (const QVariantMap &row : rows(db, "SELECT CUSTNAME FROM TB_CUSTOMER ORDER BY CUSTOMERIDNO"))
+        names << row.value("CUSTNAME").toString();
+    return names;
+}
+
 } // namespace sql
