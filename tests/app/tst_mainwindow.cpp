@@ -1,9 +1,11 @@
 #include "CornerNotifier.h"
 #include "DbGrid.h"
 #include "DialogHook.h"
+#include "FormTest.h"
 #include "MessageBox.h"
 #include "NavigationBar.h"
 #include "NumEdit.h"
+#include "Operators.h"
 #include "RunRecords.h"
 #include "Sql.h"
 #include "TDm.h"
@@ -13,6 +15,7 @@
 #include "TFrmEmployeeSdi.h"
 #include "TFrmFindCustomer.h"
 #include "TFrmGoodsCode.h"
+#include "TFrmLogIn.h"
 #include "TFrmMain.h"
 #include "TFrmPointRate.h"
 #include "TFrmSimpleSales.h"
@@ -23,6 +26,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -113,6 +117,47 @@ private slots:
         logInAs(QStringLiteral("마스터"), 1);
         window().PopupMenuPopup();
         QVERIFY(window().findChild<QAction *>("MenuDeleteSales")->isEnabled());
+    }
+
+    // Log-off from the menu and from the navigation bar: the login again; "종료" there ends the program
+    // and another login changes the operator and his rights.
+    void logOffFromTheMenuAndTheBar_data()
+    {
+        QTest::addColumn<bool>("fromMenu");
+        QTest::addColumn<bool>("quit");
+        QTest::newRow("menu, 종료") << true << true;
+        QTest::newRow("menu, login") << true << false;
+        QTest::newRow("navigation bar, 종료") << false << true;
+        QTest::newRow("navigation bar, login") << false << false;
+    }
+    void logOffFromTheMenuAndTheBar()
+    {
+        QFETCH(bool, fromMenu);
+        QFETCH(bool, quit);
+        sql::exec(dm().Database(),
+                  "INSERT INTO TB_USERLIST (USERIDNO, USERNAME, USERPWD, USERGRADE) VALUES (1, ?, ?, 1), (2, ?, ?, 2)",
+                  {QStringLiteral("마스터"), operators::encipherPassword("0000"), QStringLiteral("점원"),
+                   operators::encipherPassword("k2")});
+        int ended = 0;
+        window().setProgramEnd([&ended] { ++ended; });
+        DialogHook<TFrmLogIn> login([quit](TFrmLogIn *d) {
+            if (quit) {
+                child<QPushButton>(d, "btnCancel")->click();
+                return;
+            }
+            child<QComboBox>(d, "edtUser")->setCurrentText(QStringLiteral("점원"));
+            child<QLineEdit>(d, "edtPasswd")->setText("k2");
+            child<QPushButton>(d, "btnOk")->click();
+        });
+        if (fromMenu)
+            window().findChild<QAction *>("MenuLogOff")->trigger();
+        else
+            window().findChild<NavigationBar *>()->item(0)->click();
+        QVERIFY(login.fired());
+        QCOMPARE(ended, quit ? 1 : 0);
+        QCOMPARE(logInInfo().FUserName, quit ? QStringLiteral("마스터") : QStringLiteral("점원"));
+        QCOMPARE(child<QLabel>(&window(), "dspLogin")->text().endsWith(QStringLiteral("점원")), !quit);
+        QCOMPARE(window().findChild<QAction *>("MenuCustReport")->isEnabled(), quit);
     }
 
     // The last customer made dormant: the list stays on the one before it, and so does the ledger.
