@@ -386,12 +386,13 @@ void TFrmMain::WMFocusSearch(int param)
     // Every form asks for the search box when it closes: a change another counter made meanwhile shows now.
     if (param == 1 && m_otherCounterChanged)
         showOtherCounterChange();
-    if (param == 2)
-        showNoticeWindow(m_paths, this);
+    const QWidget *notice = param == 2 ? showNoticeWindow(m_paths, this) : nullptr;
     if (param == 1 && ui->edtCardFind->isEnabled())
         ui->edtCardFind->clear();
     if ((param == 1 || param == 2) && ui->edtCardFind->isEnabled()) {
-        activateWindow();
+        // The search box waits for the operator behind the notice window, which stays in front.
+        if (!notice)
+            activateWindow();
         ui->edtCardFind->setFocus();
     }
 }

@@ -1,3 +1,4 @@
+#include "Connectivity.h"
 #include "CornerNotifier.h"
 #include "DbGrid.h"
 #include "DialogHook.h"
@@ -10,6 +11,7 @@
 #include "Sql.h"
 #include "TDm.h"
 #include "TFrmAbout.h"
+#include "TFrmBlog.h"
 #include "TFrmCustInpay.h"
 #include "TFrmCustomInfo.h"
 #include "TFrmEmployeeSdi.h"
@@ -22,6 +24,7 @@
 #include "TFrmUserInfo.h"
 #include "TFrmUserList.h"
 #include "TestFolder.h"
+#include "WebPages.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -32,6 +35,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
+#include <QWindow>
 
 namespace {
 
@@ -80,6 +84,8 @@ private slots:
     }
     void cleanup()
     {
+        setInternetProbe({});
+        setWebPageOpener({});
         m_window.reset();
         m_db.reset();
     }
@@ -119,6 +125,24 @@ private slots:
         QVERIFY(window().findChild<QAction *>("MenuDeleteSales")->isEnabled());
     }
 
+    // The notice window due at start opens in front of the counter screen and stays there; the search
+    // box takes the keys once the operator comes back to the counter screen.
+    void noticeWindowOpensInFront()
+    {
+        setInternetProbe([] { return true; });
+        setWebPageOpener([](const QUrl &) { return true; });
+        window().show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window()));
+        QTRY_VERIFY(window().findChild<TFrmBlog *>());
+        auto *notice = window().findChild<TFrmBlog *>();
+        QVERIFY(QTest::qWaitForWindowExposed(notice));
+        QTest::qWait(50);
+        QCOMPARE(QApplication::activeWindow(), notice);
+        // Under a window manager it stays above the main window it belongs to.
+        QCOMPARE(notice->windowHandle()->transientParent(), window().windowHandle());
+        QCOMPARE(window().focusWidget(), child<QLineEdit>(&window(), "edtCardFind"));
+    }
+
     // Log-off from the menu and from the navigation bar: the login again; "종료" there ends the program
     // and another login changes the operator and his rights.
     void logOffFromTheMenuAndTheBar_data()
@@ -134,10 +158,10 @@ private slots:
     {
         QFETCH(bool, fromMenu);
         QFETCH(bool, quit);
-        sql::exec(dm().Database(),
-                  "INSERT INTO TB_USERLIST (USERIDNO, USERNAME, USERPWD, USERGRADE) VALUES (1, ?, ?, 1), (2, ?, ?, 2)",
-                  {QStringLiteral("마스터"), operators::encipherPassword("0000"), QStringLiteral("점원"),
-                   operators::encipherPassword("k2")});
+        for (const auto &[id, name, password] : {std::tuple {1, "마스터", "0000"}, {2, "점원", "k2"}})
+            sql::exec(dm().Database(),
+                      "INSERT INTO TB_USERLIST (USERIDNO, USERNAME, USERPWD, USERGRADE) VALUES (?, ?, ?, ?)",
+                      {id, QString::fromUtf8(name), operators::encipherPassword(QLatin1String(password)), id});
         int ended = 0;
         window().setProgramEnd([&ended] { ++ended; });
         DialogHook<TFrmLogIn> login([quit](TFrmLogIn *d) {
