@@ -3,6 +3,8 @@
 #include "DbGrid.h"
 #include "DialogHook.h"
 #include "FormTest.h"
+#include "Ledger.h"
+#include "LedgerCheck.h"
 #include "MessageBox.h"
 #include "NavigationBar.h"
 #include "NumEdit.h"
@@ -402,21 +404,69 @@ private slots:
         QCOMPARE(sales, 2);
     }
 
-    // A picture of the screen for the README (written when KELVO_RENDER_DIR is set).
+    // A picture of the screen for the README (written when KELVO_RENDER_DIR is set). Its customers'
+    // totals come from postings through the ledger, so they agree with the rows under them.
     void screenshot()
     {
         const QStringList names = {"김민준", "이서연", "박도윤", "최지우", "정하준", "강서윤"};
         for (int i = 0; i < names.size(); ++i)
-            addCustomer(dm(), i + 1, names[i], QStringLiteral("010-12%1-56%2").arg(30 + i).arg(70 + i));
-        sql::exec(dm().Database(),
-                  "INSERT INTO TB_SALES (SALESIDNO, SCUSTIDNO, SGJONG, SDATETIME, SYOIL, SSALEPAY, "
-                  "SCASHPAY, SBONUSPOINT, SGOODSNAME, SDAMDANG) VALUES (1, 1, '판매', "
-                  "'2024-03-05 14:05:00', '화', 15000, 15000, 750, '김치 10kg', '마스터')");
+            sql::exec(dm().Database(),
+                      "INSERT INTO TB_CUSTOMER (CUSTOMERIDNO, GROUPNAME, CUSTNAME, HP, REGDATE, LASTORDER) "
+                      "VALUES (?, '골드', ?, ?, ?, ?)",
+                      {i + 1, names[i], QStringLiteral("010-12%1-56%2").arg(30 + i).arg(70 + i), QDate(2024, 1, i + 1),
+                       QDate(2024, 1, i + 1)});
+        sales::Ledger ledger(dm().Database());
+        auto won = [](qint64 v) { return Currency::fromWhole(v); };
+        struct Posting
+        {
+            int custNo;
+            QString kind;
+            QDate date;
+            qint64 sale, cash, card, usePoint, points, receivable;
+            QString goods;
+        };
+        const QList<Posting> postings = {
+            {1, sales::kSaleKind, {2024, 3, 5}, 15000, 15000, 0, 0, 750, 0, "김치 10kg"},
+            {1, sales::kSaleKind, {2024, 3, 12}, 32000, 0, 20000, 2000, 1000, 10000, "한우 선물세트"},
+            {1, sales::kInpayKind, {2024, 3, 20}, 0, 10000, 0, 0, 0, -10000, {}},
+            {1, sales::kPrepaidKind, {2024, 3, 28}, 0, 50000, 0, 0, 50000, 0, {}},
+            {2, sales::kSaleKind, {2024, 3, 7}, 48000, 0, 48000, 0, 960, 0, "참기름 세트"},
+            {3, sales::kSaleKind, {2024, 3, 9}, 9000, 4000, 0, 0, 200, 5000, "두부"},
+            {4, sales::kSaleKind, {2024, 3, 15}, 120000, 0, 120000, 0, 2400, 0, "굴비 세트"},
+            {5, sales::kPrepaidKind, {2024, 3, 18}, 0, 30000, 0, 0, 30000, 0, {}},
+        };
+        for (const Posting &p : postings) {
+            TCustInfo cust;
+            cust.CustNo = p.custNo;
+            cust.CustName = names[p.custNo - 1];
+            TPayInfo pay;
+            pay.Salepay = won(p.sale);
+            pay.CashPay = won(p.cash);
+            pay.CardPay = won(p.card);
+            pay.UsePoint = won(p.usePoint);
+            pay.BonusPoint = won(p.points);
+            pay.MiPay = won(p.receivable);
+            if (p.kind == sales::kSaleKind)
+                ledger.InsertSales(cust, pay, p.date, p.goods, {}, false, false);
+            else if (p.kind == sales::kInpayKind)
+                ledger.InsertInpay(cust, pay, p.date, {}, false);
+            else
+                ledger.InsertPrepaid(cust, pay, p.date, {}, false);
+        }
+        const sales::LedgerCheck check = sales::checkLedger(dm().Database());
+        QVERIFY2(check.clean(), qPrintable(sales::describe(check).join('\n')));
         dm().reopenCustomerAndLedger();
+        QVERIFY(window().menu().FindCustomer(1));
         window().resize(1280, 800);
         window().show();
         QVERIFY(QTest::qWaitForWindowExposed(&window()));
-        QVERIFY(window().findChild<DbGrid *>("DBGridCust")->model()->rowCount() == names.size());
+        QCOMPARE(window().findChild<DbGrid *>("DBGridCust")->model()->rowCount(), names.size());
+        QCOMPARE(window().findChild<DbGrid *>("DBGridSales")->model()->rowCount(), 4);
+        // The shown customer's totals: 15,000 + 32,000 sold, 10,000 owed and paid, 750 + 1,000 - 2,000
+        // + 50,000 points.
+        QCOMPARE(dm().dtCustomer().value("TOTAMOUNT").value<Currency>().roundedWhole(), 47000);
+        QCOMPARE(dm().dtCustomer().value("MISUPAY").value<Currency>().roundedWhole(), 0);
+        QCOMPARE(dm().dtCustomer().value("BONUSPOINT").value<Currency>().roundedWhole(), 49750);
         if (qEnvironmentVariableIsSet("KELVO_RENDER_DIR"))
             window().grab().save(qEnvironmentVariable("KELVO_RENDER_DIR") + "/main-window.png");
     }
