@@ -1,3 +1,4 @@
+#include "FormTest.h"
 #include "MessageBox.h"
 #include "RunRecords.h"
 #include "Sql.h"
@@ -140,6 +141,7 @@ private slots:
             QCOMPARE(about.findChild<QLabel *>(caption)->isVisibleTo(&about),
                      shown.contains(values[captions.indexOf(caption)]));
         QCOMPARE(pages, opened);
+        keepRendering(about, qPrintable(QStringLiteral("about-%1.png").arg(QTest::currentDataTag()).replace(' ', '-')));
     }
 
     void aboutShowsTheChangeLog()
