@@ -78,4 +78,20 @@ LogInResult logIn(fb::Transaction &tr, const QString &name, const QString &passw
     return LogInResult::Failed;
 }
 
+bool nameTaken(fb::Attachment &database, const QString &name, const QVariant &ownId)
+{
+    fb::Transaction tr(database, fb::Transaction::Mode::ReadOnly);
+    fb::TransactionScope scope(tr);
+    fb::Statement st(tr, QStringLiteral("SELECT USERIDNO, USERNAME FROM TB_USERLIST WHERE USERNAME = :USERNAME"));
+    st.bind(QStringLiteral("USERNAME"), name);
+    st.execute();
+    bool taken = false;
+    while (!taken && st.next())
+        taken = st.value(QStringLiteral("USERNAME")).toString() == name
+            && (ownId.isNull() || st.value(QStringLiteral("USERIDNO")).toLongLong() != ownId.toLongLong());
+    st.close();
+    scope.commit();
+    return taken;
+}
+
 } // namespace operators

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <QStringList>
+#include <QVariant>
 
 namespace fb {
+class Attachment;
 class Transaction;
-}
+} // namespace fb
 struct TLogInInfo;
 
 namespace operators {
@@ -21,5 +23,9 @@ enum class LogInResult { LoggedIn, WrongPassword, UnknownName, Failed };
 // Failed: a database error or a stored password that cannot be deciphered; failure then says which.
 LogInResult logIn(fb::Transaction &tr, const QString &name, const QString &password, TLogInInfo &record,
                   QString *failure = nullptr);
+
+// Whether an account other than ownId (null for a new account) has this name as the login compares it:
+// a second account of one name could never log in. Database errors are thrown.
+bool nameTaken(fb::Attachment &database, const QString &name, const QVariant &ownId);
 
 } // namespace operators

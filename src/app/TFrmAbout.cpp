@@ -3,16 +3,25 @@
 #include "AppPaths.h"
 #include "RunRecords.h"
 #include "TextCodec.h"
+#include "WebPages.h"
 #include "ui_TFrmAbout.h"
 
 #include <QFile>
 #include <QMouseEvent>
+#include <QUrl>
 
 namespace {
 
-QString link(const QString &target, const QString &text)
+QString link(const QUrl &target, const QString &text)
 {
-    return QStringLiteral("<a href=\"%1\">%2</a>").arg(target.toHtmlEscaped(), text.toHtmlEscaped());
+    return QStringLiteral("<a href=\"%1\">%2</a>")
+        .arg(QString::fromLatin1(target.toEncoded()).toHtmlEscaped(), text.toHtmlEscaped());
+}
+
+// Seller values are typed by hand into "SaleInfo.ini": "www.example.com" is a web page, as in the menu.
+QUrl webPage(const QString &address)
+{
+    return QUrl::fromUserInput(address.trimmed());
 }
 
 } // namespace
@@ -32,11 +41,34 @@ TFrmAbout::~TFrmAbout() = default;
 void TFrmAbout::FormCreate()
 {
     const TSalerInfo &saler = salerInfo();
-    ui->dspSaler->setText(saler.FSangho);
-    ui->DspSalerUrl->setText(link(saler.FHomepage, QLatin1Char('(') + saler.FHomepage + QLatin1Char(')')));
-    ui->dspTel->setText(saler.FTel);
-    ui->dspEmail->setText(link(QStringLiteral("Mailto:") + saler.FEmail, saler.FEmail));
-    ui->DspSalerBlog->setText(link(saler.FBlogHome, saler.FBlogHome));
+    const QString name = saler.FSangho.trimmed();
+    const QString home = saler.FHomepage.trimmed();
+    const QString tel = saler.FTel.trimmed();
+    const QString email = saler.FEmail.trimmed();
+    const QString blog = saler.FBlogHome.trimmed();
+    ui->dspSaler->setText(name);
+    ui->DspSalerUrl->setText(home.isEmpty() ? QString()
+                                            : link(webPage(home), QLatin1Char('(') + home + QLatin1Char(')')));
+    ui->dspTel->setText(tel);
+    ui->dspEmail->setText(email.isEmpty() ? QString() : link(QUrl(QStringLiteral("mailto:") + email), email));
+    ui->DspSalerBlog->setText(blog.isEmpty() ? QString() : link(webPage(blog), blog));
+
+    // A line without a value says nothing: it is left out with its caption.
+    auto showLine = [](QWidget *caption, bool shown, std::initializer_list<QWidget *> values) {
+        caption->setVisible(shown);
+        for (QWidget *v : values)
+            v->setVisible(shown && !static_cast<QLabel *>(v)->text().isEmpty());
+    };
+    showLine(ui->lblSaler, !name.isEmpty() || !home.isEmpty(), {ui->dspSaler, ui->DspSalerUrl});
+    showLine(ui->lblTel, !tel.isEmpty(), {ui->dspTel});
+    showLine(ui->lblEmail, !email.isEmpty(), {ui->dspEmail});
+    showLine(ui->lblBlog, !blog.isEmpty(), {ui->DspSalerBlog});
+
+    // Links open as the menu's do: web pages through the program's browser call, mail by its scheme.
+    for (QLabel *l : {ui->DspSalerUrl, ui->dspEmail, ui->DspSalerBlog}) {
+        l->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+        connect(l, &QLabel::linkActivated, this, [](const QString &href) { openWebPage(QUrl(href)); });
+    }
 }
 
 void TFrmAbout::showEvent(QShowEvent *event)

@@ -250,7 +250,7 @@ void TFrmMain::connectCommands()
     connect(MenuEditSales, &QAction::triggered, this, &TFrmMain::MenuEditSalesClick);
     connect(MenuDeleteSales, &QAction::triggered, this, &TFrmMain::MenuDeleteSalesClick);
 
-    connect(ui->MenuLogOff, &QAction::triggered, this, &TFrmMain::DoLogin);
+    connect(ui->MenuLogOff, &QAction::triggered, this, &TFrmMain::logOff);
     connect(ui->MenuQuit, &QAction::triggered, this, &QWidget::close);
     connect(ui->MenuCustAdd, &QAction::triggered, this, &TFrmMain::btnCustAddClick);
     connect(ui->MenuCustFind, &QAction::triggered, this, &TFrmMain::btnFindClick);
@@ -291,6 +291,16 @@ bool TFrmMain::DoLogin()
     ApplyUserRights(true);
     dspLogin->setText(QStringLiteral("로그인:") + logInInfo().FUserName);
     return true;
+}
+
+void TFrmMain::logOff()
+{
+    if (DoLogin())
+        return;
+    if (m_endProgram)
+        m_endProgram();
+    else
+        QCoreApplication::exit(0);
 }
 
 void TFrmMain::ApplyUserRights(bool usable)
@@ -376,12 +386,13 @@ void TFrmMain::WMFocusSearch(int param)
     // Every form asks for the search box when it closes: a change another counter made meanwhile shows now.
     if (param == 1 && m_otherCounterChanged)
         showOtherCounterChange();
-    if (param == 2)
-        showNoticeWindow(m_paths, this);
+    const QWidget *notice = param == 2 ? showNoticeWindow(m_paths, this) : nullptr;
     if (param == 1 && ui->edtCardFind->isEnabled())
         ui->edtCardFind->clear();
     if ((param == 1 || param == 2) && ui->edtCardFind->isEnabled()) {
-        activateWindow();
+        // The search box waits for the operator behind the notice window, which stays in front.
+        if (!notice)
+            activateWindow();
         ui->edtCardFind->setFocus();
     }
 }
@@ -654,8 +665,7 @@ void TFrmMain::runNavigationCommand(int command)
 {
     switch (command) {
     case 0:
-        if (!DoLogin())
-            QCoreApplication::exit(0);
+        logOff();
         break;
     case 1:
         close();

@@ -4,6 +4,7 @@
 
 #include <QMainWindow>
 #include <QTimer>
+#include <functional>
 #include <memory>
 
 namespace Ui {
@@ -41,6 +42,11 @@ public:
     // Shows the login when the database is connected, then applies the operator's rights. False when
     // it ended without a login ("종료", or a termination signal): the program is to end.
     bool DoLogin();
+    // Log-off, from the menu or the navigation bar: the login again; leaving it by "종료" ends the
+    // program, so the operator before is never left logged in at the counter.
+    void logOff();
+    // How "종료" at a log-off ends the program (the main event loop's end by default).
+    void setProgramEnd(std::function<void()> end) { m_endProgram = std::move(end); }
     // Enables or hides the commands by the operator's level.
     void ApplyUserRights(bool usable);
     // Another start of the program asked for this window.
@@ -135,6 +141,7 @@ private:
     QString FCardData;
     QTimer m_cardDataPause;
     bool m_shownOnce = false;
+    std::function<void()> m_endProgram;
 
     QLabel *StatusIP = nullptr;
     QLabel *StatusDbConected = nullptr;

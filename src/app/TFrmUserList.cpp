@@ -3,6 +3,7 @@
 #include "AppTitle.h"
 #include "DbGrid.h"
 #include "MessageBox.h"
+#include "OperatorLogIn.h"
 #include "Operators.h"
 #include "RunRecords.h"
 #include "TFrmUserListInput.h"
@@ -92,6 +93,21 @@ bool TFrmUserList::checkAndPost(const QString &oldName, const QString &password,
         return false;
     case operators::NameCheck::Ok:
         break;
+    }
+    try {
+        const QVariant ownId
+            = DataSet.state() == Dataset::State::Insert ? QVariant() : DataSet.value(QStringLiteral("USERIDNO"));
+        if (operators::nameTaken(trUserList.attachment(), DataSet.value(QStringLiteral("USERNAME")).toString(),
+                                 ownId)) {
+            MessageBox::warning(this, appTitle(),
+                                QStringLiteral("이미 등록된 관리자 이름입니다.\r\n다른 이름을 입력하세요."));
+            DataSet.cancel();
+            return false;
+        }
+    } catch (const fb::Error &e) {
+        MessageBox::error(this, QStringLiteral("에러 발생!"), e.message());
+        DataSet.cancel();
+        return false;
     }
     if (password.isEmpty() && passwordRequired) {
         DataSet.cancel();

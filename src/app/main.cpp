@@ -1,5 +1,6 @@
 #include "AppPaths.h"
 #include "AppTitle.h"
+#include "ApplicationSetup.h"
 #include "CommandLine.h"
 #include "Program.h"
 
@@ -12,8 +13,7 @@ int main(int argc, char *argv[])
         return *exitCode;
 
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("kelvopnt"));
-    QApplication::setApplicationDisplayName(appTitle());
+    setUpApplication();
     const AppPaths paths = AppPaths::ofRunningProgram();
     // Relative paths of the settings (window placement files) are relative to the program folder.
     QDir::setCurrent(paths.programDir());

@@ -14,6 +14,8 @@
 
 namespace {
 
+const QString kCaption = QStringLiteral("금년생일을  정리합니다.");
+
 // The time one step may hold the event loop: the window stays responsive during a long run.
 constexpr int kSliceMs = 40;
 
@@ -26,7 +28,7 @@ TFrmReCalculateDays::TFrmReCalculateDays(TDm &dm, QObject *mainWindow, QWidget *
     , m_today(today)
 {
     setObjectName(QStringLiteral("FrmReCalculateDays"));
-    setWindowTitle(QStringLiteral("금년생일을  정리합니다."));
+    setWindowTitle(kCaption);
     auto *explain = new QLabel(
         QStringLiteral(
             "연도가 변경되면 \r\n실행하여 주세요.\r\n음력 생일고객의\r\n양력 생일을 계산하여 \r\n수정합니다."),
@@ -106,6 +108,8 @@ void TFrmReCalculateDays::runSome()
 void TFrmReCalculateDays::end()
 {
     m_timer.stop();
+    // The caption showed the customer being worked on; the window's own caption comes back.
+    setWindowTitle(kCaption);
     btnOk->setEnabled(true);
     emit runEnded();
 }

@@ -4,6 +4,7 @@
 #include "IniFile.h"
 #include "NoticeDecision.h"
 #include "RunRecords.h"
+#include "TFormSize.h"
 #include "WebPages.h"
 #include "ui_TFrmBlog.h"
 
@@ -29,6 +30,9 @@ TFrmBlog::TFrmBlog(const AppPaths &paths, QWidget *owner)
     ui->setupUi(this);
     setObjectName(QStringLiteral("FrmBlog"));
     setAttribute(Qt::WA_DeleteOnClose);
+    auto *placement = new TFormSize(this);
+    placement->SaveName = m_paths.iniFileName();
+    placement->SaveKey = QStringLiteral("FrmBlog");
     connect(ui->btnHome, &QPushButton::clicked, this, &TFrmBlog::btnHomeClick);
     connect(ui->edtUrl, &QLineEdit::returnPressed, this, &TFrmBlog::edtUrlKeyPress);
 }
@@ -80,5 +84,8 @@ TFrmBlog *showNoticeWindow(const AppPaths &paths, QWidget *owner)
         return nullptr;
     auto *window = new TFrmBlog(paths, owner);
     window->show();
+    // In front of the counter screen, which comes up at the same moment.
+    window->raise();
+    window->activateWindow();
     return window;
 }

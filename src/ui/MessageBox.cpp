@@ -1,5 +1,7 @@
 #include "MessageBox.h"
 
+#include "AppTitle.h"
+
 namespace MessageBox {
 
 namespace {
@@ -56,7 +58,8 @@ QMessageBox::StandardButton show(QWidget *parent, const QString &caption, const 
     // Texts keep Windows line breaks; a lone carriage return would show as a stray glyph here.
     QString shownText = text;
     shownText.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    QMessageBox box(toQt(icon), caption, shownText, buttons, parent);
+    // An untitled box shows the application title, as the program's other windows are titled.
+    QMessageBox box(toQt(icon), caption.isEmpty() ? appTitle() : caption, shownText, buttons, parent);
     box.setEscapeButton(escapeButton(buttons));
     return static_cast<QMessageBox::StandardButton>(box.exec());
 }

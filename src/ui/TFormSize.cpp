@@ -22,6 +22,13 @@ TFormSize::TFormSize(QWidget *window)
     window->installEventFilter(this);
 }
 
+TFormSize::~TFormSize()
+{
+    // Runs while the window frees its children: its geometry is still the one it had.
+    if (m_restored && SavePosition)
+        SaveFormSettings();
+}
+
 QString TFormSize::section() const
 {
     QString name = SaveKey;

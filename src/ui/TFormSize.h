@@ -8,7 +8,8 @@ class IniFile;
 class QWidget;
 
 // Remembers a window's position, size and maximised state in a settings file: restored when the
-// window is first shown, saved when it closes. Keys of the section: Left, Top, Right (left + width),
+// window is first shown, saved when it closes and when it goes away (a dialog ends by hiding, and a
+// window its owner frees is never closed). Keys of the section: Left, Top, Right (left + width),
 // Bottom (top + height), Maximized.
 class TFormSize : public QObject
 {
@@ -18,6 +19,7 @@ public:
     // window must be a top-level window that has no TFormSize yet (otherwise AppError with
     // "Control parent must be a form!" or "The form already contains a TFormSize component").
     explicit TFormSize(QWidget *window);
+    ~TFormSize() override;
 
     QString SaveName = QStringLiteral("FORM.INI"); // relative to the current folder
     QString SaveKey; // the window's object name unless set

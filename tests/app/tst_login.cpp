@@ -506,6 +506,19 @@ private slots:
                                     << "btnOk"
                                     << "성명은 반드시 입력하여야합니다."
                                     << "";
+        QTest::newRow("name of another account") << "Kim"
+                                                 << "Pw12"
+                                                 << ""
+                                                 << "btnOk"
+                                                 << "이미 등록된 관리자 이름입니다.\r\n다른 이름을 입력하세요."
+                                                 << "";
+        // The login tells these apart.
+        QTest::newRow("another account's name in other letter case") << "kim"
+                                                                     << "Pw12"
+                                                                     << ""
+                                                                     << "btnOk"
+                                                                     << ""
+                                                                     << "kim|2|Pw12";
         QTest::newRow("no password") << "박영희"
                                      << ""
                                      << ""
@@ -548,6 +561,40 @@ private slots:
         if (!stored.isEmpty())
             expected << stored;
         QCOMPARE(accounts(), expected);
+    }
+
+    // An account keeps its own name through an edit but cannot take another's.
+    void editKeepsItsNameButTakesNoOther_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QStringList>("stored");
+        QTest::newRow("own name") << "Lee"
+                                  << "" << QStringList {"마스터|1|0000", "Kim|2|Secret", "Lee|2|New2"};
+        QTest::newRow("another account's name") << "Kim"
+                                                << "이미 등록된 관리자 이름입니다.\r\n다른 이름을 입력하세요."
+                                                << QStringList {"마스터|1|0000", "Kim|2|Secret", "Lee|2|Lee1"};
+    }
+    void editKeepsItsNameButTakesNoOther()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, message);
+        QFETCH(QStringList, stored);
+        addStaff();
+        logInAs(QStringLiteral("마스터"), 1);
+        DialogHook<TFrmUserListInput> input([&](TFrmUserListInput *d) {
+            child<QLineEdit>(d, "DBEditUser")->setText(name);
+            child<QLineEdit>(d, "edtPwd")->setText(QStringLiteral("New2"));
+            child<QLineEdit>(d, "edtPwd2")->setText(QStringLiteral("New2"));
+            child<QPushButton>(d, "btnOk")->click();
+        });
+        MessageBox::Script boxes;
+        TFrmUserList list(m_db->dm().Database());
+        selectRow(list, QStringLiteral("Lee"));
+        child<QPushButton>(&list, "btnEdit")->click();
+        QVERIFY(input.fired());
+        QCOMPARE(describe(boxes.shown()), message.isEmpty() ? QString() : untitled(message));
+        QCOMPARE(accounts(), stored);
     }
 
     void editWithEmptyPasswordsKeepsThePassword()

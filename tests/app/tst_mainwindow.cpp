@@ -1,33 +1,43 @@
+#include "Connectivity.h"
 #include "CornerNotifier.h"
 #include "DbGrid.h"
 #include "DialogHook.h"
+#include "FormTest.h"
+#include "Ledger.h"
+#include "LedgerCheck.h"
 #include "MessageBox.h"
 #include "NavigationBar.h"
 #include "NumEdit.h"
+#include "Operators.h"
 #include "RunRecords.h"
 #include "Sql.h"
 #include "TDm.h"
 #include "TFrmAbout.h"
+#include "TFrmBlog.h"
 #include "TFrmCustInpay.h"
 #include "TFrmCustomInfo.h"
 #include "TFrmEmployeeSdi.h"
 #include "TFrmFindCustomer.h"
 #include "TFrmGoodsCode.h"
+#include "TFrmLogIn.h"
 #include "TFrmMain.h"
 #include "TFrmPointRate.h"
 #include "TFrmSimpleSales.h"
 #include "TFrmUserInfo.h"
 #include "TFrmUserList.h"
 #include "TestFolder.h"
+#include "WebPages.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
+#include <QWindow>
 
 namespace {
 
@@ -76,6 +86,8 @@ private slots:
     }
     void cleanup()
     {
+        setInternetProbe({});
+        setWebPageOpener({});
         m_window.reset();
         m_db.reset();
     }
@@ -113,6 +125,65 @@ private slots:
         logInAs(QStringLiteral("마스터"), 1);
         window().PopupMenuPopup();
         QVERIFY(window().findChild<QAction *>("MenuDeleteSales")->isEnabled());
+    }
+
+    // The notice window due at start opens in front of the counter screen and stays there; the search
+    // box takes the keys once the operator comes back to the counter screen.
+    void noticeWindowOpensInFront()
+    {
+        setInternetProbe([] { return true; });
+        setWebPageOpener([](const QUrl &) { return true; });
+        window().show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window()));
+        QTRY_VERIFY(window().findChild<TFrmBlog *>());
+        auto *notice = window().findChild<TFrmBlog *>();
+        QVERIFY(QTest::qWaitForWindowExposed(notice));
+        QTest::qWait(50);
+        QCOMPARE(QApplication::activeWindow(), notice);
+        // Under a window manager it stays above the main window it belongs to.
+        QCOMPARE(notice->windowHandle()->transientParent(), window().windowHandle());
+        QCOMPARE(window().focusWidget(), child<QLineEdit>(&window(), "edtCardFind"));
+    }
+
+    // Log-off from the menu and from the navigation bar: the login again; "종료" there ends the program
+    // and another login changes the operator and his rights.
+    void logOffFromTheMenuAndTheBar_data()
+    {
+        QTest::addColumn<bool>("fromMenu");
+        QTest::addColumn<bool>("quit");
+        QTest::newRow("menu, 종료") << true << true;
+        QTest::newRow("menu, login") << true << false;
+        QTest::newRow("navigation bar, 종료") << false << true;
+        QTest::newRow("navigation bar, login") << false << false;
+    }
+    void logOffFromTheMenuAndTheBar()
+    {
+        QFETCH(bool, fromMenu);
+        QFETCH(bool, quit);
+        for (const auto &[id, name, password] : {std::tuple {1, "마스터", "0000"}, {2, "점원", "k2"}})
+            sql::exec(dm().Database(),
+                      "INSERT INTO TB_USERLIST (USERIDNO, USERNAME, USERPWD, USERGRADE) VALUES (?, ?, ?, ?)",
+                      {id, QString::fromUtf8(name), operators::encipherPassword(QLatin1String(password)), id});
+        int ended = 0;
+        window().setProgramEnd([&ended] { ++ended; });
+        DialogHook<TFrmLogIn> login([quit](TFrmLogIn *d) {
+            if (quit) {
+                child<QPushButton>(d, "btnCancel")->click();
+                return;
+            }
+            child<QComboBox>(d, "edtUser")->setCurrentText(QStringLiteral("점원"));
+            child<QLineEdit>(d, "edtPasswd")->setText("k2");
+            child<QPushButton>(d, "btnOk")->click();
+        });
+        if (fromMenu)
+            window().findChild<QAction *>("MenuLogOff")->trigger();
+        else
+            window().findChild<NavigationBar *>()->item(0)->click();
+        QVERIFY(login.fired());
+        QCOMPARE(ended, quit ? 1 : 0);
+        QCOMPARE(logInInfo().FUserName, quit ? QStringLiteral("마스터") : QStringLiteral("점원"));
+        QCOMPARE(child<QLabel>(&window(), "dspLogin")->text().endsWith(QStringLiteral("점원")), !quit);
+        QCOMPARE(window().findChild<QAction *>("MenuCustReport")->isEnabled(), quit);
     }
 
     // The last customer made dormant: the list stays on the one before it, and so does the ledger.
@@ -333,21 +404,69 @@ private slots:
         QCOMPARE(sales, 2);
     }
 
-    // A picture of the screen for the README (written when KELVO_RENDER_DIR is set).
+    // A picture of the screen for the README (written when KELVO_RENDER_DIR is set). Its customers'
+    // totals come from postings through the ledger, so they agree with the rows under them.
     void screenshot()
     {
         const QStringList names = {"김민준", "이서연", "박도윤", "최지우", "정하준", "강서윤"};
         for (int i = 0; i < names.size(); ++i)
-            addCustomer(dm(), i + 1, names[i], QStringLiteral("010-12%1-56%2").arg(30 + i).arg(70 + i));
-        sql::exec(dm().Database(),
-                  "INSERT INTO TB_SALES (SALESIDNO, SCUSTIDNO, SGJONG, SDATETIME, SYOIL, SSALEPAY, "
-                  "SCASHPAY, SBONUSPOINT, SGOODSNAME, SDAMDANG) VALUES (1, 1, '판매', "
-                  "'2024-03-05 14:05:00', '화', 15000, 15000, 750, '김치 10kg', '마스터')");
+            sql::exec(dm().Database(),
+                      "INSERT INTO TB_CUSTOMER (CUSTOMERIDNO, GROUPNAME, CUSTNAME, HP, REGDATE, LASTORDER) "
+                      "VALUES (?, '골드', ?, ?, ?, ?)",
+                      {i + 1, names[i], QStringLiteral("010-12%1-56%2").arg(30 + i).arg(70 + i), QDate(2024, 1, i + 1),
+                       QDate(2024, 1, i + 1)});
+        sales::Ledger ledger(dm().Database());
+        auto won = [](qint64 v) { return Currency::fromWhole(v); };
+        struct Posting
+        {
+            int custNo;
+            QString kind;
+            QDate date;
+            qint64 sale, cash, card, usePoint, points, receivable;
+            QString goods;
+        };
+        const QList<Posting> postings = {
+            {1, sales::kSaleKind, {2024, 3, 5}, 15000, 15000, 0, 0, 750, 0, "김치 10kg"},
+            {1, sales::kSaleKind, {2024, 3, 12}, 32000, 0, 20000, 2000, 1000, 10000, "한우 선물세트"},
+            {1, sales::kInpayKind, {2024, 3, 20}, 0, 10000, 0, 0, 0, -10000, {}},
+            {1, sales::kPrepaidKind, {2024, 3, 28}, 0, 50000, 0, 0, 50000, 0, {}},
+            {2, sales::kSaleKind, {2024, 3, 7}, 48000, 0, 48000, 0, 960, 0, "참기름 세트"},
+            {3, sales::kSaleKind, {2024, 3, 9}, 9000, 4000, 0, 0, 200, 5000, "두부"},
+            {4, sales::kSaleKind, {2024, 3, 15}, 120000, 0, 120000, 0, 2400, 0, "굴비 세트"},
+            {5, sales::kPrepaidKind, {2024, 3, 18}, 0, 30000, 0, 0, 30000, 0, {}},
+        };
+        for (const Posting &p : postings) {
+            TCustInfo cust;
+            cust.CustNo = p.custNo;
+            cust.CustName = names[p.custNo - 1];
+            TPayInfo pay;
+            pay.Salepay = won(p.sale);
+            pay.CashPay = won(p.cash);
+            pay.CardPay = won(p.card);
+            pay.UsePoint = won(p.usePoint);
+            pay.BonusPoint = won(p.points);
+            pay.MiPay = won(p.receivable);
+            if (p.kind == sales::kSaleKind)
+                ledger.InsertSales(cust, pay, p.date, p.goods, {}, false, false);
+            else if (p.kind == sales::kInpayKind)
+                ledger.InsertInpay(cust, pay, p.date, {}, false);
+            else
+                ledger.InsertPrepaid(cust, pay, p.date, {}, false);
+        }
+        const sales::LedgerCheck check = sales::checkLedger(dm().Database());
+        QVERIFY2(check.clean(), qPrintable(sales::describe(check).join('\n')));
         dm().reopenCustomerAndLedger();
+        QVERIFY(window().menu().FindCustomer(1));
         window().resize(1280, 800);
         window().show();
         QVERIFY(QTest::qWaitForWindowExposed(&window()));
-        QVERIFY(window().findChild<DbGrid *>("DBGridCust")->model()->rowCount() == names.size());
+        QCOMPARE(window().findChild<DbGrid *>("DBGridCust")->model()->rowCount(), names.size());
+        QCOMPARE(window().findChild<DbGrid *>("DBGridSales")->model()->rowCount(), 4);
+        // The shown customer's totals: 15,000 + 32,000 sold, 10,000 owed and paid, 750 + 1,000 - 2,000
+        // + 50,000 points.
+        QCOMPARE(dm().dtCustomer().value("TOTAMOUNT").value<Currency>().roundedWhole(), 47000);
+        QCOMPARE(dm().dtCustomer().value("MISUPAY").value<Currency>().roundedWhole(), 0);
+        QCOMPARE(dm().dtCustomer().value("BONUSPOINT").value<Currency>().roundedWhole(), 49750);
         if (qEnvironmentVariableIsSet("KELVO_RENDER_DIR"))
             window().grab().save(qEnvironmentVariable("KELVO_RENDER_DIR") + "/main-window.png");
     }

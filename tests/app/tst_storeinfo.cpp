@@ -1,3 +1,4 @@
+#include "FormTest.h"
 #include "MessageBox.h"
 #include "RunRecords.h"
 #include "Sql.h"
@@ -5,6 +6,7 @@
 #include "TFrmAbout.h"
 #include "TFrmUserInfo.h"
 #include "TestFolder.h"
+#include "WebPages.h"
 
 #include <QFile>
 #include <QImage>
@@ -12,6 +14,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtEndian>
@@ -24,8 +27,16 @@ class TestStoreInfo : public QObject
     std::unique_ptr<StartedDataModule> m_db;
 
 private slots:
-    void init() { m_db = std::make_unique<StartedDataModule>(); }
-    void cleanup() { m_db.reset(); }
+    void init()
+    {
+        m_db = std::make_unique<StartedDataModule>();
+        salerInfo() = {};
+    }
+    void cleanup()
+    {
+        m_db.reset();
+        setWebPageOpener({});
+    }
 
     void firstOpenMakesTheRowAndCancelKeepsIt()
     {
@@ -76,15 +87,68 @@ private slots:
         QCOMPARE(qFromLittleEndian<quint16>(header.constData() + 28), quint16(24));
     }
 
-    void aboutShowsTheSellerAndTheChangeLog()
+    // Only the seller's lines that have a value are shown; a link opens what the menu would open.
+    void aboutShowsTheSellersLines_data()
     {
-        salerInfo().FSangho = QStringLiteral("켈보대리점");
-        salerInfo().FEmail = QStringLiteral("help@example.com");
+        QTest::addColumn<QStringList>("seller"); // name, home page, telephone, e-mail, blog
+        QTest::addColumn<QStringList>("shown");
+        QTest::addColumn<QStringList>("opened"); // what each link opens, in label order
+        QTest::newRow("no seller") << QStringList {"", "", "", "", ""} << QStringList {} << QStringList {};
+        QTest::newRow("blanks only") << QStringList {" ", " ", " ", " ", " "} << QStringList {} << QStringList {};
+        QTest::newRow("name only") << QStringList {"켈보대리점", "", "", "", ""} << QStringList {"dspSaler"}
+                                   << QStringList {};
+        QTest::newRow("everything") << QStringList {"켈보대리점", "www.kelvo.example", "02-555-1234",
+                                                    "help@kelvo.example", "blog.naver.com/kelvo"}
+                                    << QStringList {"dspSaler", "DspSalerUrl", "dspTel", "dspEmail", "DspSalerBlog"}
+                                    << QStringList {"http://www.kelvo.example", "mailto:help@kelvo.example",
+                                                    "http://blog.naver.com/kelvo"};
+        QTest::newRow("home page without a name")
+            << QStringList {"", "https://kelvo.example/a b", "", "", ""} << QStringList {"DspSalerUrl"}
+            << QStringList {"https://kelvo.example/a%20b"};
+    }
+    void aboutShowsTheSellersLines()
+    {
+        QFETCH(QStringList, seller);
+        QFETCH(QStringList, shown);
+        QFETCH(QStringList, opened);
+        salerInfo().FSangho = seller[0];
+        salerInfo().FHomepage = seller[1];
+        salerInfo().FTel = seller[2];
+        salerInfo().FEmail = seller[3];
+        salerInfo().FBlogHome = seller[4];
+        QStringList pages;
+        setWebPageOpener([&pages](const QUrl &url) {
+            pages << url.toString(QUrl::FullyEncoded);
+            return true;
+        });
+        TFrmAbout about(m_db->folder.paths());
+        about.show();
+        const QStringList values = {"dspSaler", "DspSalerUrl", "dspTel", "dspEmail", "DspSalerBlog"};
+        const QStringList captions = {"lblSaler", "lblSaler", "lblTel", "lblEmail", "lblBlog"};
+        for (int i = 0; i < values.size(); ++i) {
+            auto *value = about.findChild<QLabel *>(values[i]);
+            QCOMPARE(value->isVisibleTo(&about), shown.contains(values[i]));
+            if (!value->isVisibleTo(&about))
+                continue;
+            QVERIFY(about.findChild<QLabel *>(captions[i])->isVisibleTo(&about));
+            QVERIFY(!value->text().contains("()"));
+            const auto href = QRegularExpression("href=\"([^\"]*)\"").match(value->text());
+            if (href.hasMatch())
+                emit value->linkActivated(href.captured(1).replace("&amp;", "&"));
+        }
+        // A caption stands only beside a value.
+        for (const char *caption : {"lblTel", "lblEmail", "lblBlog"})
+            QCOMPARE(about.findChild<QLabel *>(caption)->isVisibleTo(&about),
+                     shown.contains(values[captions.indexOf(caption)]));
+        QCOMPARE(pages, opened);
+        keepRendering(about, qPrintable(QStringLiteral("about-%1.png").arg(QTest::currentDataTag()).replace(' ', '-')));
+    }
+
+    void aboutShowsTheChangeLog()
+    {
         {
             TFrmAbout about(m_db->folder.paths());
             about.show();
-            QCOMPARE(about.findChild<QLabel *>("dspSaler")->text(), QStringLiteral("켈보대리점"));
-            QVERIFY(about.findChild<QLabel *>("dspEmail")->text().contains("Mailto:help@example.com"));
             QCOMPARE(about.findChild<QPlainTextEdit *>("dspUpdate")->toPlainText(),
                      QStringLiteral("변경 정보를 표시할 수 없습니다."));
         }

@@ -111,6 +111,38 @@ private slots:
         QTRY_VERIFY(!window); // frees itself
     }
 
+    // The window keeps its placement in the preferences under "FrmBlog", whether the operator closes it
+    // or it goes with the main window.
+    void keepsItsPlacement_data()
+    {
+        QTest::addColumn<bool>("closed");
+        QTest::newRow("closed") << true;
+        QTest::newRow("freed with its owner") << false;
+    }
+    void keepsItsPlacement()
+    {
+        QFETCH(bool, closed);
+        IniFile settings = ini();
+        const QString section = QStringLiteral("FrmBlog");
+        for (const auto &[key, value] : {std::pair {"Left", 40}, {"Top", 50}, {"Right", 440}, {"Bottom", 350}})
+            settings.writeInteger(section, QLatin1String(key), value);
+        auto owner = std::make_unique<QWidget>();
+        QPointer<TFrmBlog> window = showNoticeWindow(*m_paths, owner.get());
+        QVERIFY(window);
+        QCOMPARE(window->geometry(), QRect(40, 50, 400, 300));
+        window->setGeometry(60, 70, 360, 240);
+        if (closed) {
+            window->close();
+            QTRY_VERIFY(!window);
+        } else {
+            owner.reset();
+        }
+        QStringList kept;
+        for (const char *key : {"Left", "Top", "Right", "Bottom", "Maximized"})
+            kept << ini().readString(section, QLatin1String(key));
+        QCOMPARE(kept, (QStringList {"60", "70", "420", "310", "0"}));
+    }
+
     void closingRemembersTheBoxAndTheDay_data()
     {
         QTest::addColumn<bool>("ticked");
