@@ -126,10 +126,9 @@ void FileDownload::start(const QUrl &url, const QString &targetFile, Options opt
     }
     QUrl signatureUrl = url;
     signatureUrl.setPath(url.path() + kSignatureSuffix);
-    const bool started = https::fetchShort(*m_manager, signatureUrl, m_options.timeout, https::kMaxShortFileBytes,
-                                           this, [this](https::Fetched fetched, const QByteArray &signature) {
-                                               signatureArrived(fetched, signature);
-                                           });
+    const bool started = https::fetchShort(
+        *m_manager, signatureUrl, m_options.timeout, https::kMaxShortFileBytes, this,
+        [this](https::Fetched fetched, const QByteArray &signature) { signatureArrived(fetched, signature); });
     if (!started)
         finish(Outcome::NotHttps);
 }
@@ -147,8 +146,8 @@ void FileDownload::signatureArrived(https::Fetched fetched, const QByteArray &si
         finish(Outcome::NotAuthentic);
         return;
     }
-    const int installed = m_options.installedVersion.value_or(
-        installedVersion(m_target, m_options.publicKey, m_options.signedName));
+    const int installed
+        = m_options.installedVersion.value_or(installedVersion(m_target, m_options.publicKey, m_options.signedName));
     if (release->version <= installed) {
         finish(Outcome::NotNewer);
         return;

@@ -100,8 +100,8 @@ private slots:
         QTest::newRow("legacy form") << m_maker->sign(kFile, QStringLiteral("kelvopnt 4"), true) << kFile
                                      << Failure::Legacy << false;
         QTest::newRow("empty") << QByteArray() << kFile << Failure::Unreadable << false;
-        QTest::newRow("no trusted comment") << withLine(good, 2, "comment: kelvopnt 4") << kFile
-                                            << Failure::Unreadable << false;
+        QTest::newRow("no trusted comment")
+            << withLine(good, 2, "comment: kelvopnt 4") << kFile << Failure::Unreadable << false;
         QTest::newRow("signature not base64")
             << withLine(good, 1, line(good, 1).replace(3, 1, "!")) << kFile << Failure::Unreadable << false;
         QTest::newRow("a line more") << good + "\nmore\n" << kFile << Failure::Unreadable << false;

@@ -185,8 +185,8 @@ private slots:
         QFETCH(QString, refusal);
 
         HttpsTestServer &server = *m_server;
-        const QString path = (name.endsWith(QLatin1String(".chm")) ? QStringLiteral("/help/") : QStringLiteral("/upfile/"))
-            + name;
+        const QString path
+            = (name.endsWith(QLatin1String(".chm")) ? QStringLiteral("/help/") : QStringLiteral("/upfile/")) + name;
         if (!served.isNull())
             server.put(path, served);
         if (!signature.isNull())

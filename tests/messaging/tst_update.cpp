@@ -141,9 +141,9 @@ private slots:
         const QByteArray v4 = "[Update]\nVersion=4\n";
         QTest::newRow("newer, consent") << v4 << kNew << "kelvopnt 4" << true << true
                                         << QStringList {"출시 안내", asked.arg(4), "출시 안내", done} << true;
-        QTest::newRow("compared by number") << QByteArray("[Update]\nVersion=10\n") << kNew << "kelvopnt 10" << true
-                                            << true << QStringList {"출시 안내", asked.arg(10), "출시 안내", done}
-                                            << true;
+        QTest::newRow("compared by number")
+            << QByteArray("[Update]\nVersion=10\n") << kNew << "kelvopnt 10" << true << true
+            << QStringList {"출시 안내", asked.arg(10), "출시 안내", done} << true;
         QTest::newRow("newer, declined") << v4 << kNew << "kelvopnt 4" << true << false
                                          << QStringList {"출시 안내", asked.arg(4)} << false;
         QTest::newRow("same version") << QByteArray("[Update]\nVersion=3\n") << kNew << "kelvopnt 3" << true << true
@@ -158,8 +158,8 @@ private slots:
             << false;
         QTest::newRow("no key configured: not even offered")
             << v4 << kNew << "kelvopnt 4" << false << true << QStringList {"출시 안내", noKey} << false;
-        QTest::newRow("no information file") << QByteArray() << kNew << "kelvopnt 4" << true << true << QStringList {}
-                                             << false;
+        QTest::newRow("no information file")
+            << QByteArray() << kNew << "kelvopnt 4" << true << true << QStringList {} << false;
     }
 
     void update()

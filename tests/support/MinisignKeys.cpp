@@ -41,8 +41,14 @@ QByteArray MinisignKeys::sign(const QByteArray &bytes, const QString &trustedCom
     const QString signature = file + QStringLiteral(".minisig");
     if (!writeFileBytes(file, bytes))
         qFatal("cannot write %s", qPrintable(file));
-    QStringList args {QStringLiteral("-S"), QStringLiteral("-s"), m_dir.filePath(QStringLiteral("key.sec")),
-                      QStringLiteral("-m"), file, QStringLiteral("-x"), signature, QStringLiteral("-t"),
+    QStringList args {QStringLiteral("-S"),
+                      QStringLiteral("-s"),
+                      m_dir.filePath(QStringLiteral("key.sec")),
+                      QStringLiteral("-m"),
+                      file,
+                      QStringLiteral("-x"),
+                      signature,
+                      QStringLiteral("-t"),
                       trustedComment};
     if (legacy)
         args << QStringLiteral("-l");
