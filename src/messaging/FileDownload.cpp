@@ -78,8 +78,8 @@ QString downloadFailedText()
 
 QString noPublicKeyText()
 {
-    return QStringLiteral("제작사의 공개키(install.ini의 UpdatePublicKey)가 설정되어 있지 않아\r\n"
-                          "프로그램 파일의 서명을 확인할 수 없습니다.");
+    return QStringLiteral("제작사의 공개키(install.ini의 UpdatePublicKey)가\r\n"
+                          "설정되어 있지 않아 프로그램 파일의 서명을\r\n확인할 수 없습니다.");
 }
 
 QString downloadOutcomeText(FileDownload::Outcome outcome)

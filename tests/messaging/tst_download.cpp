@@ -31,8 +31,9 @@ const QByteArray kProgram = QByteArray("#!/bin/sh\n") + QByteArray(300000, '#');
 const QByteArray kUtility = "#!/bin/sh\necho utility\n";
 
 const QString kFailed = QStringLiteral("서버에 파일이 없거나\r\n인터넷에 연결할 수 없습니다.");
-const QString kNoKey = QStringLiteral("제작사의 공개키(install.ini의 UpdatePublicKey)가 설정되어 있지 않아\r\n"
-                                      "프로그램 파일의 서명을 확인할 수 없습니다.\r\n파일을 받지 않았습니다.");
+const QString kNoKey = QStringLiteral("제작사의 공개키(install.ini의 UpdatePublicKey)가\r\n"
+                                      "설정되어 있지 않아 프로그램 파일의 서명을\r\n확인할 수 없습니다.\r\n"
+                                      "파일을 받지 않았습니다.");
 const QString kNotAuthentic
     = QStringLiteral("받은 파일이 제작사의 서명과 맞지 않아\r\n설치하지 않았습니다. 제작사에 문의하세요.");
 const QString kNotNewer = QStringLiteral("서버의 파일이 설치된 버전보다 새 버전이 아니어서\r\n설치하지 않았습니다.");

@@ -136,8 +136,9 @@ private slots:
         const QString notNewer
             = QStringLiteral("서버의 파일이 설치된 버전보다 새 버전이 아니어서\r\n설치하지 않았습니다.");
         const QString noKey = QStringLiteral("새로운 버전(4)이 출시되었지만\r\n"
-                                             "제작사의 공개키(install.ini의 UpdatePublicKey)가 설정되어 있지 않아\r\n"
-                                             "프로그램 파일의 서명을 확인할 수 없습니다.\r\n업데이트하지 않습니다.");
+                                             "제작사의 공개키(install.ini의 UpdatePublicKey)가\r\n"
+                                             "설정되어 있지 않아 프로그램 파일의 서명을\r\n"
+                                             "확인할 수 없습니다.\r\n업데이트하지 않습니다.");
         const QByteArray v4 = "[Update]\nVersion=4\n";
         QTest::newRow("newer, consent") << v4 << kNew << "kelvopnt 4" << true << true
                                         << QStringList {"출시 안내", asked.arg(4), "출시 안내", done} << true;
