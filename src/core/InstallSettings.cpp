@@ -43,6 +43,7 @@ InstallSettings InstallSettings::loadOrCreate(const QString &fileName)
         {"InitialMasterPassword", &InstallSettings::initialMasterPassword, QStringLiteral("0000")},
         {"UpdateServer", &InstallSettings::updateServer, {}},
         {"DownloadServer", &InstallSettings::downloadServer, {}},
+        {"UpdatePublicKey", &InstallSettings::updatePublicKey, {}},
         {"HostedBackupHost", &InstallSettings::hostedBackupHost, {}},
         {"HostedBackupUser", &InstallSettings::hostedBackupUser, {}},
         {"HostedBackupPassword", &InstallSettings::hostedBackupPassword, {}},

@@ -10,6 +10,9 @@ struct InstallSettings
     QString initialMasterPassword;
     QString updateServer;
     QString downloadServer;
+    // The maker's minisign public key (its base64 line); program files from his servers are accepted
+    // only with his signature. Empty: no program file is accepted.
+    QString updatePublicKey;
     QString hostedBackupHost;
     QString hostedBackupUser;
     QString hostedBackupPassword;

@@ -1,10 +1,13 @@
 #pragma once
 
+#include <QByteArray>
 #include <QUrl>
 #include <chrono>
+#include <functional>
 
 class QNetworkAccessManager;
 class QNetworkReply;
+class QObject;
 
 // Requests to the maker's servers: HTTPS only, certificates checked as the system's TLS settings say,
 // and a time limit on every transfer.
@@ -21,5 +24,19 @@ QNetworkReply *get(QNetworkAccessManager &manager, const QUrl &url, std::chrono:
 
 // True when the reply ended well with status 200.
 bool succeeded(QNetworkReply *reply);
+
+// Information and signature files are a few lines: anything longer is not one of them.
+inline constexpr qint64 kMaxShortFileBytes = 4096;
+
+enum class Fetched { Whole, Failed, TooLarge };
+
+// Fetches a short file, never holding more than `maxBytes` of it: a longer body (declared or sent)
+// is abandoned as soon as it passes the limit. `done` runs once, in `context`, with the body when
+// Whole. False (and `done` never runs) when the address is not an HTTPS address.
+bool fetchShort(QNetworkAccessManager &manager, const QUrl &url, std::chrono::milliseconds timeout, qint64 maxBytes,
+                QObject *context, std::function<void(Fetched, const QByteArray &)> done);
+
+// True when the reply declares a body longer than `maxBytes`.
+bool declaresMoreThan(QNetworkReply *reply, qint64 maxBytes);
 
 } // namespace https

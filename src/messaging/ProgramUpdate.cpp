@@ -58,19 +58,18 @@ QUrl ProgramUpdate::fileUrl() const
 
 void ProgramUpdate::check()
 {
-    QNetworkReply *reply = https::get(*m_manager, infoUrl(), m_timeout);
-    if (!reply) {
+    const bool started = https::fetchShort(*m_manager, infoUrl(), m_timeout, https::kMaxShortFileBytes, this,
+                                           [this](https::Fetched fetched, const QByteArray &text) {
+                                               const std::optional<int> version = fetched == https::Fetched::Whole
+                                                   ? updateInfoVersion(text)
+                                                   : std::nullopt;
+                                               if (version && *version > kOwnVersion)
+                                                   emit newerVersion(*version);
+                                               else
+                                                   emit upToDate();
+                                           });
+    if (!started)
         emit upToDate();
-        return;
-    }
-    connect(reply, &QNetworkReply::finished, this, [this, reply] {
-        reply->deleteLater();
-        const std::optional<int> version = https::succeeded(reply) ? updateInfoVersion(reply->readAll()) : std::nullopt;
-        if (version && *version > kOwnVersion)
-            emit newerVersion(*version);
-        else
-            emit upToDate();
-    });
 }
 
 void ProgramUpdate::install()
@@ -81,10 +80,12 @@ void ProgramUpdate::install()
         if (outcome == FileDownload::Outcome::Written)
             emit installed();
         else
-            emit installFailed();
+            emit installFailed(outcome);
     });
     FileDownload::Options options;
     options.programFile = true;
+    options.publicKey = m_publicKey;
+    options.installedVersion = kOwnVersion;
     options.refuseRunningTarget = false; // replacing the running program is the point
     options.beforeReplace = [this] { return keepBackupCopy(); };
     options.timeout = m_timeout;

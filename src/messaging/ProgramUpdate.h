@@ -8,13 +8,15 @@
 class QNetworkAccessManager;
 
 // The program's own update from the maker's update server. The server publishes, for a program file
-// "<name>", the information file "/update/<name>.inf" and the file itself with its digest,
-// "/upfile/<name>" and "/upfile/<name>.sha256". The information file is INI text:
+// "<name>", the information file "/update/<name>.inf" and the file itself with the maker's minisign
+// signature, "/upfile/<name>" and "/upfile/<name>.minisig". The information file is INI text:
 //
 //     [Update]
 //     Version=4
 //
-// A newer version is one whose number is greater than the program's own.
+// A newer version is one whose number is greater than the program's own. The information file only
+// prompts the offer: what is installed must carry the signed comment "<name> <version>" with a version
+// greater than the program's own.
 class ProgramUpdate : public QObject
 {
     Q_OBJECT
@@ -25,6 +27,8 @@ public:
     ProgramUpdate(const QString &server, const QString &programFile, QObject *parent = nullptr);
 
     void setTimeout(std::chrono::milliseconds timeout) { m_timeout = timeout; }
+    // The installation's "UpdatePublicKey"; without a usable one nothing is installed.
+    void setPublicKey(const QString &publicKey) { m_publicKey = publicKey; }
 
     QUrl infoUrl() const;
     QUrl fileUrl() const;
@@ -39,13 +43,14 @@ signals:
     void newerVersion(int version);
     void upToDate();
     void installed();
-    void installFailed();
+    void installFailed(FileDownload::Outcome outcome);
 
 private:
     bool keepBackupCopy() const;
 
     QString m_server;
     QString m_programFile;
+    QString m_publicKey;
     std::chrono::milliseconds m_timeout = https::kDefaultTimeout;
     QNetworkAccessManager *m_manager;
 };

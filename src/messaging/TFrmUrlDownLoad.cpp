@@ -8,7 +8,8 @@
 
 namespace {
 
-// Program files are checked against their published digest and written executable.
+// Program files need the maker's signature and are written executable. The help file is a document
+// the system's viewer opens, not a program: it comes over HTTPS under the size limit, unsigned.
 bool isProgramFile(const QString &fileName)
 {
     return fileName.endsWith(QLatin1String(".exe"), Qt::CaseInsensitive);
@@ -50,6 +51,7 @@ void TFrmUrlDownLoad::btnDownloadClick()
     connect(m_download, &FileDownload::finished, this, &TFrmUrlDownLoad::downloadFinished);
     FileDownload::Options options;
     options.programFile = isProgramFile(TargetFileName);
+    options.publicKey = installSettings().updatePublicKey;
     options.timeout = m_timeout;
     m_download->start(wwwURL, m_paths.inProgramDir(TargetFileName), options);
 }
@@ -69,7 +71,7 @@ void TFrmUrlDownLoad::downloadFinished(FileDownload::Outcome outcome)
         accept();
         return;
     }
-    MessageBox::warning(this, QStringLiteral("오류"), downloadFailedText());
+    MessageBox::warning(this, QStringLiteral("오류"), downloadOutcomeText(outcome));
     reject();
 }
 

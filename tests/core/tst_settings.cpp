@@ -128,6 +128,11 @@ private slots:
 
         const InstallSettings again = InstallSettings::loadOrCreate(file);
         QCOMPARE(again.cipherKey, first.cipherKey);
+        // The maker's key is never made up; it is read as the installer wrote it, base64 signs included.
+        QCOMPARE(first.updatePublicKey, QString());
+        const QString makerKey = QStringLiteral("RWQf6LRCGA9i53mlYecO4IzT51TGPpvWucNSCh1CBM0QTaLn73Y7G+/3");
+        QVERIFY(IniFile(file).writeString(QStringLiteral("Install"), QStringLiteral("UpdatePublicKey"), makerKey));
+        QCOMPARE(InstallSettings::loadOrCreate(file).updatePublicKey, makerKey);
 
         QTemporaryDir other;
         const InstallSettings second = InstallSettings::loadOrCreate(other.filePath(QStringLiteral("install.ini")));

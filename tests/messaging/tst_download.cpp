@@ -3,10 +3,11 @@
 #include "HttpsTestServer.h"
 #include "InstallSettings.h"
 #include "MessageBox.h"
+#include "MinisignKeys.h"
 #include "TFrmUrlDownLoad.h"
 #include "TestFiles.h"
 
-#include <QCryptographicHash>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
@@ -21,13 +22,28 @@
 
 using namespace std::chrono_literals;
 
+Q_DECLARE_METATYPE(FileDownload::Outcome)
+
 namespace {
 
 const QByteArray kOld = "the file as it was";
+const QByteArray kProgram = QByteArray("#!/bin/sh\n") + QByteArray(300000, '#'); // several progress steps
+const QByteArray kUtility = "#!/bin/sh\necho utility\n";
 
-QByteArray sha256Hex(const QByteArray &bytes)
+const QString kFailed = QStringLiteral("서버에 파일이 없거나\r\n인터넷에 연결할 수 없습니다.");
+const QString kNoKey = QStringLiteral("제작사의 공개키(install.ini의 UpdatePublicKey)가\r\n"
+                                      "설정되어 있지 않아 프로그램 파일의 서명을\r\n확인할 수 없습니다.\r\n"
+                                      "파일을 받지 않았습니다.");
+const QString kNotAuthentic
+    = QStringLiteral("받은 파일이 제작사의 서명과 맞지 않아\r\n설치하지 않았습니다. 제작사에 문의하세요.");
+const QString kNotNewer = QStringLiteral("서버의 파일이 설치된 버전보다 새 버전이 아니어서\r\n설치하지 않았습니다.");
+const QString kTooLarge = QStringLiteral("서버의 파일이 너무 커서\r\n받지 않았습니다.");
+
+void useKey(const QString &publicKey)
 {
-    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
+    InstallSettings settings = installSettings();
+    settings.updatePublicKey = publicKey;
+    setInstallSettings(settings);
 }
 
 } // namespace
@@ -37,6 +53,8 @@ class TestDownload : public QObject
     Q_OBJECT
 
     std::unique_ptr<HttpsTestServer> m_server;
+    std::unique_ptr<MinisignKeys> m_maker;
+    std::unique_ptr<MinisignKeys> m_stranger;
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<AppPaths> m_paths;
     std::unique_ptr<MessageBox::Script> m_boxes;
@@ -44,6 +62,12 @@ class TestDownload : public QObject
     QString target(const QString &name) const { return m_paths->inProgramDir(name); }
 
     void putOld(const QString &name) { QVERIFY(writeFileBytes(target(name), kOld)); }
+
+    // The program folder holds exactly these files: nothing half-written is left behind.
+    void verifyFolder(const QStringList &names)
+    {
+        QCOMPARE(QDir(m_paths->programDir()).entryList(QDir::Files | QDir::Hidden, QDir::Name), names);
+    }
 
     struct Run
     {
@@ -68,18 +92,34 @@ class TestDownload : public QObject
         return {finished.first().first().toInt(), progress->maximum(), progress->value()};
     }
 
-    void verifyRefused(const QString &name, int result)
+    void verifyRefused(const QString &name, int result, const QString &text = kFailed)
     {
         QCOMPARE(result, int(QDialog::Rejected));
         QCOMPARE(m_boxes->shown().size(), 1);
         QCOMPARE(m_boxes->shown()[0].caption, QStringLiteral("오류"));
-        QCOMPARE(m_boxes->shown()[0].text, QStringLiteral("서버에 파일이 없거나\r\n인터넷에 연결할 수 없습니다."));
+        QCOMPARE(m_boxes->shown()[0].text, text);
         QCOMPARE(m_boxes->shown()[0].icon, MessageBox::Icon::Warning);
         QCOMPARE(fileBytes(target(name)), kOld);
     }
 
+    // Runs a download without the window.
+    FileDownload::Outcome fetch(const QString &path, const QString &name, FileDownload::Options options)
+    {
+        FileDownload download;
+        QSignalSpy finished(&download, &FileDownload::finished);
+        download.start(m_server->url(path), target(name), std::move(options));
+        if (finished.isEmpty() && !finished.wait(15000))
+            return FileDownload::Outcome::Abandoned;
+        return finished.first().first().value<FileDownload::Outcome>();
+    }
+
 private slots:
-    void initTestCase() { m_server = std::make_unique<HttpsTestServer>(); }
+    void initTestCase()
+    {
+        m_server = std::make_unique<HttpsTestServer>();
+        m_maker = std::make_unique<MinisignKeys>();
+        m_stranger = std::make_unique<MinisignKeys>();
+    }
     void cleanupTestCase() { m_server.reset(); }
 
     void init()
@@ -89,10 +129,12 @@ private slots:
         m_dir = std::make_unique<QTemporaryDir>();
         m_paths = std::make_unique<AppPaths>(m_dir->path());
         m_boxes = std::make_unique<MessageBox::Script>();
+        useKey(m_maker->publicKey());
     }
 
     void cleanup()
     {
+        useKey({});
         m_boxes.reset();
         m_paths.reset();
         m_dir.reset();
@@ -102,46 +144,189 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QByteArray>("served"); // null: not on the server
-        QTest::addColumn<QByteArray>("digest"); // null: none published
-        QTest::addColumn<bool>("written");
-        const QByteArray program = QByteArray("#!/bin/sh\n") + QByteArray(300000, '#'); // several progress steps
-        QTest::newRow("program with its digest") << "KelvoSend.exe" << program << sha256Hex(program) << true;
-        QTest::newRow("digest as sha256sum writes it")
-            << "KelvoUtil.exe" << program << sha256Hex(program).toUpper() + "  KelvoUtil.exe\n"
-            << true;
-        QTest::newRow("help file needs no digest") << "kelvopnt.chm" << program << QByteArray() << true;
-        QTest::newRow("wrong digest") << "KelvoSend.exe" << program << sha256Hex("something else") << false;
-        QTest::newRow("no digest published") << "KelvoSend.exe" << program << QByteArray() << false;
-        QTest::newRow("digest not readable") << "KelvoSend.exe" << program << QByteArray("not a digest") << false;
-        QTest::newRow("file missing on the server") << "KelvoUtil.exe" << QByteArray() << QByteArray() << false;
+        QTest::addColumn<QByteArray>("signature"); // null: none published
+        QTest::addColumn<QString>("key"); // install.ini's UpdatePublicKey
+        QTest::addColumn<QString>("refusal"); // empty: written
+        const QString key = m_maker->publicKey();
+        const QByteArray signature = m_maker->sign(kProgram, QStringLiteral("KelvoSend.exe 7"));
+        QTest::newRow("signed program") << "KelvoSend.exe" << kProgram << signature << key << QString();
+        QTest::newRow("key given as the whole key file")
+            << "KelvoSend.exe" << kProgram << signature << m_maker->publicKeyFile() << QString();
+        QTest::newRow("help file is no program: no signature, no key")
+            << "kelvopnt.chm" << kProgram << QByteArray() << QString() << QString();
+        QTest::newRow("bad signature") << "KelvoSend.exe" << kProgram
+                                       << m_maker->sign("another program", QStringLiteral("KelvoSend.exe 7")) << key
+                                       << kNotAuthentic;
+        QTest::newRow("valid signature of another file")
+            << "KelvoSend.exe" << kUtility << m_maker->sign(kUtility, QStringLiteral("KelvoUtil.exe 7")) << key
+            << kNotAuthentic;
+        QTest::newRow("signed with another key")
+            << "KelvoSend.exe" << kProgram << m_stranger->sign(kProgram, QStringLiteral("KelvoSend.exe 7")) << key
+            << kNotAuthentic;
+        QTest::newRow("comment without a version")
+            << "KelvoSend.exe" << kProgram << m_maker->sign(kProgram, QStringLiteral("file:KelvoSend.exe")) << key
+            << kNotAuthentic;
+        QTest::newRow("legacy signature of the whole file")
+            << "KelvoSend.exe" << kProgram << m_maker->sign(kProgram, QStringLiteral("KelvoSend.exe 7"), true) << key
+            << kNotAuthentic;
+        QTest::newRow("no signature published") << "KelvoUtil.exe" << kProgram << QByteArray() << key << kFailed;
+        QTest::newRow("no key configured") << "KelvoSend.exe" << kProgram << signature << QString() << kNoKey;
+        QTest::newRow("key not readable") << "KelvoSend.exe" << kProgram << signature << key.left(20) << kNoKey;
+        QTest::newRow("file missing on the server")
+            << "KelvoUtil.exe" << QByteArray() << m_maker->sign(kProgram, QStringLiteral("KelvoUtil.exe 7")) << key
+            << kFailed;
     }
 
     void download()
     {
         QFETCH(QString, name);
         QFETCH(QByteArray, served);
-        QFETCH(QByteArray, digest);
-        QFETCH(bool, written);
+        QFETCH(QByteArray, signature);
+        QFETCH(QString, key);
+        QFETCH(QString, refusal);
 
         HttpsTestServer &server = *m_server;
-        const QString path = QStringLiteral("/upfile/") + name;
+        const QString path
+            = (name.endsWith(QLatin1String(".chm")) ? QStringLiteral("/help/") : QStringLiteral("/upfile/")) + name;
         if (!served.isNull())
             server.put(path, served);
-        if (!digest.isNull())
-            server.put(path + QStringLiteral(".sha256"), digest);
+        if (!signature.isNull())
+            server.put(path + QStringLiteral(".minisig"), signature);
         putOld(name);
+        useKey(key);
 
         const Run run = download(server.url(path), name);
-        if (!written) {
-            verifyRefused(name, run.result);
+        if (!refusal.isEmpty()) {
+            verifyRefused(name, run.result, refusal);
+            verifyFolder({name});
             return;
         }
         QCOMPARE(run.result, int(QDialog::Accepted));
         QVERIFY(m_boxes->shown().isEmpty());
         QCOMPARE(fileBytes(target(name)), served);
-        QCOMPARE(QFileInfo(target(name)).isExecutable(), name.endsWith(QLatin1String(".exe")));
+        const bool program = name.endsWith(QLatin1String(".exe"));
+        QCOMPARE(QFileInfo(target(name)).isExecutable(), program);
         QCOMPARE(run.progressMaximum, int(served.size()));
         QCOMPARE(run.progressValue, int(served.size()));
+        // A program's signature stays beside it, the record of its version.
+        if (program) {
+            verifyFolder({name, name + QStringLiteral(".minisig")});
+            QCOMPARE(fileBytes(target(name + QStringLiteral(".minisig"))), signature);
+        } else {
+            verifyFolder({name});
+        }
+    }
+
+    void installedVersion_data()
+    {
+        QTest::addColumn<QByteArray>("installed"); // the program in the folder
+        QTest::addColumn<int>("keptVersion"); // its kept signature, made for kOld; 0: none
+        QTest::addColumn<int>("served");
+        QTest::addColumn<bool>("written");
+        QTest::newRow("newer") << kOld << 7 << 8 << true;
+        QTest::newRow("same") << kOld << 7 << 7 << false;
+        QTest::newRow("older") << kOld << 7 << 6 << false;
+        QTest::newRow("compared by number") << kOld << 9 << 10 << true;
+        QTest::newRow("nothing kept") << kOld << 0 << 1 << true;
+        QTest::newRow("kept signature no longer the file's") << QByteArray("changed by hand") << 7 << 6 << true;
+    }
+
+    void installedVersion()
+    {
+        QFETCH(QByteArray, installed);
+        QFETCH(int, keptVersion);
+        QFETCH(int, served);
+        QFETCH(bool, written);
+        const QString name = QStringLiteral("KelvoSend.exe");
+        QVERIFY(writeFileBytes(target(name), installed));
+        const QByteArray kept = m_maker->sign(kOld, QStringLiteral("KelvoSend.exe %1").arg(keptVersion));
+        if (keptVersion > 0)
+            QVERIFY(writeFileBytes(target(name + QStringLiteral(".minisig")), kept));
+        QCOMPARE(::installedVersion(target(name), m_maker->publicKey(), name), installed == kOld ? keptVersion : 0);
+
+        const QByteArray signature = m_maker->sign(kProgram, QStringLiteral("KelvoSend.exe %1").arg(served));
+        m_server->put(QStringLiteral("/upfile/KelvoSend.exe"), kProgram);
+        m_server->put(QStringLiteral("/upfile/KelvoSend.exe.minisig"), signature);
+        const Run run = download(m_server->url(QStringLiteral("/upfile/KelvoSend.exe")), name);
+        QCOMPARE(run.result, int(written ? QDialog::Accepted : QDialog::Rejected));
+        QCOMPARE(fileBytes(target(name)), written ? kProgram : installed);
+        if (!written) {
+            QCOMPARE(m_boxes->shown().size(), 1);
+            QCOMPARE(m_boxes->shown()[0].text, kNotNewer);
+        }
+        QCOMPARE(::installedVersion(target(name), m_maker->publicKey(), name), written ? served : keptVersion);
+    }
+
+    void sizeLimit_data()
+    {
+        QTest::addColumn<bool>("program");
+        QTest::addColumn<qint64>("served"); // bytes; 0: a body that never ends
+        QTest::addColumn<qint64>("declared"); // 0: no length declared
+        QTest::addColumn<FileDownload::Outcome>("outcome");
+        constexpr qint64 limit = 256 * 1024;
+        QTest::newRow("at the limit") << true << limit << limit << FileDownload::Outcome::Written;
+        QTest::newRow("a byte over") << true << limit + 1 << limit + 1 << FileDownload::Outcome::TooLarge;
+        QTest::newRow("endless, undeclared") << true << qint64(0) << qint64(0) << FileDownload::Outcome::TooLarge;
+        QTest::newRow("endless help file") << false << qint64(0) << qint64(0) << FileDownload::Outcome::TooLarge;
+    }
+
+    void sizeLimit()
+    {
+        QFETCH(bool, program);
+        QFETCH(qint64, served);
+        QFETCH(qint64, declared);
+        QFETCH(FileDownload::Outcome, outcome);
+        const QString name = program ? QStringLiteral("KelvoUtil.exe") : QStringLiteral("kelvopnt.chm");
+        const QString path = QStringLiteral("/files/") + name;
+        const QByteArray body(served, '#');
+        if (served > 0)
+            m_server->put(path, body);
+        else
+            m_server->putEndless(path, declared);
+        m_server->put(path + QStringLiteral(".minisig"), m_maker->sign(body, name + QStringLiteral(" 2")));
+        putOld(name);
+        FileDownload::Options options;
+        options.programFile = program;
+        options.publicKey = m_maker->publicKey();
+        options.maxBytes = 256 * 1024;
+        QElapsedTimer clock;
+        clock.start();
+        QCOMPARE(fetch(path, name, options), outcome);
+        QVERIFY(clock.elapsed() < 5000);
+        const bool written = outcome == FileDownload::Outcome::Written;
+        QCOMPARE(fileBytes(target(name)), written ? body : kOld);
+        if (!written)
+            verifyFolder({name});
+    }
+
+    // The real limits: a declared body beyond the program limit and an endless signature file are
+    // refused as they start, without fetching them.
+    void oversizedBodiesAreRefusedAtOnce_data()
+    {
+        QTest::addColumn<bool>("signatureEndless");
+        QTest::newRow("program declared beyond the limit") << false;
+        QTest::newRow("endless signature file") << true;
+    }
+
+    void oversizedBodiesAreRefusedAtOnce()
+    {
+        QFETCH(bool, signatureEndless);
+        const QString path = QStringLiteral("/upfile/KelvoSend.exe");
+        if (signatureEndless) {
+            m_server->put(path, kProgram);
+            m_server->putEndless(path + QStringLiteral(".minisig"));
+        } else {
+            m_server->putEndless(path, FileDownload::kMaxFileBytes + 1);
+            m_server->put(path + QStringLiteral(".minisig"),
+                          m_maker->sign(kProgram, QStringLiteral("KelvoSend.exe 7")));
+        }
+        putOld(QStringLiteral("KelvoSend.exe"));
+        QElapsedTimer clock;
+        clock.start();
+        const Run run = download(m_server->url(path), QStringLiteral("KelvoSend.exe"));
+        QVERIFY(clock.elapsed() < 5000);
+        verifyRefused(QStringLiteral("KelvoSend.exe"), run.result, kTooLarge);
+        verifyFolder({QStringLiteral("KelvoSend.exe")});
     }
 
     void untrustedCertificateIsRefused()
@@ -187,7 +372,8 @@ private slots:
         HttpsTestServer &server = *m_server;
         const QByteArray program = "#!/bin/sh\n";
         server.put(QStringLiteral("/upfile/KelvoUtil.exe"), program);
-        server.put(QStringLiteral("/upfile/KelvoUtil.exe.sha256"), sha256Hex(program));
+        server.put(QStringLiteral("/upfile/KelvoUtil.exe.minisig"),
+                   m_maker->sign(program, QStringLiteral("KelvoUtil.exe 1")));
         // A running program under the target's name.
         QVERIFY(QFile::copy(QStringLiteral("/bin/sleep"), target(QStringLiteral("KelvoUtil.exe"))));
         const QByteArray running = fileBytes(target(QStringLiteral("KelvoUtil.exe")));

@@ -60,6 +60,11 @@ void HttpsTestServer::put(const QString &path, const QByteArray &bytes)
         qFatal("cannot write %s", qPrintable(file));
 }
 
+void HttpsTestServer::putEndless(const QString &path, qint64 declaredLength)
+{
+    put(path + QStringLiteral(".endless"), declaredLength > 0 ? QByteArray::number(declaredLength) : QByteArray());
+}
+
 void HttpsTestServer::clear()
 {
     QDir www(m_dir.filePath(QStringLiteral("www")));

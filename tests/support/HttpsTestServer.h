@@ -18,6 +18,8 @@ public:
     QUrl url(const QString &path) const;
     // Puts a file at that path of the server (made or replaced).
     void put(const QString &path, const QByteArray &bytes);
+    // Makes that path a body that never ends, declaring `declaredLength` bytes when given (> 0).
+    void putEndless(const QString &path, qint64 declaredLength = 0);
     // Serves nothing again.
     void clear();
     // Adds the certificate to the program's trusted ones, until distrust() or until this server goes away.
