@@ -39,8 +39,9 @@ const char *const kUsage = "사용법: kelvopnt [옵션]\n"
 std::unique_ptr<fb::Attachment> attachExisting(const AppPaths &paths, QTextStream &err)
 {
     setInstallSettings(InstallSettings::loadOrCreate(paths.installFileName()));
-    if (!data::prepareFirebirdRoot(paths)) {
-        err << QStringLiteral("\"%1\" 폴더를 만들 수 없습니다.\n").arg(paths.firebirdRoot());
+    QString error;
+    if (!data::prepareFirebirdRoot(paths, &error)) {
+        err << error << '\n';
         return nullptr;
     }
     const QString location = databaseLocation(paths);
@@ -52,7 +53,10 @@ std::unique_ptr<fb::Attachment> attachExisting(const AppPaths &paths, QTextStrea
     try {
         return fb::Attachment::attach(location);
     } catch (const AppError &e) {
-        err << QStringLiteral("\"%1\" 에 연결 할 수가 없습니다.\n%2\n").arg(location, e.message());
+        const QString advice = databaseFailureAdvice(e, paths);
+        err << QStringLiteral("\"%1\" 에 연결 할 수가 없습니다.\n%2\n")
+                   .arg(location, advice.isEmpty() ? QStringLiteral("데이터베이스를 열 수 없습니다. 파일이 손상되지 않았는지, install.ini 의 Database 값이 맞는지 확인하세요.")
+                                                   : advice);
         return nullptr;
     }
 }

@@ -25,15 +25,22 @@ Program::~Program()
 bool Program::start()
 {
     // Before anything touches the database: a second instance must leave it alone.
-    if (!m_instance.acquire()) {
+    switch (m_instance.acquire()) {
+    case SingleInstance::Outcome::First:
+        break;
+    case SingleInstance::Outcome::AlreadyRunning:
         MessageBox::warning(nullptr, appTitle(), QStringLiteral("이미 실행중입니다.\r\n프로그램을 종료합니다."));
         m_exitCode = 0;
         return false;
+    case SingleInstance::Outcome::Failed:
+        MessageBox::warning(nullptr, QStringLiteral("시작 오류"), m_instance.error());
+        m_exitCode = 1;
+        return false;
     }
     setInstallSettings(InstallSettings::loadOrCreate(m_paths.installFileName()));
-    if (!data::prepareFirebirdRoot(m_paths)) {
-        MessageBox::warning(nullptr, QStringLiteral("DB 접속 오류"),
-                            QStringLiteral("\"%1\" 폴더를 만들 수 없습니다.").arg(m_paths.firebirdRoot()));
+    QString error;
+    if (!data::prepareFirebirdRoot(m_paths, &error)) {
+        MessageBox::warning(nullptr, QStringLiteral("DB 접속 오류"), error);
         m_exitCode = 1;
         return false;
     }

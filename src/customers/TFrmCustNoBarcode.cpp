@@ -3,10 +3,11 @@
 #include "Barcode.h"
 #include "CardFace.h"
 #include "MessageBox.h"
+#include "RuntimeFolder.h"
 #include "TSendSms.h"
 #include "ui_TFrmCustNoBarcode.h"
 
-#include <QDir>
+#include <QBuffer>
 #include <QFileDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -136,10 +137,15 @@ void TFrmCustNoBarcode::btnMmsClick()
         return;
     }
     ui->Imagemms->setPixmap(QPixmap::fromImage(picture));
-    const QString fileName = QDir(QDir::tempPath()).filePath(QLatin1String(kMmsFileName));
-    QFile::remove(fileName);
-    if (!picture.save(fileName, "JPEG", 100)) {
-        MessageBox::error(this, QStringLiteral("저장 오류"), QStringLiteral("파일을 저장할 수 없습니다.\n") + fileName);
+    // The sender reads the picture from its temporary folder, which is this user's private folder.
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    QString error;
+    if (!buffer.open(QIODevice::WriteOnly) || !picture.save(&buffer, "JPEG", 100)
+        || runtime::writePrivateFile(QLatin1String(kMmsFileName), jpeg, &error).isEmpty()) {
+        MessageBox::error(this, QStringLiteral("저장 오류"),
+                          error.isEmpty() ? QStringLiteral("파일을 저장할 수 없습니다.\n") + QLatin1String(kMmsFileName)
+                                          : error);
         return;
     }
     TSendSms sms(m_paths, this);

@@ -42,6 +42,25 @@ QString databaseLocation(const AppPaths &paths)
     return configured.isEmpty() ? paths.databaseFile() : configured;
 }
 
+QString databaseFailureAdvice(const AppError &e, const AppPaths &paths)
+{
+    const auto *error = dynamic_cast<const fb::Error *>(&e);
+    if (!error)
+        return {};
+    if (error->isDatabaseInUse())
+        return QStringLiteral(
+            "다른 프로그램이 이 데이터베이스 파일을 열어 두고 있습니다. 다른 사용자나 다른 폴더에서 실행 중인 "
+            "프로그램을 닫은 뒤 다시 시작하세요. 여러 계산대가 함께 쓰려면 데이터베이스 서버를 쓰세요.");
+    if (error->isAccessDenied())
+        return QStringLiteral("이 사용자에게 데이터베이스 파일이나 \"%1\" 폴더를 읽고 쓸 권한이 없습니다. 폴더와 "
+                              "파일의 소유자나 권한을 이 사용자에게 맞춘 뒤 다시 시작하세요.")
+            .arg(paths.dataDir());
+    if (error->isWireCryptRefused())
+        return QStringLiteral("서버가 암호화된 연결을 받지 않습니다. 서버의 firebird.conf 에서 WireCrypt 를 "
+                              "Enabled 또는 Required 로 설정하세요.");
+    return {};
+}
+
 QString TDm::databaseLocation() const
 {
     return ::databaseLocation(m_paths);
@@ -71,7 +90,10 @@ bool TDm::CreateDatabaseFile()
         QDir().mkpath(m_paths.dataDir());
         created = fb::Attachment::create(building, {});
     } catch (const fb::Error &e) {
-        report(Notice::Kind::Error, QStringLiteral("데이터 생성 오류"), e.message());
+        const QString advice = databaseFailureAdvice(e, m_paths);
+        report(Notice::Kind::Error, QStringLiteral("데이터 생성 오류"),
+               QStringLiteral("데이터베이스 파일 \"%1\" 을 만들 수 없습니다.").arg(target)
+                   + (advice.isEmpty() ? QString() : QStringLiteral("\r\n\r\n") + advice));
         return false;
     }
     QString script = data::builtInSchemaScript();
@@ -97,6 +119,8 @@ bool TDm::CreateDatabaseFile()
 QString TDm::connectFailureReason(const AppError &e) const
 {
     const auto *error = dynamic_cast<const fb::Error *>(&e);
+    if (const QString advice = databaseFailureAdvice(e, m_paths); !advice.isEmpty())
+        return QStringLiteral("\r\n\r\n") + advice;
     if (!installSettings().usesServer() || !error)
         return {};
     if (error->isLoginRefused())
@@ -108,7 +132,8 @@ QString TDm::connectFailureReason(const AppError &e) const
             "\r\n\r\n데이터베이스 서버에 연결할 수 없습니다. 서버 주소와 포트, 네트워크를 확인하세요.");
     if (error->isMissingDatabase())
         return QStringLiteral("\r\n\r\n서버에 그 데이터베이스 파일이 없습니다.");
-    return QStringLiteral("\r\n\r\n") + error->message();
+    return QStringLiteral("\r\n\r\n서버가 연결을 받지 않았습니다. 서버의 상태와 install.ini 의 Database 값을 "
+                          "확인하세요.");
 }
 
 bool TDm::ConnectDatabase()

@@ -15,6 +15,11 @@
 // file of the program folder.
 QString databaseLocation(const AppPaths &paths);
 
+class AppError;
+// What the operator can do about a database that could not be made or opened, in Korean: the
+// engine's own text is never shown. Empty when there is nothing more to say than that it failed.
+QString databaseFailureAdvice(const AppError &e, const AppPaths &paths);
+
 // The data module: owns the one database connection, its transactions and the datasets the whole
 // program shares, and offers a few services over them. It shows no windows: what the operator must
 // be told goes to the reporter that the window layer installs.

@@ -127,7 +127,9 @@ bool write(const QString &fileName, const TRecipientList &list, QString *error)
 {
     QSaveFile file(fileName);
     const QByteArray bytes = encode(list);
-    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
+    // Names and numbers: for this user only, also when an older file was readable by others.
+    if (file.open(QIODevice::WriteOnly) && file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)
+        && file.write(bytes) == bytes.size() && file.commit())
         return true;
     if (error)
         *error = file.errorString();

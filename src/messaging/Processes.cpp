@@ -4,35 +4,41 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
-// The file name of the process's executable: its link in /proc, else (a process of another user)
-// the first word of its command line.
-QString executableName(const QString &procDir)
+// The executable of the process, as the system names it; empty when it is not readable.
+QString executableOf(const QString &procDir)
 {
     QString target = QFile::symLinkTarget(procDir + QStringLiteral("/exe"));
-    if (target.isEmpty()) {
-        QFile cmdline(procDir + QStringLiteral("/cmdline"));
-        if (!cmdline.open(QIODevice::ReadOnly))
-            return {};
-        target = QString::fromLocal8Bit(cmdline.readAll().split('\0').value(0));
-    }
     // An executable replaced while it runs is shown as "<path> (deleted)".
     const QString deleted = QStringLiteral(" (deleted)");
     if (target.endsWith(deleted))
         target.chop(deleted.size());
-    return QFileInfo(target).fileName();
+    return target;
 }
 
 } // namespace
 
-bool isProcessRunning(const QString &exeFileName)
+bool isProgramRunning(const QString &executablePath)
 {
+    const QString wanted = QFileInfo(executablePath).canonicalFilePath();
+    if (wanted.isEmpty())
+        return false;
     const QStringList pids = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
     for (const QString &pid : pids) {
         bool numeric = false;
         pid.toInt(&numeric);
-        if (numeric && executableName(QStringLiteral("/proc/") + pid).compare(exeFileName, Qt::CaseInsensitive) == 0)
+        if (!numeric)
+            continue;
+        const QString dir = QStringLiteral("/proc/") + pid;
+        struct stat st = {};
+        // /proc/<pid> belongs to the process's effective user.
+        if (::stat(QFile::encodeName(dir).constData(), &st) != 0 || st.st_uid != ::geteuid())
+            continue;
+        if (executableOf(dir) == wanted)
             return true;
     }
     return false;

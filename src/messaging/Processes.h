@@ -2,5 +2,6 @@
 
 #include <QString>
 
-// True when a process of this system runs an executable file of that name (letter case ignored).
-bool isProcessRunning(const QString &exeFileName);
+// True when a process of this user runs that very executable file (not merely one of the same name,
+// nor another user's copy).
+bool isProgramRunning(const QString &executablePath);

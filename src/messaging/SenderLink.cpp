@@ -1,9 +1,14 @@
 #include "SenderLink.h"
 
+#include "RuntimeFolder.h"
+
 #include <QEventLoop>
 #include <QLocalSocket>
 #include <QTimer>
 #include <QtEndian>
+
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace sender {
 
@@ -22,6 +27,20 @@ QByteArray message(quint32 kind, const QByteArray &payload)
 }
 
 } // namespace
+
+QString serverPath()
+{
+    const runtime::Folder folder = runtime::privateFolder();
+    return folder.ok() ? folder.path + QLatin1Char('/') + QLatin1String(kServerName) : QString();
+}
+
+bool peerIsThisUser(qintptr socketDescriptor)
+{
+    ucred peer = {};
+    socklen_t size = sizeof peer;
+    return ::getsockopt(static_cast<int>(socketDescriptor), SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0
+        && size == sizeof peer && peer.uid == ::geteuid();
+}
 
 QByteArray listReadyMessage()
 {
@@ -49,10 +68,18 @@ bool deliver(const QByteArray &message, std::chrono::milliseconds firstDelay, st
             loop.quit();
         }
     };
-    const auto attempt = [&socket] { socket.connectToServer(QLatin1String(kServerName)); };
+    const QString path = serverPath();
+    if (path.isEmpty())
+        return false;
+    const auto attempt = [&socket, &path] { socket.connectToServer(path); };
 
     QObject::connect(&socket, &QLocalSocket::connected, &loop, [&] {
         connected = true;
+        // Names and numbers go only to a process of this user.
+        if (!peerIsThisUser(socket.socketDescriptor())) {
+            finish(false);
+            return;
+        }
         socket.write(message);
     });
     QObject::connect(&socket, &QLocalSocket::bytesWritten, &loop, [&] {

@@ -11,6 +11,11 @@ namespace sender {
 inline constexpr const char *kServerName = "KelvoSend";
 inline constexpr const char *kProgramFile = "KelvoSend.exe";
 
+// Where the sender listens: "KelvoSend" in the user's private folder. Empty when there is none.
+QString serverPath();
+// True when the process at the other end of a connected local socket runs as this user.
+bool peerIsThisUser(qintptr socketDescriptor);
+
 // "custlist.db" is written: kind 0, one byte.
 QByteArray listReadyMessage();
 // One recipient as text: kind 1, the text in UTF-16LE with its terminating NUL, then one byte more,
@@ -18,7 +23,8 @@ QByteArray listReadyMessage();
 QByteArray textMessage(const QString &text);
 
 // Hands one message to the sender: after firstDelay, connects (again and again while no server
-// answers) and writes it. False when the sender has not taken it within the limit. Events other than
+// answers) and writes it, unless the listener runs as another user. False when the sender has not
+// taken it within the limit. Events other than
 // user input go on meanwhile, so windows still paint.
 bool deliver(const QByteArray &message, std::chrono::milliseconds firstDelay, std::chrono::milliseconds limit);
 

@@ -3,6 +3,7 @@
 #include "CustListFile.h"
 #include "MessageBox.h"
 #include "Processes.h"
+#include "RuntimeFolder.h"
 #include "SenderLink.h"
 #include "TFrmUrlDownLoad.h"
 
@@ -58,9 +59,24 @@ bool TSendSms::sendText(const QStringList &values)
 bool TSendSms::handOver(const QByteArray &message, const QString &mode)
 {
     auto pause = std::chrono::milliseconds::zero();
-    if (!isProcessRunning(QLatin1String(sender::kProgramFile))) {
-        if (!QProcess::startDetached(m_paths.inProgramDir(QLatin1String(sender::kProgramFile)), {mode},
-                                     m_paths.programDir()))
+    const QString program = m_paths.inProgramDir(QLatin1String(sender::kProgramFile));
+    if (!isProgramRunning(program)) {
+        // The sender finds the hand-over socket and the picture message's file in this user's private
+        // folder: it is its runtime and its temporary folder.
+        const runtime::Folder folder = runtime::privateFolder();
+        if (!folder.ok()) {
+            MessageBox::warning(m_parent, QStringLiteral("오류"), folder.error);
+            return false;
+        }
+        QProcess process;
+        process.setProgram(program);
+        process.setArguments({mode});
+        process.setWorkingDirectory(m_paths.programDir());
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), folder.path);
+        env.insert(QStringLiteral("TMPDIR"), folder.path);
+        process.setProcessEnvironment(env);
+        if (!process.startDetached())
             return false;
         pause = kStartPause;
     }

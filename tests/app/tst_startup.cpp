@@ -5,10 +5,12 @@
 #include "MessageBox.h"
 #include "Program.h"
 #include "RunRecords.h"
+#include "RuntimeFolder.h"
 #include "SingleInstance.h"
 #include "TDm.h"
 #include "TFrmLogIn.h"
 #include "TFrmMain.h"
+#include "TestFiles.h"
 #include "TestFolder.h"
 #include "VersionText.h"
 
@@ -20,6 +22,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QSysInfo>
 #include <QTest>
 #include <QUuid>
 
@@ -142,7 +145,7 @@ private slots:
     {
         const QString name = uniqueInstanceName();
         SingleInstance first(name);
-        QVERIFY(first.acquire());
+        QCOMPARE(first.acquire(), SingleInstance::Outcome::First);
         QSignalSpy raised(&first, &SingleInstance::activationRequested);
 
         TestFolder folder;
@@ -157,20 +160,88 @@ private slots:
         QVERIFY(second.dm() == nullptr);
     }
 
-    void staleSocketOfACrashedRunDoesNotBlock()
+    // What a crashed run left in the private folder, and what another user planted in the shared
+    // temporary folder where the name once lived, do not stop a start.
+    void leftOrPlantedFilesDoNotBlock_data()
     {
+        QTest::addColumn<QString>("left");
+        QTest::newRow("socket of a crashed run") << "socket";
+        QTest::newRow("lock of a crashed run") << "lock";
+        QTest::newRow("another user's plain files in the shared folder") << "planted";
+    }
+
+    void leftOrPlantedFilesDoNotBlock()
+    {
+        QFETCH(QString, left);
         const QString name = uniqueInstanceName();
-        // A crash leaves the socket file behind with nobody listening on it.
-        const QByteArray path = QFile::encodeName(QDir::tempPath() + QLatin1Char('/') + name);
-        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-        sockaddr_un addr = {};
-        addr.sun_family = AF_UNIX;
-        std::memcpy(addr.sun_path, path.constData(), static_cast<size_t>(path.size()));
-        QCOMPARE(::bind(fd, reinterpret_cast<sockaddr *>(&addr), sizeof addr), 0);
-        ::close(fd);
-        QVERIFY(QFile::exists(QFile::decodeName(path)));
+        const runtime::Folder run = runtime::privateFolder();
+        QVERIFY(run.ok());
+        const QString privatePath = run.path + QLatin1Char('/') + name;
+        if (left == QLatin1String("socket")) {
+            // A crash leaves the socket file behind with nobody listening on it.
+            const QByteArray path = QFile::encodeName(privatePath);
+            const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+            sockaddr_un addr = {};
+            addr.sun_family = AF_UNIX;
+            std::memcpy(addr.sun_path, path.constData(), static_cast<size_t>(path.size()));
+            QCOMPARE(::bind(fd, reinterpret_cast<sockaddr *>(&addr), sizeof addr), 0);
+            ::close(fd);
+        } else if (left == QLatin1String("lock")) {
+            QProcess gone;
+            gone.start(QStringLiteral("sleep"), {"0.2"});
+            QVERIFY(gone.waitForStarted());
+            const qint64 pid = gone.processId();
+            QVERIFY(gone.waitForFinished());
+            QVERIFY(writeFileBytes(privatePath + QStringLiteral(".lock"),
+                                   QByteArray::number(pid) + "\nkelvopnt\n"
+                                       + QSysInfo::machineHostName().toUtf8() + "\n"));
+        } else {
+            if (::geteuid() != 0)
+                QSKIP("needs root to plant files of another user");
+            for (const QString &planted : {QDir::tempPath() + QLatin1Char('/') + name,
+                                           QDir::tempPath() + QLatin1Char('/') + name + QStringLiteral(".lock")}) {
+                QVERIFY(writeFileBytes(planted, "in the way"));
+                QCOMPARE(::chown(QFile::encodeName(planted).constData(), 65534, 65534), 0);
+            }
+        }
         SingleInstance next(name);
-        QVERIFY(next.acquire());
+        QCOMPARE(next.acquire(), SingleInstance::Outcome::First);
+        QCOMPARE(next.serverPath(), privatePath);
+        QLocalSocket probe;
+        probe.connectToServer(privatePath);
+        QVERIFY(probe.waitForConnected(2000));
+        QFile::remove(QDir::tempPath() + QLatin1Char('/') + name);
+        QFile::remove(QDir::tempPath() + QLatin1Char('/') + name + QStringLiteral(".lock"));
+    }
+
+    // Without a private folder to be had the program says why and what to do, and ends.
+    void noPrivateFolderIsSaidAndEndsTheStart()
+    {
+        if (::geteuid() != 0)
+            QSKIP("needs root to make a folder of another user");
+        QTemporaryDir tmp;
+        const QString own = QStringLiteral("kelvopnt-%1").arg(::geteuid());
+        QVERIFY(QDir().mkpath(tmp.filePath(own)) && QDir().mkpath(tmp.filePath("home/." + own)));
+        QCOMPARE(::chown(QFile::encodeName(tmp.filePath(own)).constData(), 65534, 65534), 0);
+        QCOMPARE(::chown(QFile::encodeName(tmp.filePath("home/." + own)).constData(), 65534, 65534), 0);
+        const QByteArray oldXdg = qgetenv("XDG_RUNTIME_DIR"), oldTmp = qgetenv("TMPDIR"), oldHome = qgetenv("HOME");
+        qunsetenv("XDG_RUNTIME_DIR");
+        qputenv("TMPDIR", QFile::encodeName(tmp.path()));
+        qputenv("HOME", QFile::encodeName(tmp.filePath("home")));
+        TestFolder folder;
+        MessageBox::Script boxes;
+        Program program(folder.paths(), uniqueInstanceName());
+        const bool started = program.start();
+        qputenv("XDG_RUNTIME_DIR", oldXdg);
+        qputenv("TMPDIR", oldTmp);
+        qputenv("HOME", oldHome);
+        QVERIFY(!started);
+        QCOMPARE(program.exitCode(), 1);
+        QCOMPARE(boxes.shown().size(), 1);
+        QCOMPARE(boxes.shown()[0].caption, QStringLiteral("시작 오류"));
+        QVERIFY(boxes.shown()[0].text.contains(tmp.filePath(own)));
+        QVERIFY(boxes.shown()[0].text.contains(QStringLiteral("다시 시작하세요")));
+        QVERIFY(!folder.paths().databaseFileExists());
     }
 
     // The built program, copied alone into a new folder, lays out what it needs, starts on a new
@@ -184,9 +255,10 @@ private slots:
         p.setProcessEnvironment([&folder] {
             auto env = QProcessEnvironment::systemEnvironment();
             env.insert("QT_QPA_PLATFORM", "offscreen");
-            // Its single-instance socket in a folder of this test, so a program the user runs is
-            // left alone and does not stop this one.
+            // Its private folder is one of this test, so a program the user runs is left alone and
+            // does not stop this one.
             env.insert("TMPDIR", folder.root());
+            env.insert("XDG_RUNTIME_DIR", folder.root());
             return env;
         }());
         p.start(exe, {});
@@ -195,7 +267,9 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(folder.paths().databaseFileExists(), 10000);
         QLocalSocket probe;
         QTRY_VERIFY_WITH_TIMEOUT(
-            (probe.connectToServer(folder.root() + QLatin1Char('/') + appTitle()), probe.waitForConnected(200)), 10000);
+            (probe.abort(), probe.connectToServer(folder.root() + QLatin1Char('/') + appTitle()),
+             probe.waitForConnected(200)),
+            10000);
         probe.write("activate\n");
         QVERIFY(probe.waitForReadyRead(10000));
         QCOMPARE(probe.readLine(), QByteArray("done\n"));

@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPrinter>
@@ -16,12 +17,15 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+
 // The barcode card of a customer's card number.
 class TestCustNoBarcode : public QObject
 {
     Q_OBJECT
 
     QTemporaryDir m_tmp; // the system's temporary folder for these tests
+    QTemporaryDir m_run; // this user's private folder for these tests
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<AppPaths> m_paths;
     std::unique_ptr<TFrmCustNoBarcode> m_form;
@@ -51,7 +55,11 @@ class TestCustNoBarcode : public QObject
     QImage cardBarcode() { return child<QLabel>("ImageBarcode")->pixmap().toImage(); }
 
 private slots:
-    void initTestCase() { qputenv("TMPDIR", QFile::encodeName(m_tmp.path())); }
+    void initTestCase()
+    {
+        qputenv("TMPDIR", QFile::encodeName(m_tmp.path()));
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(m_run.path()));
+    }
 
     void init()
     {
@@ -106,37 +114,61 @@ private slots:
         QVERIFY(cardBarcode().isNull());
     }
 
-    // The picture message: a Code 128 picture in the temporary folder that reads back as the number,
-    // and the customer with the store handed to the sender (an empty mobile number too).
+    // The picture message: a Code 128 picture in the sender's temporary folder, this user's private
+    // one, that reads back as the number, and the customer with the store handed to the sender (an
+    // empty mobile number too). What stood under the picture's name is replaced, a link never written
+    // through, and a link planted in the shared temporary folder is left alone.
     void pictureMessage_data()
     {
         QTest::addColumn<QString>("mobile");
         QTest::addColumn<QByteArray>("handed");
-        QTest::newRow("mobile number") << "010-1234-5678" << QByteArray("홍길동;010-1234-5678;켈보마트;02-123-4567");
-        QTest::newRow("no mobile number") << "" << QByteArray("홍길동;;켈보마트;02-123-4567");
+        QTest::addColumn<QString>("planted");
+        QTest::newRow("mobile number, an older picture")
+            << "010-1234-5678" << QByteArray("홍길동;010-1234-5678;켈보마트;02-123-4567") << "older picture";
+        QTest::newRow("no mobile number, a link in the shared folder")
+            << "" << QByteArray("홍길동;;켈보마트;02-123-4567") << "shared link";
+        QTest::newRow("a link in the private folder")
+            << "010" << QByteArray("홍길동;010;켈보마트;02-123-4567") << "private link";
     }
 
     void pictureMessage()
     {
         QFETCH(QString, mobile);
         QFETCH(QByteArray, handed);
-        const QString file = QDir(m_tmp.path()).filePath("kelvobarcode.jpg");
-        QVERIFY(writeFileBytes(file, "an older picture"));
+        QFETCH(QString, planted);
+        const QString file = QDir(m_run.path()).filePath("kelvobarcode.jpg");
+        const QString victim = m_dir->filePath("victim");
+        QVERIFY(writeFileBytes(victim, "someone's file"));
+        QFile::remove(file);
+        if (planted == QLatin1String("older picture"))
+            QVERIFY(writeFileBytes(file, "an older picture"));
+        else if (planted == QLatin1String("private link"))
+            QVERIFY(QFile::link(victim, file));
+        else
+            QVERIFY(QFile::link(victim, QDir(m_tmp.path()).filePath("kelvobarcode.jpg")));
         child<QLineEdit>("edtCustHp")->setText(mobile);
         child<QPushButton>("btnMakeBarcode")->click();
         MessageBox::Script boxes;
         child<QPushButton>("btnMms")->click();
         QVERIFY(boxes.shown().isEmpty());
+        QCOMPARE(fileBytes(victim), QByteArray("someone's file"));
+        QVERIFY(!QFileInfo(file).isSymLink());
+        struct stat st = {};
+        QCOMPARE(::stat(QFile::encodeName(file).constData(), &st), 0);
+        QCOMPARE(st.st_mode & 0777, mode_t(0600));
         QImage picture;
         QVERIFY(picture.load(file, "JPEG"));
         QCOMPARE(picture.width(), 10 * 11 + 13 + 20);
         QCOMPARE(readBarcodes(picture.scaled(picture.size() * 3)), QStringList {"CODE-128:12345678"});
         QVERIFY(!child<QLabel>("Imagemms")->pixmap().isNull());
         QTRY_COMPARE(FakeSender(m_paths->programDir()).messages().size(), 1);
-        const QByteArray bytes = FakeSender(m_paths->programDir()).messages()[0].bytes;
+        const FakeSender sender(m_paths->programDir());
+        QCOMPARE(QDir(sender.tmpDir()).filePath("kelvobarcode.jpg"), file);
+        const QByteArray bytes = sender.messages()[0].bytes;
         const QString text
             = QString::fromUtf16(reinterpret_cast<const char16_t *>(bytes.constData()), (bytes.size() - 3) / 2);
         QCOMPARE(text.toUtf8(), handed);
+        QFile::remove(QDir(m_tmp.path()).filePath("kelvobarcode.jpg"));
     }
 
     void saveAsJpeg()

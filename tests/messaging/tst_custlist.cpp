@@ -3,7 +3,11 @@
 #include "TaggedStream.h"
 #include "TestFiles.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -105,16 +109,34 @@ private slots:
         QCOMPARE(custlist::encode(list).toHex(' '), (kHeader + records).toHex(' '));
     }
 
-    void writtenFileReplacesAnEarlierOne()
+    // Names and numbers are for this user only: a new file, and one that others could read before.
+    void writtenFileIsPrivateAndReplacesAnEarlierOne_data()
     {
+        QTest::addColumn<bool>("earlier");
+        QTest::newRow("new file") << false;
+        QTest::newRow("over a file readable by all") << true;
+    }
+
+    void writtenFileIsPrivateAndReplacesAnEarlierOne()
+    {
+        QFETCH(bool, earlier);
         QTemporaryDir dir;
         const QString file = dir.filePath(QLatin1String(custlist::kFileName));
         TRecipientList list;
         list.append(TRecipient {.CUSTNAME = QStringLiteral("홍길동"), .HP = QStringLiteral("010-1234-5678")});
-        QVERIFY(writeFileBytes(file, QByteArray(4096, 'x')));
+        if (earlier) {
+            QVERIFY(writeFileBytes(file, QByteArray(4096, 'x')));
+            QVERIFY(QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther));
+        }
+        const mode_t oldMask = ::umask(022);
         QString error;
-        QVERIFY(custlist::write(file, list, &error));
+        const bool written = custlist::write(file, list, &error);
+        ::umask(oldMask);
+        QVERIFY2(written, qPrintable(error));
         QCOMPARE(fileBytes(file), custlist::encode(list));
+        struct stat st = {};
+        QCOMPARE(::stat(QFile::encodeName(file).constData(), &st), 0);
+        QCOMPARE(st.st_mode & 0777, mode_t(0600));
     }
 
     void namesAreCutAtACharacterBoundary_data()

@@ -5,6 +5,7 @@
 #include "InstallSettings.h"
 #include "MessageBox.h"
 #include "Processes.h"
+#include "SenderLink.h"
 #include "TFrmUrlDownLoad.h"
 #include "TSendSms.h"
 #include "TestFiles.h"
@@ -12,9 +13,12 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
+#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <unistd.h>
 
 using namespace std::chrono_literals;
 
@@ -22,7 +26,7 @@ class TestSendSms : public QObject
 {
     Q_OBJECT
 
-    QTemporaryDir m_tmp; // the local servers' folder, apart from any real sender's
+    QTemporaryDir m_tmp; // this user's private folder for these tests, apart from any real sender's
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<AppPaths> m_paths;
 
@@ -30,7 +34,11 @@ class TestSendSms : public QObject
     QString custListFile() const { return m_paths->inProgramDir(QLatin1String(custlist::kFileName)); }
 
 private slots:
-    void initTestCase() { qputenv("TMPDIR", QFile::encodeName(m_tmp.path())); }
+    void initTestCase()
+    {
+        qputenv("TMPDIR", QFile::encodeName(m_tmp.path()));
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(m_tmp.path()));
+    }
 
     void init()
     {
@@ -115,7 +123,7 @@ private slots:
     {
         FakeSender::start(programDir());
         QTRY_VERIFY(FakeSender(programDir()).listening());
-        QVERIFY(isProcessRunning(QStringLiteral("kelvosend.EXE")));
+        QVERIFY(isProgramRunning(m_paths->inProgramDir(QStringLiteral("KelvoSend.exe"))));
 
         MessageBox::Script boxes;
         TSendSms sms(*m_paths);
@@ -128,6 +136,81 @@ private slots:
         QCOMPARE(FakeSender(programDir()).starts(), 1);
         QCOMPARE(FakeSender(programDir()).messages()[0].kind, 0u);
         QVERIFY(boxes.shown().isEmpty());
+    }
+
+    // Only this folder's own sender, run by this user, counts as running: a program of that name
+    // elsewhere or the same file run by another user does not, and ours is started.
+    void onlyThisUsersSenderOfThisFolderCounts()
+    {
+        if (::geteuid() != 0)
+            QSKIP("needs root to run a process as another user");
+        QTemporaryDir elsewhere;
+        FakeSender::install(elsewhere.path());
+        FakeSender::start(elsewhere.path());
+        QTRY_VERIFY(FakeSender(elsewhere.path()).listening());
+        const QString ours = m_paths->inProgramDir(QStringLiteral("KelvoSend.exe"));
+        QVERIFY(QFile::setPermissions(programDir(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
+                                                        | QFile::ReadOther | QFile::ExeOther));
+        QProcess foreign;
+        foreign.start(QStringLiteral("setpriv"), {"--reuid=65534", "--regid=65534", "--clear-groups", ours});
+        QVERIFY(foreign.waitForStarted());
+        QTRY_VERIFY(QFile::symLinkTarget(QStringLiteral("/proc/%1/exe").arg(foreign.processId())) == ours);
+        QVERIFY(!isProgramRunning(ours));
+
+        MessageBox::Script boxes;
+        TSendSms sms(*m_paths);
+        QVERIFY(sms.SendOneceSms(QStringLiteral("김"), QStringLiteral("010")));
+        QTRY_COMPARE(FakeSender(programDir()).messages().size(), 1);
+        QCOMPARE(FakeSender(programDir()).starts(), 1);
+        QVERIFY(isProgramRunning(ours));
+        QVERIFY(FakeSender(elsewhere.path()).messages().isEmpty());
+        foreign.kill();
+        foreign.waitForFinished();
+        FakeSender::stopAll(elsewhere.path());
+    }
+
+    // A listener on the hand-over socket that runs as another user is told nothing; one of this user
+    // gets the message.
+    void listenerOfAnotherUserGetsNothing_data()
+    {
+        QTest::addColumn<bool>("otherUser");
+        QTest::newRow("another user") << true;
+        QTest::newRow("this user") << false;
+    }
+
+    void listenerOfAnotherUserGetsNothing()
+    {
+        QFETCH(bool, otherUser);
+        if (otherUser && ::geteuid() != 0)
+            QSKIP("needs root to listen as another user");
+        const QString path = sender::serverPath();
+        QVERIFY(!path.isEmpty());
+        QFile::remove(path);
+        // Bound here, then listening (which is what the peer check sees) as the user of the row.
+        const char *script = "import os, socket, sys\n"
+                             "s = socket.socket(socket.AF_UNIX)\n"
+                             "s.bind(sys.argv[1])\n"
+                             "if sys.argv[2] == '1':\n"
+                             "    os.setgid(65534); os.setuid(65534)\n"
+                             "s.listen(1)\n"
+                             "print('ready', flush=True)\n"
+                             "c, _ = s.accept(); c.settimeout(3); data = b''\n"
+                             "try:\n"
+                             "    while True:\n"
+                             "        d = c.recv(4096)\n"
+                             "        if not d: break\n"
+                             "        data += d\n"
+                             "except OSError: pass\n"
+                             "print('got', len(data), flush=True)\n";
+        QProcess peer;
+        peer.start(QStringLiteral("/usr/bin/python3"), {"-c", script, path, otherUser ? "1" : "0"});
+        QVERIFY(peer.waitForReadyRead(10000));
+        QCOMPARE(peer.readLine().trimmed(), QByteArray("ready"));
+        const QByteArray message = sender::textMessage(QStringLiteral("홍길동;010-1234-5678"));
+        QCOMPARE(sender::deliver(message, 0ms, 2000ms), !otherUser);
+        QVERIFY(peer.waitForFinished(10000));
+        QCOMPARE(peer.readAll().trimmed(), "got " + QByteArray::number(otherUser ? 0 : message.size()));
+        QFile::remove(path);
     }
 
     void senderListeningLateStillGetsTheMessage()

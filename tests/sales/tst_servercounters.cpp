@@ -2,6 +2,7 @@
 #include "Customers.h"
 #include "LedgerWalk.h"
 #include "PrivateFbServer.h"
+#include "TDm.h"
 #include "RunRecords.h"
 #include "Sql.h"
 #include "TestFolder.h"
@@ -196,6 +197,23 @@ private slots:
             QFAIL("a closed port answered");
         } catch (const fb::Error &e) {
             QVERIFY2(e.isServerUnreachable() && !e.isLoginRefused() && !e.isMissingDatabase(), qPrintable(e.message()));
+        }
+    }
+
+    // The wire to a server is encrypted or there is no connection: a server that offers no encryption
+    // is refused, and the operator is told what to set on it.
+    void serverWithoutWireEncryptionIsRefused()
+    {
+        PrivateFbServer plain(QStringLiteral("Disabled"));
+        QVERIFY2(plain.started(), qPrintable(plain.error()));
+        fb::Attachment db;
+        try {
+            db.open(plain.location(m_folder.paths().databaseFile()), sysdba(plain.password()));
+            QFAIL("connected without wire encryption");
+        } catch (const fb::Error &e) {
+            QVERIFY2(e.isWireCryptRefused() && !e.isLoginRefused(), qPrintable(e.message()));
+            const QString advice = databaseFailureAdvice(e, m_folder.paths());
+            QVERIFY2(advice.contains(QStringLiteral("WireCrypt 를 Enabled 또는 Required 로")), qPrintable(advice));
         }
     }
 };

@@ -65,6 +65,8 @@ FakeSender::FakeSender(const QString &programDir)
             m_args = QString::fromUtf8(rest).split(QLatin1Char(' '), Qt::SkipEmptyParts);
         } else if (word == "cwd") {
             m_cwd = QString::fromUtf8(rest);
+        } else if (word == "tmpdir") {
+            m_tmpDir = QString::fromUtf8(rest);
         } else if (word == "listening") {
             m_listening = true;
         } else if (word == "message") {

@@ -29,6 +29,7 @@ public:
     int starts() const { return m_pids.size(); }
     const QStringList &args() const { return m_args; }
     const QString &cwd() const { return m_cwd; }
+    const QString &tmpDir() const { return m_tmpDir; }
     bool listening() const { return m_listening; }
     const QList<Message> &messages() const { return m_messages; }
 
@@ -36,6 +37,7 @@ private:
     QList<qint64> m_pids;
     QStringList m_args;
     QString m_cwd;
+    QString m_tmpDir;
     bool m_listening = false;
     QList<Message> m_messages;
 };

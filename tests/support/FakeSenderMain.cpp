@@ -1,8 +1,12 @@
 // A stand-in for the SMS sender program "KelvoSend.exe": records how it was started and every message
 // it receives into "sender.log" in its working folder, one line each:
-//   pid <pid> / args <arguments> / cwd <folder> / listening / message <kind> <count> <hex bytes>
+//   pid <pid> / args <arguments> / cwd <folder> / tmpdir <its temporary folder> / listening /
+//   message <kind> <count> <hex bytes>
+// It listens where the real sender does: "KelvoSend" in the user's private folder.
 // FAKE_SENDER_SILENT=1 makes it never listen (a sender that does not answer); FAKE_SENDER_LISTEN_DELAY_MS
 // delays its listening. It ends by itself after a while.
+#include "RuntimeFolder.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -42,6 +46,7 @@ int main(int argc, char *argv[])
     record("pid " + QByteArray::number(QCoreApplication::applicationPid()));
     record("args " + app.arguments().mid(1).join(QLatin1Char(' ')).toUtf8());
     record("cwd " + QDir::currentPath().toUtf8());
+    record("tmpdir " + QDir::tempPath().toUtf8());
 
     QLocalServer server;
     QObject::connect(&server, &QLocalServer::newConnection, &server, [&server] {
@@ -58,8 +63,12 @@ int main(int argc, char *argv[])
     });
     if (qgetenv("FAKE_SENDER_SILENT") != "1") {
         QTimer::singleShot(qEnvironmentVariableIntValue("FAKE_SENDER_LISTEN_DELAY_MS"), &server, [&server] {
-            QLocalServer::removeServer(QStringLiteral("KelvoSend")); // left behind by a copy that was killed
-            if (server.listen(QStringLiteral("KelvoSend")))
+            const runtime::Folder folder = runtime::privateFolder();
+            if (!folder.ok())
+                return;
+            const QString path = folder.path + QStringLiteral("/KelvoSend");
+            QLocalServer::removeServer(path); // left behind by a copy that was killed
+            if (server.listen(path))
                 record("listening");
         });
     }

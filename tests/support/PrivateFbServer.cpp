@@ -15,12 +15,13 @@ int freeLoopbackPort()
     return probe.serverPort();
 }
 
-PrivateFbServer::PrivateFbServer()
+PrivateFbServer::PrivateFbServer(const QString &wireCrypt)
     : m_port(freeLoopbackPort())
     , m_password(QString::number(QRandomGenerator::global()->generate64(), 36))
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("KELVO_SERVER_PASSWORD"), m_password);
+    env.insert(QStringLiteral("KELVO_SERVER_WIRECRYPT"), wireCrypt);
     m_server.setProcessEnvironment(env);
     m_server.setProcessChannelMode(QProcess::MergedChannels);
     // A test that dies does not leave its server running.

@@ -12,7 +12,8 @@ int freeLoopbackPort();
 class PrivateFbServer
 {
 public:
-    PrivateFbServer();
+    // wireCrypt: the server's WireCrypt setting (Disabled, Enabled, Required).
+    explicit PrivateFbServer(const QString &wireCrypt = QStringLiteral("Enabled"));
     ~PrivateFbServer();
 
     // Whether it listens; when not, why in error().

@@ -127,7 +127,7 @@ void Attachment::open(const QString &location, const Account &account)
         if (!account.user.isEmpty()) {
             dpb->insertString(&st.w, isc_dpb_user_name, account.user.toUtf8().constData());
             dpb->insertString(&st.w, isc_dpb_password, account.password.toUtf8().constData());
-            dpb->insertString(&st.w, isc_dpb_config, "WireCrypt = Enabled");
+            dpb->insertString(&st.w, isc_dpb_config, "WireCrypt = Required");
         }
     });
     m_lostReported = false;

@@ -2,13 +2,15 @@
 
 #include <firebird/Interface.h>
 
+#include <cerrno>
 #include <cstdlib>
 
 namespace fb {
 
-Error::Error(QString message, std::vector<std::intptr_t> codes)
+Error::Error(QString message, std::vector<std::intptr_t> codes, int osError)
     : AppError(std::move(message))
     , m_codes(std::move(codes))
+    , m_osError(osError)
 {
 }
 
@@ -48,6 +50,22 @@ bool Error::isMissingDatabase() const
     return hasCode(isc_io_error) && (hasCode(isc_io_open_err) || message().contains(QLatin1String("No such file")));
 }
 
+bool Error::isAccessDenied() const
+{
+    return (m_osError == EACCES || m_osError == EPERM || m_osError == EROFS)
+        && (hasCode(isc_sys_request) || hasCode(isc_io_error));
+}
+
+bool Error::isDatabaseInUse() const
+{
+    return hasCode(isc_already_opened) || (hasCode(isc_io_error) && m_osError == EWOULDBLOCK);
+}
+
+bool Error::isWireCryptRefused() const
+{
+    return hasCode(isc_wirecrypt_incompatible);
+}
+
 void setRoot(const QString &rootDir)
 {
     ::setenv("FIREBIRD", rootDir.toLocal8Bit().constData(), 1);
@@ -70,15 +88,18 @@ Error toError(const Firebird::FbException &e)
     char buffer[2048];
     util()->formatStatus(buffer, sizeof buffer, status);
     std::vector<std::intptr_t> codes;
+    int osError = 0;
     const std::intptr_t *v = status->getErrors();
     while (v && *v != isc_arg_end) {
         const std::intptr_t kind = v[0];
         if (kind == isc_arg_gds)
             codes.push_back(v[1]);
+        else if (kind == isc_arg_unix && osError == 0)
+            osError = static_cast<int>(v[1]);
         // isc_arg_cstring carries a length and a pointer; the rest carry one value.
         v += kind == isc_arg_cstring ? 3 : 2;
     }
-    return Error(QString::fromUtf8(buffer).trimmed(), std::move(codes));
+    return Error(QString::fromUtf8(buffer).trimmed(), std::move(codes), osError);
 }
 
 } // namespace fb

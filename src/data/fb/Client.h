@@ -19,9 +19,11 @@ namespace fb {
 class Error : public AppError
 {
 public:
-    Error(QString message, std::vector<std::intptr_t> codes = {});
+    Error(QString message, std::vector<std::intptr_t> codes = {}, int osError = 0);
 
     const std::vector<std::intptr_t> &codes() const { return m_codes; }
+    // The system's error number the engine passed on (errno), 0 when none.
+    int osError() const { return m_osError; }
     bool hasCode(std::intptr_t code) const;
     // The attachment is gone (server shut down, network lost, attachment killed).
     bool isConnectionLost() const;
@@ -32,9 +34,16 @@ public:
     bool isLoginRefused() const;
     bool isServerUnreachable() const;
     bool isMissingDatabase() const;
+    // The system refused the engine a file or folder (the database, its folder, the lock folder).
+    bool isAccessDenied() const;
+    // Another process, of this or another user, has the database file open.
+    bool isDatabaseInUse() const;
+    // The server does not offer the wire encryption this program requires.
+    bool isWireCryptRefused() const;
 
 private:
     std::vector<std::intptr_t> m_codes;
+    int m_osError = 0;
 };
 
 // Holds one reference to a Firebird interface and gives it back on every path. release() frees what

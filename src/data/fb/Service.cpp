@@ -75,7 +75,7 @@ ServiceManager::ServiceManager(const QString &server, const Attachment::Account 
         if (!account.user.isEmpty()) {
             spb.get()->insertString(&st.w, isc_spb_user_name, account.user.toUtf8().constData());
             spb.get()->insertString(&st.w, isc_spb_password, account.password.toUtf8().constData());
-            spb.get()->insertString(&st.w, isc_spb_config, "WireCrypt = Enabled");
+            spb.get()->insertString(&st.w, isc_spb_config, "WireCrypt = Required");
         }
         const QByteArray name
             = (server.isEmpty() ? QStringLiteral("service_mgr") : server + QStringLiteral(":service_mgr")).toUtf8();
