@@ -286,6 +286,43 @@ private slots:
         QCOMPARE(toLines(readBack(kReadText, path("list.txt")).value("rows").toArray()), expected);
     }
 
+    // What a spreadsheet would run as a formula is written as text; plain numbers stay numbers. A
+    // footer cell is a cell like the others.
+    void formulasAreWrittenAsText_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("csv"); // the cell as a CSV reader reads it back
+        QTest::addColumn<QString>("text"); // the cell of the tab-separated text
+        QTest::newRow("command") << "=cmd|' /C calc'!A0" << "'=cmd|' /C calc'!A0" << "'=cmd|' /C calc'!A0";
+        QTest::newRow("at sign") << "@SUM(1+1)" << "'@SUM(1+1)" << "'@SUM(1+1)";
+        QTest::newRow("plus") << "+82 10-1234-5678" << "'+82 10-1234-5678" << "'+82 10-1234-5678";
+        QTest::newRow("minus formula") << "-1+2" << "'-1+2" << "'-1+2";
+        QTest::newRow("lone minus") << "-" << "'-" << "'-";
+        QTest::newRow("tab") << "\t=1" << "'\t=1" << "' =1";
+        QTest::newRow("carriage return") << "\r=1" << "'\r=1" << "' =1";
+        QTest::newRow("negative amount") << "-1,234,500" << "-1,234,500" << "-1,234,500";
+        QTest::newRow("negative decimals") << "-12.50" << "-12.50" << "-12.50";
+        QTest::newRow("signed whole number") << "+7" << "+7" << "+7";
+        QTest::newRow("badly grouped number") << "-1,2345" << "'-1,2345" << "'-1,2345";
+        QTest::newRow("equals later") << "1=1" << "1=1" << "1=1";
+        QTest::newRow("Korean") << "홍길동" << "홍길동" << "홍길동";
+    }
+    void formulasAreWrittenAsText()
+    {
+        QFETCH(QString, value);
+        QFETCH(QString, csv);
+        QFETCH(QString, text);
+        ReportTestModel model(1);
+        model.addRow({{value, value}});
+        const ReportTable table {&model, {{0, QStringLiteral("이름")}}, {{value}}, QStringLiteral("목록")};
+        QVERIFY(exportTable(table, ExportKind::Csv, path("formula.csv")));
+        QVERIFY(exportTable(table, ExportKind::Text, path("formula.txt")));
+        const QList<QStringList> csvLines = toLines(readBack(kReadCsv, path("formula.csv")).value("rows").toArray());
+        QCOMPARE(csvLines, (QList<QStringList> {{QStringLiteral("이름")}, {csv}, {csv}}));
+        const QList<QStringList> textLines = toLines(readBack(kReadText, path("formula.txt")).value("rows").toArray());
+        QCOMPARE(textLines, (QList<QStringList> {{QStringLiteral("이름")}, {text}, {text}}));
+    }
+
     void htmlReadsBackEscapedInUtf8()
     {
         Fixture f(20);
