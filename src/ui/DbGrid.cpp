@@ -1,6 +1,7 @@
 #include "DbGrid.h"
 
 #include "Dataset.h"
+#include "DisplayText.h"
 #include "GridHeader.h"
 #include "IniFile.h"
 #include "MessageBox.h"
@@ -294,29 +295,24 @@ void DbGrid::keyPressEvent(QKeyEvent *event)
 
 reports::ReportTable DbGrid::reportTable(const QString &title) const
 {
+    // The footer sums what is there: a list still arriving would be summed over its first rows.
+    m_dataset.fetchAll();
     reports::ReportTable table;
     table.model = const_cast<GridProxy *>(&m_proxy);
     table.title = title;
-    QList<int> shown;
     for (int v = 0; v < titles().count(); ++v) {
         const int c = titles().logicalIndex(v);
         if (titles().isSectionHidden(c))
             continue;
-        shown.append(c);
+        const int f = m_model.fieldOf(c);
         const QVariant align = m_model.index(0, c).data(Qt::TextAlignmentRole);
         Qt::Alignment a = align.isValid() ? Qt::Alignment(align.toInt()) : Qt::AlignLeft;
-        if (m_model.rowCount() == 0) {
-            const int f = m_model.fieldOf(c);
+        if (m_model.rowCount() == 0)
             a = f >= 0 && m_dataset.field(f).isNumber() ? Qt::AlignRight : Qt::AlignLeft;
-        }
         table.columns.append({c, m_model.headerData(c, Qt::Horizontal).toString(), a & Qt::AlignHorizontal_Mask,
-                              titles().sectionSize(c)});
+                              titles().sectionSize(c),
+                              f >= 0 ? display::numberFormat(m_dataset.field(f), m_dataset.displayFormats()) : QString()});
     }
-    for (int r = 0; r < m_footer.rows(); ++r) {
-        QStringList cells;
-        for (int c : shown)
-            cells << m_footer.text(r, c);
-        table.footerRows.append(cells);
-    }
+    fillFooter(table, m_footer.cells(), m_proxy, [this](const QString &field) { return m_model.columnOf(field); });
     return table;
 }

@@ -6,6 +6,7 @@
 #include "IniFile.h"
 #include "MessageBox.h"
 #include "PdfWords.h"
+#include "PythonRun.h"
 #include "Recipients.h"
 #include "RunRecords.h"
 #include "SalesChart.h"
@@ -25,6 +26,9 @@
 #include <QDateEdit>
 #include <QDir>
 #include <QFileDialog>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLineEdit>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
@@ -169,6 +173,54 @@ private slots:
         QCOMPARE(pdf.find(QStringLiteral("합계")).size(), 1);
         QCOMPARE(pdf.find(QStringLiteral("가나다")).size(), 1);
         QCOMPARE(pdf.find(QStringLiteral("출력일")).size(), 1);
+    }
+
+    // Saved and printed while a long list is still arriving: every row is there and the footer sums
+    // them all. In the workbook the amounts are numbers in the grid's format, whatever the text shows
+    // (99.99 points show as "100"), and the footer's sum is a number too.
+    void longListSavesAndPrintsTheSumOfEveryRow()
+    {
+        exec("EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= 1500) DO BEGIN "
+             "INSERT INTO TB_CUSTOMER (CUSTOMERIDNO, GROUPNAME, CUSTNAME, MISUPAY, BONUSPOINT, DORMANCY) "
+             "VALUES (:I, '실버', '손님', :I, 99.99, 0); I = I + 1; END END");
+        const double owing = 1500.0 * 1501 / 2;
+        TFrmCustReport form(dm(), paths(), nullptr);
+        choose(form, 1);
+        QVERIFY(form.dataSet().isFetching());
+        const QString xls = m_out.filePath("owing");
+        ExportHook exportHook(xls, 5);
+        click(form, "btnSave");
+        QVERIFY(exportHook.fired());
+        QString error;
+        const QByteArray read = runDebianPython(QStringLiteral(R"(
+import json, sys, xlrd
+book = xlrd.open_workbook(sys.argv[1], formatting_info=True)
+s = book.sheet_by_index(0)
+titles = [s.cell_value(0, c) for c in range(s.ncols)]
+def cells(title):
+    c = titles.index(title)
+    return [[s.cell(r, c).ctype, s.cell(r, c).value,
+             book.format_map[book.xf_list[s.cell(r, c).xf_index].format_key].format_str] for r in range(1, s.nrows)]
+print(json.dumps({'owing': cells('미수금액'), 'points': cells('적립잔액')}, ensure_ascii=False))
+)"),
+                                                {xls + ".xls"}, &error);
+        const QJsonObject back = QJsonDocument::fromJson(read).object();
+        const QJsonArray owingCells = back.value("owing").toArray();
+        QVERIFY2(owingCells.size() == 1501, qPrintable(error + QString::number(owingCells.size())));
+        QCOMPARE(owingCells.last(), (QJsonArray {2, owing, "#,##0"})); // the footer
+        const QJsonArray points = back.value("points").toArray();
+        for (int r = 0; r < 1500; ++r)
+            QCOMPARE(points.at(r), (QJsonArray {2, 99.99, "#,##0"}));
+
+        choose(form, 0);
+        choose(form, 1);
+        QVERIFY(form.dataSet().isFetching());
+        const QString pdfFile = m_out.filePath("owing.pdf");
+        PrintHook printHook(pdfFile);
+        click(form, "btnPrint");
+        QVERIFY(printHook.fired());
+        const PrintedPdf pdf = readPdf(pdfFile);
+        QVERIFY(pdf.onLineWith(QStringLiteral("1,125,750"), pdf.only(QStringLiteral("합계"))));
     }
 
     void countCaptionGroupsThousands()
