@@ -135,18 +135,28 @@ void DbGrid::setFilterRowVisible(bool visible)
     updateGeometries();
 }
 
+// The footer stands in a bottom viewport margin, above the scroll bar. The table view sets its
+// margins with none at the bottom; setting ours again resizes the viewport, which calls this at once
+// while the window is shown, and the nested call would take the margin away again (the footer then
+// lay under the scroll bar until the next resize). So nested calls do nothing, and the pass is
+// repeated while the viewport still changes (a scroll bar that came or went).
 void DbGrid::updateGeometries()
 {
-    QTableView::updateGeometries();
     if (m_placingFooter)
         return;
     m_placingFooter = true;
-    const int footerHeight = m_footer.isHidden() ? 0 : m_footer.rows() * m_footer.rowHeight() + 2;
-    const QMargins m = viewportMargins();
-    if (m.bottom() != footerHeight)
-        setViewportMargins(m.left(), m.top(), m.right(), footerHeight);
-    const QRect vp = viewport()->geometry();
-    m_footer.setGeometry(vp.left(), vp.bottom() + 1, vp.width(), footerHeight);
+    for (int pass = 0; pass < 3; ++pass) {
+        const QSize before = viewport()->size();
+        QTableView::updateGeometries();
+        const int footerHeight = m_footer.isHidden() ? 0 : m_footer.rows() * m_footer.rowHeight() + 2;
+        const QMargins m = viewportMargins();
+        if (m.bottom() != footerHeight)
+            setViewportMargins(m.left(), m.top(), m.right(), footerHeight);
+        const QRect vp = viewport()->geometry();
+        m_footer.setGeometry(vp.left(), vp.bottom() + 1, vp.width(), footerHeight);
+        if (viewport()->size() == before)
+            break;
+    }
     m_placingFooter = false;
 }
 

@@ -34,6 +34,7 @@
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -221,6 +222,39 @@ print(json.dumps({'owing': cells('미수금액'), 'points': cells('적립잔액'
         QVERIFY(printHook.fired());
         const PrintedPdf pdf = readPdf(pdfFile);
         QVERIFY(pdf.onLineWith(QStringLiteral("1,125,750"), pdf.only(QStringLiteral("합계"))));
+    }
+
+    // The footer stands whole between the rows and the horizontal scroll bar, whether its list is
+    // chosen before the window shows or after, when the margin it stands in is set while shown.
+    void footerStandsAboveTheScrollBarAtOnce_data()
+    {
+        QTest::addColumn<bool>("chosenWhileShown");
+        QTest::newRow("chosen before showing") << false;
+        QTest::newRow("chosen while shown") << true;
+    }
+    void footerStandsAboveTheScrollBarAtOnce()
+    {
+        QFETCH(bool, chosenWhileShown);
+        addCustomer(1, "가나다", 15000);
+        addCustomer(3, "사아자", 2500);
+        TFrmCustReport form(dm(), paths(), nullptr);
+        if (!chosenWhileShown)
+            choose(form, 1);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        if (chosenWhileShown)
+            choose(form, 1);
+        QCoreApplication::processEvents();
+        keep(form, QStringLiteral("receivable-footer.png"));
+        DbGrid &grid = form.grid();
+        const QRect footer = grid.footer().geometry();
+        QVERIFY(grid.footer().isVisible());
+        QCOMPARE(footer.height(), grid.footer().rowHeight() + 2);
+        QCOMPARE(footer.top(), grid.viewport()->geometry().bottom() + 1);
+        const QScrollBar &bar = *grid.horizontalScrollBar();
+        QVERIFY(bar.isVisible()); // the list is wider than the window
+        QVERIFY2(footer.bottom() < bar.mapTo(&grid, QPoint(0, 0)).y(),
+                 qPrintable(QStringLiteral("footer %1, scroll bar at %2").arg(footer.bottom()).arg(bar.mapTo(&grid, QPoint(0, 0)).y())));
     }
 
     void countCaptionGroupsThousands()
