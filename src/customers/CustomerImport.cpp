@@ -389,6 +389,8 @@ ImportResult CustomerImport::run(const std::function<qint64()> &newCardNo) const
     result.message = QStringLiteral("고객 %1명을 가져왔습니다.").arg(result.imported);
     if (result.skipped > 0)
         result.message += QStringLiteral("\r\n중복된 %1명은 가져오지 않았습니다.").arg(result.skipped);
+    for (const QString &note : m_table.notes)
+        result.message += QStringLiteral("\r\n") + note;
     return result;
 }
 

@@ -39,4 +39,46 @@ void squareUp(ImportTable &table)
             row << QString();
 }
 
+namespace {
+
+bool isControl(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u == u'\t' || u == u'\n' || u == u'\r')
+        return false;
+    return u < 0x20 || (u >= 0x7F && u <= 0x9F);
+}
+
+} // namespace
+
+QString columnLetters(int column)
+{
+    QString name;
+    for (int n = column + 1; n > 0; n = (n - 1) / 26)
+        name.prepend(QChar(u'A' + (n - 1) % 26));
+    return name;
+}
+
+void removeControlCharacters(ImportTable &table)
+{
+    QStringList cells;
+    for (int r = 0; r < table.rows.size(); ++r) {
+        QStringList &row = table.rows[r];
+        for (int c = 0; c < row.size(); ++c) {
+            if (std::none_of(row[c].cbegin(), row[c].cend(), isControl))
+                continue;
+            row[c].removeIf(isControl);
+            cells << QStringLiteral("%1행 %2열").arg(r + 1).arg(columnLetters(c));
+        }
+    }
+    if (cells.isEmpty())
+        return;
+    constexpr int kNamed = 5;
+    QString note = QStringLiteral("제어 문자(NUL 등)를 지운 칸 %1개: ").arg(cells.size())
+        + cells.mid(0, kNamed).join(QStringLiteral(", "));
+    if (cells.size() > kNamed)
+        note += QStringLiteral(" 외 %1개").arg(cells.size() - kNamed);
+    table.notes << note;
+}
+
 } // namespace customers

@@ -28,15 +28,6 @@ const QString kCaption = QStringLiteral("고객 가져오기");
 // Rows shown in the preview; every row is still checked.
 constexpr int kPreviewRows = 500;
 
-// "A", "B", … "Z", "AA", as a spreadsheet names its columns.
-QString columnLetters(int column)
-{
-    QString name;
-    for (int n = column + 1; n > 0; n = (n - 1) / 26)
-        name.prepend(QChar(u'A' + (n - 1) % 26));
-    return name;
-}
-
 } // namespace
 
 TFrmCustomerImport::TFrmCustomerImport(TDm &dm, const QString &iniFileName, int cardNoLength, QObject *mainWindow,
@@ -168,10 +159,13 @@ bool TFrmCustomerImport::openFile(const QString &fileName)
     m_import->setSettings(settings);
 
     edtFileName->setText(fileName);
-    dspSource->setText(QStringLiteral("글자 코드: %1, %2줄, %3열")
-                           .arg(m_import->table().source)
-                           .arg(m_import->table().rows.size())
-                           .arg(firstRow.size()));
+    QString source = QStringLiteral("글자 코드: %1, %2줄, %3열")
+                         .arg(m_import->table().source)
+                         .arg(m_import->table().rows.size())
+                         .arg(firstRow.size());
+    for (const QString &note : m_import->table().notes)
+        source += QStringLiteral("\n") + note;
+    dspSource->setText(source);
     m_filling = true;
     chHeader->setChecked(settings.header);
     rbImport->setChecked(settings.duplicates == ImportSettings::Duplicates::Import);
@@ -196,7 +190,7 @@ void TFrmCustomerImport::showColumns()
         box->clear();
         box->addItem(QStringLiteral("(가져오지 않음)"), -1);
         for (int c = 0; c < firstRow.size(); ++c) {
-            QString label = columnLetters(c) + QStringLiteral("열");
+            QString label = customers::columnLetters(c) + QStringLiteral("열");
             if (titled && !firstRow[c].trimmed().isEmpty())
                 label += QStringLiteral(": ") + firstRow[c].trimmed();
             box->addItem(label, c);

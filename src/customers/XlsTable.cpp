@@ -85,6 +85,7 @@ ImportTable readXls(const QString &fileName)
         }
         table.rows << row;
     }
+    removeControlCharacters(table);
     squareUp(table);
     return table;
 }

@@ -85,6 +85,21 @@ QString text(const Field &field, const QVariant &v, const DisplayFormats &format
     return v.toString();
 }
 
+QString numberFormat(const Field &field, const DisplayFormats &formats)
+{
+    switch (field.kind) {
+    case FieldKind::Integer:
+        return field.displayFormat;
+    case FieldKind::Numeric:
+    case FieldKind::Float: {
+        const QString format = field.displayFormat.isEmpty() ? formats.number : field.displayFormat;
+        return format.isEmpty() ? QStringLiteral("0") : format; // formatNumber shows whole numbers then
+    }
+    default:
+        return {};
+    }
+}
+
 QString editText(const Field &field, const QVariant &v, const DisplayFormats &formats)
 {
     if (v.isNull())

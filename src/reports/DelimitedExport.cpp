@@ -8,6 +8,30 @@ namespace {
 
 const QByteArray kLineEnd = QByteArrayLiteral("\r\n");
 
+// A spreadsheet opening the file runs a cell that starts with one of these as a formula (a customer
+// named "=cmd|' /C calc'!A0"). A leading apostrophe makes it text; a plain number, negative amounts
+// included, stays a number.
+QString withoutFormula(const QString &value)
+{
+    static const QRegularExpression plainNumber(QStringLiteral("^[-+]?(\\d{1,3}(,\\d{3})+|\\d+)(\\.\\d+)?$"));
+    if (value.isEmpty())
+        return value;
+    switch (value.front().unicode()) {
+    case u'=':
+    case u'+':
+    case u'-':
+    case u'@':
+    case u'\t':
+    case u'\r':
+        break;
+    default:
+        return value;
+    }
+    if (plainNumber.match(value).hasMatch())
+        return value;
+    return QLatin1Char('\'') + value;
+}
+
 QString csvField(const QString &value)
 {
     static const QRegularExpression needsQuotes(QStringLiteral("[,\"\r\n]"));
@@ -27,7 +51,7 @@ QByteArray tabSeparatedText(const ReportTable &table)
     table.forEachLine([&](ReportTable::Line, int, const QStringList &values) {
         QStringList line;
         for (const QString &v : values)
-            line << QString(v).replace(breaks, QStringLiteral(" "));
+            line << withoutFormula(v).replace(breaks, QStringLiteral(" "));
         out += line.join(QLatin1Char('\t')).toUtf8() + kLineEnd;
     });
     return out;
@@ -39,7 +63,7 @@ QByteArray commaSeparatedText(const ReportTable &table)
     table.forEachLine([&](ReportTable::Line, int, const QStringList &values) {
         QStringList line;
         for (const QString &v : values)
-            line << csvField(v);
+            line << csvField(withoutFormula(v));
         out += line.join(QLatin1Char(',')).toUtf8() + kLineEnd;
     });
     return out;

@@ -31,20 +31,27 @@ Align alignOf(Qt::Alignment a)
     return Align::Left;
 }
 
-// The number format that shows a number the way the grid showed it: with thousands groups when the
-// grid's text has them, and as many decimals as it has.
-QString numberFormatOf(const QString &shown)
+// Excel's code for a number format of the grid's kind: "," and "#,##0" group thousands, each "0"
+// after the point is a decimal always shown, each "#" one shown when not zero. Empty stays empty:
+// Excel's General, which shows the value as it is.
+QString excelNumberFormat(const QString &format)
 {
-    const bool groups = shown.contains(QLatin1Char(','));
-    const qsizetype point = shown.lastIndexOf(QLatin1Char('.'));
-    qsizetype decimals = 0;
-    while (point >= 0 && point + 1 + decimals < shown.size() && shown.at(point + 1 + decimals).isDigit())
-        ++decimals;
-    if (!groups && decimals == 0)
+    if (format.isEmpty())
         return {};
-    QString code = groups ? QStringLiteral("#,##0") : QStringLiteral("0");
+    const qsizetype point = format.indexOf(QLatin1Char('.'));
+    int required = 0, optional = 0;
+    for (qsizetype i = point + 1; point >= 0 && i < format.size(); ++i) {
+        if (format[i] == QLatin1Char('0'))
+            required = int(i - point);
+        else if (format[i] == QLatin1Char('#'))
+            optional = int(i - point);
+    }
+    const int decimals = std::min(std::max(required, optional), int(Currency::kDecimals));
+    required = std::min(required, decimals);
+    QString code = format.left(point >= 0 ? point : format.size()).contains(QLatin1Char(',')) ? QStringLiteral("#,##0")
+                                                                                             : QStringLiteral("0");
     if (decimals > 0)
-        code += QLatin1Char('.') + QString(decimals, QLatin1Char('0'));
+        code += QLatin1Char('.') + QString(required, QLatin1Char('0')) + QString(decimals - required, QLatin1Char('#'));
     return code;
 }
 
@@ -56,7 +63,8 @@ struct ExcelCell
     QString numberFormat;
 };
 
-ExcelCell excelCell(const QVariant &value, const QString &shown)
+// numberFormat: the grid's format for the column (see ReportColumn), for numbers.
+ExcelCell excelCell(const QVariant &value, const QString &numberFormat)
 {
     const int type = value.isNull() ? QMetaType::UnknownType : value.typeId();
     switch (type) {
@@ -72,7 +80,7 @@ ExcelCell excelCell(const QVariant &value, const QString &shown)
     case QMetaType::Float: {
         const double d = value.toDouble();
         if (std::isfinite(d) && std::fabs(d) <= kExactIntegerLimit)
-            return {true, d, numberFormatOf(shown)};
+            return {true, d, excelNumberFormat(numberFormat)};
         return {};
     }
     case QMetaType::QDate: {
@@ -96,7 +104,7 @@ ExcelCell excelCell(const QVariant &value, const QString &shown)
     }
     default:
         if (type == qMetaTypeId<Currency>())
-            return {true, double(value.value<Currency>().raw()) / Currency::kScale, numberFormatOf(shown)};
+            return {true, double(value.value<Currency>().raw()) / Currency::kScale, excelNumberFormat(numberFormat)};
         return {};
     }
 }
@@ -142,7 +150,12 @@ bool writeExcelWorkbook(const ReportTable &table, QIODevice &out, QString *error
         for (int c = 0; c < values.size(); ++c) {
             const Align align = alignOf(table.columns.at(c).alignment);
             const bool footer = kind == ReportTable::Line::Footer;
-            const ExcelCell cell = footer ? ExcelCell {} : excelCell(table.value(index, c), values.at(c));
+            // Sums and counts are numbers, so that the sheet can reckon with them; a text ("합계") is not.
+            const FooterValue sum = footer ? table.footerValue(index, c) : FooterValue {};
+            const bool number = sum.value.typeId() == QMetaType::LongLong || sum.value.typeId() == qMetaTypeId<Currency>();
+            const ExcelCell cell = !footer ? excelCell(table.value(index, c), table.columns.at(c).numberFormat)
+                : number                   ? excelCell(sum.value, sum.numberFormat)
+                                           : ExcelCell {};
             if (cell.isNumber)
                 book.addNumber(sheet, row, c, cell.number, book.format(CellFormat {cell.numberFormat, align, footer}));
             else if (!values.at(c).isEmpty())

@@ -3,6 +3,7 @@
 #include "AppError.h"
 #include "Dataset.h"
 #include "DatasetModel.h"
+#include "DisplayText.h"
 #include "fb/Transaction.h"
 
 #include <QFileInfo>
@@ -79,22 +80,15 @@ bool exportList(fb::Attachment &db, const ExportRequest &request, QString *error
         table.model = &model;
         table.title = definition(request.list).title;
         for (const ShownField &f : shownFields(dataset, request.list)) {
-            const int field = dataset.fieldIndex(f.field);
-            const Qt::Alignment alignment = dataset.field(field).isNumber() ? Qt::AlignRight : Qt::AlignLeft;
-            table.columns.append({int(columns.size()), f.title, alignment, 0});
+            const Field &field = dataset.field(dataset.fieldIndex(f.field));
+            const Qt::Alignment alignment = field.isNumber() ? Qt::AlignRight : Qt::AlignLeft;
+            table.columns.append({int(columns.size()), f.title, alignment, 0,
+                                  display::numberFormat(field, dataset.displayFormats())});
             columns.append({f.field, f.title, {}});
         }
         model.setColumns(columns);
-        const QList<FooterCell> &footer = definition(request.list).footer;
-        if (!footer.isEmpty()) {
-            QStringList cells(columns.size());
-            for (const FooterCell &cell : footer) {
-                const int column = model.columnOf(cell.field);
-                if (column >= 0)
-                    cells[column] = footerText(footerValue(cell, model, column), cell.format);
-            }
-            table.footerRows.append(cells);
-        }
+        fillFooter(table, definition(request.list).footer, model,
+                   [&model](const QString &field) { return model.columnOf(field); });
         return exportTable(table, request.kind, request.fileName, error);
     } catch (const AppError &e) {
         *error = e.message();

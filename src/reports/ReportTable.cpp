@@ -22,6 +22,11 @@ QString ReportTable::footerText(int footerRow, int column) const
     return footerRows.at(footerRow).value(column);
 }
 
+FooterValue ReportTable::footerValue(int footerRow, int column) const
+{
+    return footerValues.value(footerRow).value(column);
+}
+
 void ReportTable::fetchAll() const
 {
     while (model && model->canFetchMore({}))

@@ -15,6 +15,17 @@ struct ReportColumn
     QString title; // "입금금액|현금" is a two-level title: the upper level, then the lower one
     Qt::Alignment alignment = Qt::AlignLeft;
     int width = 0; // on-screen width in pixels; 0 = as wide as the title and the cells need
+    // For a column of numbers, the format the grid shows them in, of the "#,##0.00" kind ("," is
+    // "#,##0"); empty: as the value comes (keys and plain integers).
+    QString numberFormat = {};
+};
+
+// A footer cell's value behind its text: a sum or count (Currency or qint64) with the format it is
+// shown in, or the text itself.
+struct FooterValue
+{
+    QVariant value;
+    QString numberFormat;
 };
 
 // What a report grid hands to export and print: the rows of its model in view order (a sort/filter
@@ -25,6 +36,9 @@ struct ReportTable
     QList<ReportColumn> columns;
     QList<QStringList> footerRows; // one text per column, in the order of columns
     QString title; // the report's name: the printed heading, the HTML title, the sheet name
+    // The values behind footerRows, row by row in the order of columns; without them the footer is
+    // written as its texts.
+    QList<QList<FooterValue>> footerValues = {};
 
     int rowCount() const;
     // The text the grid shows (display role).
@@ -33,6 +47,8 @@ struct ReportTable
     QVariant value(int row, int column) const;
     // A footer cell's text; a short footer row reads as empty cells.
     QString footerText(int footerRow, int column) const;
+    // A footer cell's value (empty when the table has none).
+    FooterValue footerValue(int footerRow, int column) const;
     // Loads rows that a lazily filling model has not delivered yet, so that "all rows" means all.
     void fetchAll() const;
 

@@ -61,6 +61,7 @@ ReportWindow::ReportWindow(TDm &dm, const AppPaths &paths, QObject *mainWindow, 
     connect(MenuHidenFieldView, &QAction::triggered, this, &ReportWindow::MenuHidenFieldViewClick);
     connect(&m_dataSet, &Dataset::rowsInserted, this, &ReportWindow::showCount);
     connect(&m_dataSet, &Dataset::fetchFinished, this, &ReportWindow::showCount);
+    connect(&m_dataSet, &Dataset::fetchFinished, this, &ReportWindow::fitFooter);
     connect(&m_dataSet, &Dataset::fetchFailed, this,
             [this](const QString &message) { MessageBox::error(this, QStringLiteral("오류 메세지"), message); });
     resize(1000, 640);
@@ -96,7 +97,17 @@ bool ReportWindow::openReport(reports::ListKind kind, const reports::Period &per
     DBGrid->setColumns(columns);
     DBGrid->setFooter(reports::definition(kind).footer);
     DBGrid->resizeColumnsToContents();
-    // The footer's sums are wider than the rows they add up.
+    fitFooter();
+    m_section = section;
+    RestoreGridLayout();
+    showCount();
+    return true;
+}
+
+// The footer's sums are wider than the rows they add up, and grow while a long list arrives: their
+// columns widen to them (never narrower), so that neither the grid nor a print cuts a sum.
+void ReportWindow::fitFooter()
+{
     QFont bold = DBGrid->font();
     bold.setBold(true);
     const QFontMetrics metrics(bold);
@@ -105,10 +116,6 @@ bool ReportWindow::openReport(reports::ListKind kind, const reports::Period &per
             DBGrid->titles().resizeSection(
                 c,
                 std::max(DBGrid->titles().sectionSize(c), metrics.horizontalAdvance(DBGrid->footer().text(r, c)) + 12));
-    m_section = section;
-    RestoreGridLayout();
-    showCount();
-    return true;
 }
 
 void ReportWindow::closeReport()
@@ -159,9 +166,13 @@ void ReportWindow::btnSaveClick()
 {
     if (!hasRows())
         return;
-    const reports::ExportOutcome outcome = reports::exportWithDialog(DBGrid->reportTable(printTitle()), this);
-    if (outcome.status == reports::ExportOutcome::Status::Failed)
-        MessageBox::error(this, QStringLiteral("오류 메세지"), outcome.error);
+    try {
+        const reports::ExportOutcome outcome = reports::exportWithDialog(DBGrid->reportTable(printTitle()), this);
+        if (outcome.status == reports::ExportOutcome::Status::Failed)
+            MessageBox::error(this, QStringLiteral("오류 메세지"), outcome.error);
+    } catch (const AppError &e) {
+        MessageBox::error(this, QStringLiteral("오류 메세지"), e.message());
+    }
 }
 
 void ReportWindow::btnPrintClick()
@@ -171,7 +182,11 @@ void ReportWindow::btnPrintClick()
     reports::PrintOptions options;
     options.jobName = printTitle();
     options.lastPage = printAppendix();
-    reports::printWithPreview(DBGrid->reportTable(printTitle()), options, this);
+    try {
+        reports::printWithPreview(DBGrid->reportTable(printTitle()), options, this);
+    } catch (const AppError &e) {
+        MessageBox::error(this, QStringLiteral("오류 메세지"), e.message());
+    }
 }
 
 void ReportWindow::btnSMSClick()

@@ -79,6 +79,7 @@ private:
     void SaveGridLayout();
     void RestoreGridLayout();
     void showCount();
+    void fitFooter();
 
     QPointer<QObject> m_mainWindow;
     fb::Transaction m_transaction;

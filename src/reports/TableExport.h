@@ -26,10 +26,13 @@ QString exportFileName(const QString &chosen, ExportKind kind);
 // - Text: tab-separated UTF-8 lines; tabs and line breaks inside a value become blanks.
 // - Csv: RFC 4180 (values with a comma, quote or line break quoted, quotes doubled, CRLF lines),
 //   UTF-8 with a byte-order mark so spreadsheet programs read Korean.
+//   In both, a value starting with =, +, -, @, a tab or CR gets a leading ' unless it is a plain
+//   number ("-1,500"), so that a spreadsheet shows it rather than running it as a formula.
 // - Html: one table, escaped, UTF-8 declared; line breaks inside a value become <br>.
 // - Rtf: one table, the titles as a header row repeated on each page; non-ASCII as \uN? escapes.
-// - Excel: an Excel 97-2003 workbook: numbers and money as numbers in the grid's format, dates and
-//   times as dates, texts as UTF-16; beyond Excel's 65,536 rows the list goes on in another sheet.
+// - Excel: an Excel 97-2003 workbook: numbers and money as numbers in the format the grid shows the
+//   column with, dates and times as dates, footer sums as numbers, texts as UTF-16 (never formulas);
+//   beyond Excel's 65,536 rows the list goes on in another sheet.
 // Two-level titles are written on one line ("입금금액 현금"). Returns false with the reason in *error
 // when the file cannot be written.
 bool exportTable(const ReportTable &table, ExportKind kind, const QString &fileName, QString *error = nullptr);

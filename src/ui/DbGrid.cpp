@@ -1,6 +1,7 @@
 #include "DbGrid.h"
 
 #include "Dataset.h"
+#include "DisplayText.h"
 #include "GridHeader.h"
 #include "IniFile.h"
 #include "MessageBox.h"
@@ -134,18 +135,28 @@ void DbGrid::setFilterRowVisible(bool visible)
     updateGeometries();
 }
 
+// The footer stands in a bottom viewport margin, above the scroll bar. The table view sets its
+// margins with none at the bottom; setting ours again resizes the viewport, which calls this at once
+// while the window is shown, and the nested call would take the margin away again (the footer then
+// lay under the scroll bar until the next resize). So nested calls do nothing, and the pass is
+// repeated while the viewport still changes (a scroll bar that came or went).
 void DbGrid::updateGeometries()
 {
-    QTableView::updateGeometries();
     if (m_placingFooter)
         return;
     m_placingFooter = true;
-    const int footerHeight = m_footer.isHidden() ? 0 : m_footer.rows() * m_footer.rowHeight() + 2;
-    const QMargins m = viewportMargins();
-    if (m.bottom() != footerHeight)
-        setViewportMargins(m.left(), m.top(), m.right(), footerHeight);
-    const QRect vp = viewport()->geometry();
-    m_footer.setGeometry(vp.left(), vp.bottom() + 1, vp.width(), footerHeight);
+    for (int pass = 0; pass < 3; ++pass) {
+        const QSize before = viewport()->size();
+        QTableView::updateGeometries();
+        const int footerHeight = m_footer.isHidden() ? 0 : m_footer.rows() * m_footer.rowHeight() + 2;
+        const QMargins m = viewportMargins();
+        if (m.bottom() != footerHeight)
+            setViewportMargins(m.left(), m.top(), m.right(), footerHeight);
+        const QRect vp = viewport()->geometry();
+        m_footer.setGeometry(vp.left(), vp.bottom() + 1, vp.width(), footerHeight);
+        if (viewport()->size() == before)
+            break;
+    }
     m_placingFooter = false;
 }
 
@@ -294,29 +305,24 @@ void DbGrid::keyPressEvent(QKeyEvent *event)
 
 reports::ReportTable DbGrid::reportTable(const QString &title) const
 {
+    // The footer sums what is there: a list still arriving would be summed over its first rows.
+    m_dataset.fetchAll();
     reports::ReportTable table;
     table.model = const_cast<GridProxy *>(&m_proxy);
     table.title = title;
-    QList<int> shown;
     for (int v = 0; v < titles().count(); ++v) {
         const int c = titles().logicalIndex(v);
         if (titles().isSectionHidden(c))
             continue;
-        shown.append(c);
+        const int f = m_model.fieldOf(c);
         const QVariant align = m_model.index(0, c).data(Qt::TextAlignmentRole);
         Qt::Alignment a = align.isValid() ? Qt::Alignment(align.toInt()) : Qt::AlignLeft;
-        if (m_model.rowCount() == 0) {
-            const int f = m_model.fieldOf(c);
+        if (m_model.rowCount() == 0)
             a = f >= 0 && m_dataset.field(f).isNumber() ? Qt::AlignRight : Qt::AlignLeft;
-        }
         table.columns.append({c, m_model.headerData(c, Qt::Horizontal).toString(), a & Qt::AlignHorizontal_Mask,
-                              titles().sectionSize(c)});
+                              titles().sectionSize(c),
+                              f >= 0 ? display::numberFormat(m_dataset.field(f), m_dataset.displayFormats()) : QString()});
     }
-    for (int r = 0; r < m_footer.rows(); ++r) {
-        QStringList cells;
-        for (int c : shown)
-            cells << m_footer.text(r, c);
-        table.footerRows.append(cells);
-    }
+    fillFooter(table, m_footer.cells(), m_proxy, [this](const QString &field) { return m_model.columnOf(field); });
     return table;
 }

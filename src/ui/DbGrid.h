@@ -59,7 +59,8 @@ public:
     // Moves to the next row (after the current one, wrapping) in which a shown cell contains the text.
     bool find(const QString &text);
 
-    // What export and print take: the rows as shown, the shown columns in their order, the footer.
+    // What export and print take: the rows as shown (every row read first), the shown columns in
+    // their order with their number formats, the footer over all of them. A failed read throws.
     reports::ReportTable reportTable(const QString &title) const;
 
 protected:

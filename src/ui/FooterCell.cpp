@@ -43,3 +43,26 @@ QString footerText(const QVariant &value, const QString &format)
         return display::formatNumber(Currency::fromWhole(value.toLongLong()), shown);
     return value.toString();
 }
+
+void fillFooter(reports::ReportTable &table, const QList<FooterCell> &cells, const QAbstractItemModel &model,
+                const std::function<int(const QString &field)> &columnOfField)
+{
+    int rows = 0;
+    for (const FooterCell &cell : cells)
+        rows = std::max(rows, cell.row + 1);
+    const int columns = int(table.columns.size());
+    table.footerRows = QList<QStringList>(rows, QStringList(columns));
+    table.footerValues = QList<QList<reports::FooterValue>>(rows, QList<reports::FooterValue>(columns));
+    for (const FooterCell &cell : cells) {
+        const int column = columnOfField(cell.field);
+        if (column < 0)
+            continue;
+        for (int c = 0; c < columns; ++c) {
+            if (table.columns.at(c).column != column)
+                continue;
+            const QVariant value = footerValue(cell, model, column);
+            table.footerRows[cell.row][c] = footerText(value, cell.format);
+            table.footerValues[cell.row][c] = {value, cell.format.isEmpty() ? QStringLiteral(",") : cell.format};
+        }
+    }
+}

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "ReportTable.h"
+
 #include <QString>
 #include <QVariant>
+#include <functional>
 
 class QAbstractItemModel;
 
@@ -22,3 +25,8 @@ struct FooterCell
 QVariant footerValue(const FooterCell &cell, const QAbstractItemModel &model, int column);
 // A footer value as the footer shows it: numbers in the format (empty: thousands separators, no decimals).
 QString footerText(const QVariant &value, const QString &format = {});
+
+// The footer rows of a table for export and print, texts and values, each cell under the table's
+// column that shows its field; model holds the rows as shown, all of them read.
+void fillFooter(reports::ReportTable &table, const QList<FooterCell> &cells, const QAbstractItemModel &model,
+                const std::function<int(const QString &field)> &columnOfField);

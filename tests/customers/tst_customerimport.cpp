@@ -15,6 +15,8 @@
 #include <QTableWidget>
 #include <QTest>
 
+#include <sys/resource.h>
+
 using namespace customers;
 
 namespace {
@@ -140,11 +142,113 @@ private slots:
         QCOMPARE(storedCustomers(m_db.db()), kStored);
     }
 
-    void quotedCsvFields()
+    // A quote opens a quoted field only at the field's start; a doubled quote inside stands for one;
+    // quoted fields hold delimiters and line breaks; any line end (CR LF, LF, CR) ends a row.
+    void csvFieldsAsRfc4180Has_data()
     {
-        const ImportTable t = readCsv("성명,메모\r\n\"홍, 길동\",\"말하길 \"\"안녕\"\"\n다음 줄\"\r\n\r\n");
-        QCOMPARE(t.rows, (QList<QStringList> {{"성명", "메모"}, {"홍, 길동", "말하길 \"안녕\"\n다음 줄"}}));
-        QCOMPARE(readCsv("성명\t전화\n가\t1\n").rows.value(1), (QStringList {"가", "1"}));
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QList<QStringList>>("rows");
+        QTest::newRow("quote inside a plain field")
+            << QByteArray("성명,메모\n가,모니터 27\" 구매\n나,\"\"\n다,3\"5\"\n")
+            << QList<QStringList> {{"성명", "메모"}, {"가", "모니터 27\" 구매"}, {"나", ""}, {"다", "3\"5\""}};
+        QTest::newRow("quoted delimiter, doubled quote, line break")
+            << QByteArray("성명,메모\r\n\"홍, 길동\",\"말하길 \"\"안녕\"\"\n다음 줄\"\r\n\r\n")
+            << QList<QStringList> {{"성명", "메모"}, {"홍, 길동", "말하길 \"안녕\"\n다음 줄"}};
+        QTest::newRow("tabs, lone CR line ends, no last line end")
+            << QByteArray("성명\t전화\r가\t1\r\"나\"\t\"2\"")
+            << QList<QStringList> {{"성명", "전화"}, {"가", "1"}, {"나", "2"}};
+        QTest::newRow("short rows are filled up")
+            << QByteArray("a,b,c\nd\n,,\n") << QList<QStringList> {{"a", "b", "c"}, {"d", "", ""}};
+    }
+    void csvFieldsAsRfc4180Has()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QList<QStringList>, rows);
+        const ImportTable table = readCsv(bytes);
+        QCOMPARE(table.rows, rows);
+        QVERIFY(table.notes.isEmpty());
+    }
+
+    // Files that would shift customers into the wrong cells, or would take more memory than a list
+    // of customers can need, are refused whole with the file's line named.
+    void malformedCsvIsRefused_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("message"); // a part of it
+        QTest::newRow("quote never closed")
+            << QByteArray("성명,메모\n가,1\n나,\"모니터 27 구매\n다,3\n라,4\n")
+            << QStringLiteral("3번째 줄을 읽을 수 없어 아무것도 가져오지 않았습니다.\r\n따옴표(\")로 시작한 칸이 파일 끝까지 "
+                              "닫히지 않았습니다.");
+        QTest::newRow("text after a closing quote")
+            << QByteArray("성명,메모\n가,\"줄\n바꿈\"\n나,\"모니터\" 27\n")
+            << QStringLiteral("4번째 줄을 읽을 수 없어 아무것도 가져오지 않았습니다.\r\n닫는 따옴표(\") 뒤에");
+        QTest::newRow("257 columns")
+            << QByteArray("a") + QByteArray(256, ',') + "\n"
+            << QStringLiteral("1번째 줄을 읽을 수 없어 아무것도 가져오지 않았습니다.\r\n열이 256개를 넘습니다.");
+        QTest::newRow("one cell beyond 10,000 characters")
+            << QByteArray("a,") + QByteArray(10001, 'x') << QStringLiteral("한 칸이 10,000자를 넘습니다.");
+        QTest::newRow("an open quote beyond 10,000 characters")
+            << QByteArray("성명\n\"") + QByteArray(10001, 'x') + "\"\n"
+            << QStringLiteral("2번째 줄을 읽을 수 없어 아무것도 가져오지 않았습니다.\r\n따옴표로 시작한 칸이 10,000자를 "
+                              "넘습니다.");
+        // Within the column cap, but 16,000 rows as wide as the first: 4,096,000 cells.
+        QTest::newRow("many rows under one wide row")
+            << QByteArray(255, ',') + QByteArray(16000, '\n') << QStringLiteral("칸 4,000,000개까지 읽습니다");
+    }
+    void malformedCsvIsRefused()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, message);
+        try {
+            readCsv(bytes);
+            QFAIL("read");
+        } catch (const ImportFileError &e) {
+            QVERIFY2(e.message().contains(message), qPrintable(e.message()));
+        }
+    }
+
+    // At the caps themselves the file is read.
+    void csvAtTheCapsIsRead()
+    {
+        const ImportTable wide = readCsv(QByteArray("a") + QByteArray(255, ',') + "\n" + QByteArray(10000, 'x'));
+        QCOMPARE(wide.rows.size(), 2);
+        QCOMPARE(wide.rows[0].size(), kMaxImportColumns);
+        QCOMPARE(wide.rows[1][0].size(), kMaxImportCellChars);
+    }
+
+    // 140 KB: one line of 100,000 commas, then 20,000 short lines. Made as wide as the first line, the
+    // rows would take some 48 GB; the file is refused at the first line, in little memory.
+    void smallWideCsvIsRefusedInLittleMemory()
+    {
+        QByteArray bytes = "성명" + QByteArray(100000, ',') + "\n";
+        for (int i = 0; i < 20000; ++i)
+            bytes += "가,1\n";
+        QVERIFY(bytes.size() > 140000);
+        rusage before {};
+        getrusage(RUSAGE_SELF, &before);
+        QVERIFY_THROWS_EXCEPTION(ImportFileError, readCsv(bytes));
+        rusage after {};
+        getrusage(RUSAGE_SELF, &after);
+        QVERIFY2(after.ru_maxrss - before.ru_maxrss < 64 * 1024, qPrintable(QString::number(after.ru_maxrss)));
+    }
+
+    // NUL and other control characters are removed from the cells, which are named; tabs and line
+    // breaks inside a quoted memo stay.
+    void controlCharactersAreRemovedAndNamed()
+    {
+        const QByteArray bytes = QByteArray("성명,메모\n홍@길동,\"첫 줄\n\t둘째\"\n김\x01\x7F영희,\xC2\x85끝\n이순신,보통\n")
+                                     .replace('@', QByteArray(1, '\0'));
+        const ImportTable table = readCsv(bytes);
+        QCOMPARE(table.rows,
+                 (QList<QStringList> {{"성명", "메모"}, {"홍길동", "첫 줄\n\t둘째"}, {"김영희", "끝"}, {"이순신", "보통"}}));
+        const QString note = QStringLiteral("제어 문자(NUL 등)를 지운 칸 3개: 2행 A열, 3행 A열, 3행 B열");
+        QCOMPARE(table.notes, QStringList {note});
+
+        const ImportResult result = importOf(table).run(cardSerials());
+        QVERIFY2(result.ok, qPrintable(result.message));
+        QCOMPARE(result.message, QStringLiteral("고객 3명을 가져왔습니다.\r\n") + note);
+        QCOMPARE(sql::scalar(m_db.db(), "SELECT CUSTNAME FROM TB_CUSTOMER WHERE MEMO1 = '끝'").toString(),
+                 QStringLiteral("김영희"));
     }
 
     void unreadableFilesAreRefused()
@@ -240,6 +344,31 @@ private slots:
         QCOMPARE(again.columns, chosen.columns);
         QCOMPARE(again.duplicates, ImportSettings::Duplicates::Import);
         QCOMPARE(again.newCardNumbers, true);
+    }
+
+    // A memo's inch mark takes no customer with it; a quote left open refuses the file in the window,
+    // naming its line, and stores nothing.
+    void strayQuotesThroughTheWindow()
+    {
+        const QString good = file("inch.csv");
+        QVERIFY(writeFileBytes(good, "성명,메모\n가,모니터 27\" 구매\n나,\n다,\"따옴표 \"\"안\"\"\"\n라,끝\n"));
+        const QString open = file("open.csv");
+        QVERIFY(writeFileBytes(open, "성명,메모\n가,\n나,\"열린 따옴표\n다,\n"));
+        TFrmCustomerImport form(dm(), file("kelvopnt.ini"), 7, nullptr);
+        MessageBox::Script boxes;
+        QVERIFY(!form.openFile(open));
+        QCOMPARE(boxes.shown().size(), 1);
+        QVERIFY2(boxes.shown()[0].text.contains(QStringLiteral("3번째 줄")), qPrintable(boxes.shown()[0].text));
+        QCOMPARE(m_db.customerCount(), 0);
+
+        QVERIFY(form.openFile(good));
+        form.findChild<QPushButton *>("btnImport")->click();
+        QCOMPARE(boxes.shown().size(), 2);
+        QCOMPARE(boxes.shown()[1].text, QStringLiteral("고객 4명을 가져왔습니다."));
+        QCOMPARE(sql::scalar(m_db.db(), "SELECT MEMO1 FROM TB_CUSTOMER WHERE CUSTNAME = '가'").toString(),
+                 QStringLiteral("모니터 27\" 구매"));
+        QCOMPARE(sql::scalar(m_db.db(), "SELECT MEMO1 FROM TB_CUSTOMER WHERE CUSTNAME = '다'").toString(),
+                 QStringLiteral("따옴표 \"안\""));
     }
 
     void windowPreviewsAndImports()

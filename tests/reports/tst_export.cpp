@@ -46,7 +46,7 @@ struct Fixture
                 {QString::number(i), qint64(i)},
                 {name, name},
                 {cash.format(0, true), QVariant::fromValue(cash)},
-                {QString::number(card, 'f', 2), card},
+                {QString::number(card), card}, // as "#,##0.##" shows it: "0.25", "0.5", "1"
                 {birth.toString(QStringLiteral("yyyy-MM-dd")), birth},
                 {last.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")), last},
                 {time.toString(QStringLiteral("hh:mm:ss")), time},
@@ -69,21 +69,27 @@ struct Fixture
             QStringLiteral("입금금액|카드"), QStringLiteral("생년월일"), QStringLiteral("최종구매일"),
             QStringLiteral("시간"),          QStringLiteral("메모"),
         };
+        // The grid's formats: the key plainly, the cash in thousands, the card with up to two decimals.
+        const QHash<int, QString> formats = {{0, QString()}, {2, QStringLiteral(",")}, {3, QStringLiteral("#,##0.##")}};
         for (int c = 0; c < kOrder.size(); ++c) {
-            const bool number = kOrder.at(c) == 0 || kOrder.at(c) == 2 || kOrder.at(c) == 3;
+            const bool number = formats.contains(kOrder.at(c));
             table.columns << ReportColumn {kOrder.at(c), titles.at(c), number ? Qt::AlignRight : Qt::AlignLeft,
-                                           80 + 10 * c};
+                                           80 + 10 * c, formats.value(kOrder.at(c))};
         }
         const QString sumText = sum.format(0, true);
-        table.footerRows << QStringList {QStringLiteral("합계"), QString(), sumText};
+        table.footerRows << QStringList {QStringLiteral("합계"), QString::number(rows), sumText};
+        table.footerValues << QList<FooterValue> {{QStringLiteral("합계"), QStringLiteral(",")},
+                                                  {qint64(rows), QStringLiteral(",")},
+                                                  {QVariant::fromValue(sum), QStringLiteral(",")}};
+        sumValue = double(sum.raw()) / 10000;
 
         lines << QStringList {QStringLiteral("고객성명"),      QStringLiteral("일련번호"),
                               QStringLiteral("입금금액 현금"), QStringLiteral("입금금액 카드"),
                               QStringLiteral("생년월일"),      QStringLiteral("최종구매일"),
                               QStringLiteral("시간"),          QStringLiteral("메모")};
         lines += rowTexts;
-        lines << QStringList {
-            QStringLiteral("합계"), QString(), sumText, QString(), QString(), QString(), QString(), QString()};
+        lines << QStringList {QStringLiteral("합계"), QString::number(rows), sumText, QString(), QString(), QString(),
+                              QString(),              QString()};
     }
 
     // Model columns in the order the grid shows them.
@@ -93,6 +99,7 @@ struct Fixture
     QSortFilterProxyModel proxy;
     ReportTable table;
     QList<QStringList> lines; // titles, rows in view order, footer: what every export must hold
+    double sumValue = 0; // of the cash column
 };
 
 QList<QStringList> toLines(const QJsonArray &rows)
@@ -286,6 +293,43 @@ private slots:
         QCOMPARE(toLines(readBack(kReadText, path("list.txt")).value("rows").toArray()), expected);
     }
 
+    // What a spreadsheet would run as a formula is written as text; plain numbers stay numbers. A
+    // footer cell is a cell like the others.
+    void formulasAreWrittenAsText_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("csv"); // the cell as a CSV reader reads it back
+        QTest::addColumn<QString>("text"); // the cell of the tab-separated text
+        QTest::newRow("command") << "=cmd|' /C calc'!A0" << "'=cmd|' /C calc'!A0" << "'=cmd|' /C calc'!A0";
+        QTest::newRow("at sign") << "@SUM(1+1)" << "'@SUM(1+1)" << "'@SUM(1+1)";
+        QTest::newRow("plus") << "+82 10-1234-5678" << "'+82 10-1234-5678" << "'+82 10-1234-5678";
+        QTest::newRow("minus formula") << "-1+2" << "'-1+2" << "'-1+2";
+        QTest::newRow("lone minus") << "-" << "'-" << "'-";
+        QTest::newRow("tab") << "\t=1" << "'\t=1" << "' =1";
+        QTest::newRow("carriage return") << "\r=1" << "'\r=1" << "' =1";
+        QTest::newRow("negative amount") << "-1,234,500" << "-1,234,500" << "-1,234,500";
+        QTest::newRow("negative decimals") << "-12.50" << "-12.50" << "-12.50";
+        QTest::newRow("signed whole number") << "+7" << "+7" << "+7";
+        QTest::newRow("badly grouped number") << "-1,2345" << "'-1,2345" << "'-1,2345";
+        QTest::newRow("equals later") << "1=1" << "1=1" << "1=1";
+        QTest::newRow("Korean") << "홍길동" << "홍길동" << "홍길동";
+    }
+    void formulasAreWrittenAsText()
+    {
+        QFETCH(QString, value);
+        QFETCH(QString, csv);
+        QFETCH(QString, text);
+        ReportTestModel model(1);
+        model.addRow({{value, value}});
+        const ReportTable table {&model, {{0, QStringLiteral("이름")}}, {{value}}, QStringLiteral("목록")};
+        QVERIFY(exportTable(table, ExportKind::Csv, path("formula.csv")));
+        QVERIFY(exportTable(table, ExportKind::Text, path("formula.txt")));
+        const QList<QStringList> csvLines = toLines(readBack(kReadCsv, path("formula.csv")).value("rows").toArray());
+        QCOMPARE(csvLines, (QList<QStringList> {{QStringLiteral("이름")}, {csv}, {csv}}));
+        const QList<QStringList> textLines = toLines(readBack(kReadText, path("formula.txt")).value("rows").toArray());
+        QCOMPARE(textLines, (QList<QStringList> {{QStringLiteral("이름")}, {text}, {text}}));
+    }
+
     void htmlReadsBackEscapedInUtf8()
     {
         Fixture f(20);
@@ -347,7 +391,7 @@ private slots:
             QCOMPARE(cell(r, 2).at(2).toString(), QStringLiteral("#,##0"));
             QCOMPARE(cell(r, 3).at(0).toInt(), kXlNumber);
             QCOMPARE(cell(r, 3).at(1).toDouble(), i * 0.25);
-            QCOMPARE(cell(r, 3).at(2).toString(), QStringLiteral("0.00"));
+            QCOMPARE(cell(r, 3).at(2).toString(), QStringLiteral("#,##0.##")); // whatever the text
             QCOMPARE(cell(r, 4).at(0).toInt(), kXlDate);
             QCOMPARE(cell(r, 4).at(1).toString(), f.lines.at(r).at(4) + QStringLiteral(" 00:00:00"));
             QCOMPARE(cell(r, 5).at(0).toInt(), kXlDate);
@@ -357,9 +401,14 @@ private slots:
             QCOMPARE(cell(r, 7).at(0).toInt(), i % 7 == 0 ? kXlText : kXlEmpty);
             QCOMPARE(cell(r, 7).at(1).toString(), f.lines.at(r).at(7));
         }
+        // The footer's sums and counts are numbers in their format, its text a text.
+        QCOMPARE(cell(rows + 1, 0).at(0).toInt(), kXlText);
         QCOMPARE(cell(rows + 1, 0).at(1).toString(), QStringLiteral("합계"));
-        QCOMPARE(cell(rows + 1, 2).at(0).toInt(), kXlText);
-        QCOMPARE(cell(rows + 1, 2).at(1).toString(), f.lines.last().at(2));
+        QCOMPARE(cell(rows + 1, 1).at(0).toInt(), kXlNumber);
+        QCOMPARE(cell(rows + 1, 1).at(1).toDouble(), double(rows));
+        QCOMPARE(cell(rows + 1, 2).at(0).toInt(), kXlNumber);
+        QCOMPARE(cell(rows + 1, 2).at(1).toDouble(), f.sumValue);
+        QCOMPARE(cell(rows + 1, 2).at(2).toString(), QStringLiteral("#,##0"));
     }
 
     // Past Excel's 65,536 rows the list goes on in a second sheet under the same titles; the many

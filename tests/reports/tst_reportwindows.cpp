@@ -6,6 +6,7 @@
 #include "IniFile.h"
 #include "MessageBox.h"
 #include "PdfWords.h"
+#include "PythonRun.h"
 #include "Recipients.h"
 #include "RunRecords.h"
 #include "SalesChart.h"
@@ -25,11 +26,15 @@
 #include <QDateEdit>
 #include <QDir>
 #include <QFileDialog>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLineEdit>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -169,6 +174,87 @@ private slots:
         QCOMPARE(pdf.find(QStringLiteral("합계")).size(), 1);
         QCOMPARE(pdf.find(QStringLiteral("가나다")).size(), 1);
         QCOMPARE(pdf.find(QStringLiteral("출력일")).size(), 1);
+    }
+
+    // Saved and printed while a long list is still arriving: every row is there and the footer sums
+    // them all. In the workbook the amounts are numbers in the grid's format, whatever the text shows
+    // (99.99 points show as "100"), and the footer's sum is a number too.
+    void longListSavesAndPrintsTheSumOfEveryRow()
+    {
+        exec("EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= 1500) DO BEGIN "
+             "INSERT INTO TB_CUSTOMER (CUSTOMERIDNO, GROUPNAME, CUSTNAME, MISUPAY, BONUSPOINT, DORMANCY) "
+             "VALUES (:I, '실버', '손님', :I, 99.99, 0); I = I + 1; END END");
+        const double owing = 1500.0 * 1501 / 2;
+        TFrmCustReport form(dm(), paths(), nullptr);
+        choose(form, 1);
+        QVERIFY(form.dataSet().isFetching());
+        const QString xls = m_out.filePath("owing");
+        ExportHook exportHook(xls, 5);
+        click(form, "btnSave");
+        QVERIFY(exportHook.fired());
+        QString error;
+        const QByteArray read = runDebianPython(QStringLiteral(R"(
+import json, sys, xlrd
+book = xlrd.open_workbook(sys.argv[1], formatting_info=True)
+s = book.sheet_by_index(0)
+titles = [s.cell_value(0, c) for c in range(s.ncols)]
+def cells(title):
+    c = titles.index(title)
+    return [[s.cell(r, c).ctype, s.cell(r, c).value,
+             book.format_map[book.xf_list[s.cell(r, c).xf_index].format_key].format_str] for r in range(1, s.nrows)]
+print(json.dumps({'owing': cells('미수금액'), 'points': cells('적립잔액')}, ensure_ascii=False))
+)"),
+                                                {xls + ".xls"}, &error);
+        const QJsonObject back = QJsonDocument::fromJson(read).object();
+        const QJsonArray owingCells = back.value("owing").toArray();
+        QVERIFY2(owingCells.size() == 1501, qPrintable(error + QString::number(owingCells.size())));
+        QCOMPARE(owingCells.last(), (QJsonArray {2, owing, "#,##0"})); // the footer
+        const QJsonArray points = back.value("points").toArray();
+        for (int r = 0; r < 1500; ++r)
+            QCOMPARE(points.at(r), (QJsonArray {2, 99.99, "#,##0"}));
+
+        choose(form, 0);
+        choose(form, 1);
+        QVERIFY(form.dataSet().isFetching());
+        const QString pdfFile = m_out.filePath("owing.pdf");
+        PrintHook printHook(pdfFile);
+        click(form, "btnPrint");
+        QVERIFY(printHook.fired());
+        const PrintedPdf pdf = readPdf(pdfFile);
+        QVERIFY(pdf.onLineWith(QStringLiteral("1,125,750"), pdf.only(QStringLiteral("합계"))));
+    }
+
+    // The footer stands whole between the rows and the horizontal scroll bar, whether its list is
+    // chosen before the window shows or after, when the margin it stands in is set while shown.
+    void footerStandsAboveTheScrollBarAtOnce_data()
+    {
+        QTest::addColumn<bool>("chosenWhileShown");
+        QTest::newRow("chosen before showing") << false;
+        QTest::newRow("chosen while shown") << true;
+    }
+    void footerStandsAboveTheScrollBarAtOnce()
+    {
+        QFETCH(bool, chosenWhileShown);
+        addCustomer(1, "가나다", 15000);
+        addCustomer(3, "사아자", 2500);
+        TFrmCustReport form(dm(), paths(), nullptr);
+        if (!chosenWhileShown)
+            choose(form, 1);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        if (chosenWhileShown)
+            choose(form, 1);
+        QCoreApplication::processEvents();
+        keep(form, QStringLiteral("receivable-footer.png"));
+        DbGrid &grid = form.grid();
+        const QRect footer = grid.footer().geometry();
+        QVERIFY(grid.footer().isVisible());
+        QCOMPARE(footer.height(), grid.footer().rowHeight() + 2);
+        QCOMPARE(footer.top(), grid.viewport()->geometry().bottom() + 1);
+        const QScrollBar &bar = *grid.horizontalScrollBar();
+        QVERIFY(bar.isVisible()); // the list is wider than the window
+        QVERIFY2(footer.bottom() < bar.mapTo(&grid, QPoint(0, 0)).y(),
+                 qPrintable(QStringLiteral("footer %1, scroll bar at %2").arg(footer.bottom()).arg(bar.mapTo(&grid, QPoint(0, 0)).y())));
     }
 
     void countCaptionGroupsThousands()
