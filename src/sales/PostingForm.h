@@ -52,10 +52,13 @@ protected:
     virtual QString rowKind() const = 0;
     virtual QString receiptGoodsName() const = 0;
 
-    // Refuses an empty new posting; posts; prints the receipt when asked; writes the card; closes with
-    // OK. A refused posting shows why and leaves the form open as it was.
-    void ApplyPayment();
-    // Points beyond the balance the form opened with are spent only when the operator says so.
+    // Computes PayInfo with `payment`; refuses an empty new posting; posts; prints the receipt when
+    // asked; writes the card; closes with OK. A refused computation or posting shows why and leaves the
+    // form open with its fields as they were.
+    void ApplyPayment(const std::function<TPayInfo()> &payment);
+    // Points beyond the balance are spent only when the operator says so. An edit's own row is counted
+    // back in: what it spent and earned is part of the balance the form opened with.
+    Currency spendableBalance() const;
     bool confirmPointsBeyondBalance(Currency points);
     QDate chosenDate() const;
     static Currency amount(const TNumFloatEdit *field);
