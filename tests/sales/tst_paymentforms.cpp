@@ -206,6 +206,90 @@ private slots:
         QCOMPARE(c.totals(), totals);
     }
 
+    // A payment that spent the whole balance of 20,000 is edited: its own points count as spendable.
+    void editingAPaymentThatSpentTheBalance_data()
+    {
+        QTest::addColumn<QString>("points");
+        QTest::addColumn<bool>("asked");
+        QTest::newRow("memo only") << "" << false;
+        QTest::newRow("the same points typed again") << "20000" << false;
+        QTest::newRow("more than the balance had") << "25000" << true;
+    }
+    void editingAPaymentThatSpentTheBalance()
+    {
+        QFETCH(QString, points);
+        QFETCH(bool, asked);
+        m_counter = std::make_unique<Counter>(20000, 50000);
+        Counter &c = *m_counter;
+        {
+            InpayForm first(c);
+            first.show();
+            first.num("edtUsePoint")->setFocus();
+            first.type("20000");
+            MessageBox::Script boxes;
+            first.click("btnpay");
+            QVERIFY(boxes.shown().isEmpty());
+        }
+        QCOMPARE(c.totals(), QStringLiteral("100000 30000 0 3 2"));
+        InpayForm edit(c);
+        edit.form->prepareEdit(c.ledgerEntry(c.lastSalesIdno()));
+        edit.show();
+        if (!points.isEmpty()) {
+            edit.num("edtUsePoint")->setFocus();
+            edit.type(points);
+        }
+        edit.w<QLineEdit>("edtBigo")->setFocus();
+        edit.type("memo");
+        MessageBox::Script boxes;
+        edit.click("btnpay");
+        if (asked) {
+            QCOMPARE(captions(boxes), QStringList {"적립금 차감 확인"});
+            QCOMPARE(boxes.shown()[0].text,
+                     QStringLiteral("적립금액이 부족합니다.\r\n결제 하시겠습니까?\r\n적립금액=20,000"));
+            QVERIFY(edit.form->isVisible());
+        } else {
+            QVERIFY(boxes.shown().isEmpty());
+            QCOMPARE(edit.form->result(), int(QDialog::Accepted));
+            QCOMPARE(c.lastRow().value("SBIGO").toString(), QStringLiteral("memo"));
+        }
+        QCOMPARE(c.rows(), QStringList {"0 0 0 0 20000 -20000 0"});
+        QCOMPARE(c.totals(), QStringLiteral("100000 30000 0 3 2"));
+    }
+
+    // A return or a correction typed as a negative amount: shown in parentheses once the field is left.
+    void negativeAmountsInParentheses_data()
+    {
+        QTest::addColumn<bool>("deposit");
+        QTest::addColumn<QString>("field");
+        QTest::newRow("payment, cash") << false << "edtCashpay";
+        QTest::newRow("payment, points") << false << "edtUsePoint";
+        QTest::newRow("deposit, card") << true << "edtCardpay";
+        QTest::newRow("deposit, other") << true << "edtEtcPay";
+    }
+    void negativeAmountsInParentheses()
+    {
+        QFETCH(bool, deposit);
+        QFETCH(QString, field);
+        m_counter = std::make_unique<Counter>();
+        const auto check = [&](auto &f) {
+            f.show();
+            TNumFloatEdit *edit = f.num(qPrintable(field));
+            edit->setFocus();
+            f.type("-12500");
+            QCOMPARE(edit->text(), QStringLiteral("-12500"));
+            f.template w<QWidget>("edtBigo")->setFocus();
+            QCOMPARE(edit->text(), QStringLiteral("(12,500)"));
+            QCOMPARE(edit->Value(), -12500.0L);
+        };
+        if (deposit) {
+            PrepaidForm f(*m_counter);
+            check(f);
+        } else {
+            InpayForm f(*m_counter);
+            check(f);
+        }
+    }
+
     void emptyOrRefusedPostingKeepsTheFormOpen_data()
     {
         QTest::addColumn<bool>("deposit");
