@@ -1,9 +1,9 @@
 #include "AppPaths.h"
 #include "AppTitle.h"
 #include "CommandLine.h"
+#include "GuardedApplication.h"
 #include "Program.h"
 
-#include <QApplication>
 #include <QDir>
 
 int main(int argc, char *argv[])
@@ -11,7 +11,7 @@ int main(int argc, char *argv[])
     if (const auto exitCode = runCommandLine(argc, argv))
         return *exitCode;
 
-    QApplication app(argc, argv);
+    GuardedApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("kelvopnt"));
     QApplication::setApplicationDisplayName(appTitle());
     const AppPaths paths = AppPaths::ofRunningProgram();
