@@ -14,6 +14,7 @@
 
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QLineEdit>
 #include <QShowEvent>
 
 namespace {
@@ -147,8 +148,26 @@ void PostingForm::WriteCardInfo()
     }
 }
 
+void PostingForm::showCustomer()
+{
+    if (!m_customer.name)
+        return;
+    const auto money = [this](Currency v) {
+        const QString text = v.format(0, true);
+        return m_customer.negativeInParentheses && v < Currency() ? QLatin1Char('(') + text.mid(1) + QLatin1Char(')')
+                                                                  : text;
+    };
+    m_customer.name->setText(CustInfo.CustName);
+    m_customer.cardNo->setText(CustInfo.CardNo);
+    m_customer.bonusPoint->setText(money(CustInfo.orgBonusPoint));
+    m_customer.misuPay->setText(money(CustInfo.orgMisuPay));
+    for (QLineEdit *field : {m_customer.name, m_customer.cardNo, m_customer.bonusPoint, m_customer.misuPay})
+        field->setCursorPosition(0);
+}
+
 void PostingForm::FormShow()
 {
+    showCustomer();
     m_chkPrn->setChecked(
         IniFile(m_paths.iniFileName()).readBool(QStringLiteral("PrnRecipt"), QStringLiteral("ENABLED"), false));
 }

@@ -11,6 +11,7 @@ class CardTerminal;
 class FieldKeys;
 class QCheckBox;
 class QDateEdit;
+class QLineEdit;
 class TNumFloatEdit;
 class TDm;
 
@@ -44,6 +45,16 @@ protected:
 
     // The widgets every one of these forms has, once its layout is set up.
     void setCommonWidgets(QDateEdit *edtDate, QCheckBox *chkPrn);
+    // Where the form shows, read-only, whom it posts for: name, card number, points and receivable.
+    struct CustomerWidgets
+    {
+        QLineEdit *name;
+        QLineEdit *cardNo;
+        QLineEdit *bonusPoint;
+        QLineEdit *misuPay;
+        bool negativeInParentheses;
+    };
+    void setCustomerWidgets(const CustomerWidgets &widgets) { m_customer = widgets; }
 
     // Stores PayInfo through the ledger (InsertX or UpdateX); an edit also takes back into PayInfo the
     // points the row holds afterwards.
@@ -80,10 +91,12 @@ private:
     void PrintReceipt();
     void WriteCardInfo();
     QDateTime postingDateTime() const;
+    void showCustomer();
 
     QObject *m_mainWindow;
     QDateEdit *m_edtDate = nullptr;
     QCheckBox *m_chkPrn = nullptr;
+    CustomerWidgets m_customer {};
     ReceiptPrinter m_printReceipt;
     FieldKeys *m_keys;
     bool m_closed = false;

@@ -11,6 +11,7 @@ TFrmCustInpay::TFrmCustInpay(TDm &dm, const AppPaths &paths, CardTerminal *termi
 {
     ui->setupUi(this);
     setCommonWidgets(ui->edtDate, ui->chkPrn);
+    setCustomerWidgets({ui->dspCustName, ui->dspCardNo, ui->dspBonusPoint, ui->dspMisuPay, true});
     for (TNumFloatEdit *field : {ui->edtCardpay, ui->edtCashpay, ui->edtEtcPay, ui->edtUsePoint}) {
         field->setNegativeInParentheses(true);
         field->setValue(0);

@@ -11,6 +11,7 @@ TFrmCustPrepaidInpay::TFrmCustPrepaidInpay(TDm &dm, const AppPaths &paths, CardT
 {
     ui->setupUi(this);
     setCommonWidgets(ui->edtDate, ui->chkPrn);
+    setCustomerWidgets({ui->dspCustName, ui->dspCardNo, ui->dspBonusPoint, ui->dspMisuPay, true});
     for (TNumFloatEdit *field : {ui->edtCardpay, ui->edtCashpay, ui->edtEtcPay}) {
         field->setNegativeInParentheses(true);
         field->setValue(0);

@@ -21,6 +21,7 @@ TFrmSimpleSales::TFrmSimpleSales(TDm &dm, const AppPaths &paths, CardTerminal *t
 {
     ui->setupUi(this);
     setCommonWidgets(ui->edtDate, ui->chkPrn);
+    setCustomerWidgets({ui->dspCustName, ui->dspCardNo, ui->dspBonusPoint, ui->dspMisuPay, false});
     for (TNumFloatEdit *field :
          {ui->edtSimplePay, ui->edtUsePoint, ui->edtCardpay, ui->edtCashpay, ui->edtMipay, ui->edtEtcPay})
         field->setValue(0);

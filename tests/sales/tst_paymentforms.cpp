@@ -290,6 +290,46 @@ private slots:
         }
     }
 
+    // Each posting form says, read-only, whom it posts for; none of it takes the focus or typing.
+    void formsShowWhomTheyPostFor_data()
+    {
+        QTest::addColumn<int>("kind"); // 0 sale, 1 payment, 2 deposit
+        QTest::addColumn<QString>("misuPay");
+        QTest::newRow("sale") << 0 << "-5,000";
+        QTest::newRow("payment") << 1 << "(5,000)";
+        QTest::newRow("deposit") << 2 << "(5,000)";
+    }
+    void formsShowWhomTheyPostFor()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, misuPay);
+        m_counter = std::make_unique<Counter>(1234567, -5000); // overpaid by 5,000
+        const auto check = [&](auto &f, const char *picture) {
+            f.show();
+            const QStringList names {"dspCustName", "dspCardNo", "dspBonusPoint", "dspMisuPay"};
+            QStringList shown;
+            for (const QString &name : names) {
+                auto *field = f.template w<QLineEdit>(qPrintable(name));
+                QVERIFY(field->isReadOnly());
+                QCOMPARE(field->focusPolicy(), Qt::NoFocus);
+                QVERIFY(field->isVisible());
+                shown << field->text();
+            }
+            QCOMPARE(shown, (QStringList {"김영희", "0000042", "1,234,567", misuPay}));
+            keepRendering(*f.form, picture);
+        };
+        if (kind == 0) {
+            PostingFormDriver<TFrmSimpleSales> f(*m_counter);
+            check(f, "sales.png");
+        } else if (kind == 1) {
+            InpayForm f(*m_counter);
+            check(f, "inpay.png");
+        } else {
+            PrepaidForm f(*m_counter);
+            check(f, "prepaid.png");
+        }
+    }
+
     void emptyOrRefusedPostingKeepsTheFormOpen_data()
     {
         QTest::addColumn<bool>("deposit");
