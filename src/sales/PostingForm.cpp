@@ -11,6 +11,7 @@
 #include "RunRecords.h"
 #include "TDm.h"
 #include "TMiniPrnter.h"
+#include "DateTyping.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -40,6 +41,7 @@ void PostingForm::setCommonWidgets(QDateEdit *edtDate, QCheckBox *chkPrn)
     m_edtDate = edtDate;
     m_chkPrn = chkPrn;
     m_edtDate->setDate(QDate::currentDate());
+    typeDatesAsWritten(m_edtDate);
 }
 
 void PostingForm::prepareEdit(const sales::LedgerEntry &row)

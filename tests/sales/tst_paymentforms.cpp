@@ -330,6 +330,53 @@ private slots:
         }
     }
 
+    // The date picked by a click into the field and typed over: posted as typed.
+    void aTypedDateIsPosted_data()
+    {
+        QTest::addColumn<int>("kind"); // 0 sale, 1 payment, 2 deposit
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QDate>("date");
+        for (int kind = 0; kind < 3; ++kind) {
+            QTest::addRow("form %d, with dashes", kind) << kind << "2026-12-31" << QDate(2026, 12, 31);
+            QTest::addRow("form %d, digits only", kind) << kind << "20250305" << QDate(2025, 3, 5);
+        }
+    }
+    void aTypedDateIsPosted()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, keys);
+        QFETCH(QDate, date);
+        m_counter = std::make_unique<Counter>();
+        Counter &c = *m_counter;
+        const auto post = [&](auto &f, const char *amountField, const char *button) {
+            f.show();
+            auto *edtDate = f.template w<QDateEdit>("edtDate");
+            QLineEdit *text = edtDate->template findChild<QLineEdit *>();
+            QTest::mouseClick(text, Qt::LeftButton, {}, QPoint(6, text->height() / 2));
+            QVERIFY(edtDate->hasFocus());
+            f.type(keys);
+            f.num(amountField)->setFocus();
+            QCOMPARE(edtDate->date(), date);
+            f.type("1000");
+            MessageBox::Script boxes;
+            f.click(button);
+            QVERIFY(boxes.shown().isEmpty());
+        };
+        if (kind == 0) {
+            PostingFormDriver<TFrmSimpleSales> f(c);
+            post(f, "edtSimplePay", "btnCashPay");
+        } else if (kind == 1) {
+            InpayForm f(c);
+            post(f, "edtCashpay", "btnpay");
+        } else {
+            PrepaidForm f(c);
+            post(f, "edtCashpay", "btnpay");
+        }
+        const QVariantMap row = c.lastRow();
+        QCOMPARE(row.value("SDATETIME").toDateTime().date(), date);
+        QCOMPARE(row.value("SYOIL").toString(), sales::weekdayLetter(date));
+    }
+
     void emptyOrRefusedPostingKeepsTheFormOpen_data()
     {
         QTest::addColumn<bool>("deposit");
