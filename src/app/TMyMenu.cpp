@@ -129,10 +129,20 @@ void TMyMenu::runPostingForm(PostingForm &form, bool edit)
         return;
     }
     form.CustInfo = sales::custInfoOf(m_dm.dtCustomer(), m_dm.dtPointRate());
+    const sales::LedgerEntry row = edit ? sales::ledgerEntryOf(m_dm.dtSales()) : sales::LedgerEntry();
     if (edit)
-        form.prepareEdit(sales::ledgerEntryOf(m_dm.dtSales()));
-    if (form.exec() == QDialog::Accepted)
-        showCustomerChange();
+        form.prepareEdit(row);
+    if (form.exec() != QDialog::Accepted)
+        return;
+    showCustomerChange();
+    // The reopened ledger would start at its first row; the operator looks for the row just changed.
+    if (edit && m_dm.dtSales().isOpen()) {
+        try {
+            m_dm.dtSales().locate(QStringLiteral("SALESIDNO"), row.SalesIdno);
+        } catch (const AppError &e) {
+            MessageBox::error(m_owner, QStringLiteral("오류 메세지"), e.message());
+        }
+    }
 }
 
 void TMyMenu::Sales()

@@ -2,9 +2,9 @@
 #include "AppTitle.h"
 #include "ApplicationSetup.h"
 #include "CommandLine.h"
+#include "GuardedApplication.h"
 #include "Program.h"
 
-#include <QApplication>
 #include <QDir>
 
 int main(int argc, char *argv[])
@@ -12,7 +12,7 @@ int main(int argc, char *argv[])
     if (const auto exitCode = runCommandLine(argc, argv))
         return *exitCode;
 
-    QApplication app(argc, argv);
+    GuardedApplication app(argc, argv);
     setUpApplication();
     const AppPaths paths = AppPaths::ofRunningProgram();
     // Relative paths of the settings (window placement files) are relative to the program folder.

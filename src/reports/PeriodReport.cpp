@@ -1,6 +1,7 @@
 #include "PeriodReport.h"
 
 #include "DbGrid.h"
+#include "DateTyping.h"
 
 #include <QCalendarWidget>
 #include <QComboBox>
@@ -20,6 +21,7 @@ QDateEdit *datePicker(const QString &name, QWidget *parent)
     picker->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     picker->setToolTip(QStringLiteral("날짜 선택"));
     picker->calendarWidget()->setFirstDayOfWeek(Qt::Sunday);
+    typeDatesAsWritten(picker);
     return picker;
 }
 

@@ -40,6 +40,7 @@ TCustInfo custInfoOf(const Dataset &dtCustomer, const Dataset &dtPointRate)
     info.LastOrdDate = dtCustomer.value(QStringLiteral("LASTORDER")).toDate();
     info.orgBonusPoint = money(dtCustomer, QStringLiteral("BONUSPOINT"));
     info.PetIssueCnt = static_cast<qint16>(dtCustomer.value(QStringLiteral("ISSUEDCNT")).toInt());
+    info.orgMisuPay = money(dtCustomer, QStringLiteral("MISUPAY"));
     return info;
 }
 

@@ -19,6 +19,7 @@ struct TCustInfo
     QDate LastOrdDate; // null when the customer has no LASTORDER
     Currency orgBonusPoint;
     qint16 PetIssueCnt = 0;
+    Currency orgMisuPay; // MISUPAY when the form opened: shown so the cashier sees whom they charge
 };
 
 // The amounts of one posting and, for an edit, the stored values of the row being edited.

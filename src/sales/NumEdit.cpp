@@ -79,6 +79,25 @@ void NumEdit::showMessage(const QString &text)
     MessageBox::show(this, appTitle(), text, MessageBox::Icon::None);
 }
 
+void NumEdit::showLimits()
+{
+    if (m_errorMessage != QLatin1String(kNoText)) {
+        showMessage(m_errorMessage);
+        return;
+    }
+    // What was typed is dropped, not cut to the limit: a cut amount would be posted as if typed.
+    MessageBox::warning(this, QStringLiteral("입력 범위 초과"),
+                        QStringLiteral("입력할 수 있는 범위를 벗어났습니다.\r\n%1부터 %2까지 입력할 수 있습니다.")
+                            .arg(m_field.numberText(m_field.min), m_field.numberText(m_field.max)));
+}
+
+void NumEdit::setNegativeInParentheses(bool on)
+{
+    m_field.negativeInParentheses = on;
+    if (!hasFocus())
+        setNumber(number());
+}
+
 void NumEdit::showError()
 {
     if (m_errorMessage != QLatin1String(kNoText))
@@ -87,29 +106,26 @@ void NumEdit::showError()
 
 bool NumEdit::typeText(const QString &text)
 {
-    for (QChar c : text) {
-        const int start = hasSelectedText() ? selectionStart() : cursorPosition();
-        const NumberField::Outcome out = m_field.typed(this->text(), start, int(selectedText().size()), c);
-        switch (out.kind) {
-        case NumberField::Outcome::Insert:
-            insert(QString(c));
-            break;
-        case NumberField::Outcome::Refuse:
-            break;
-        case NumberField::Outcome::RefuseWithError:
-            showError();
-            return false;
-        case NumberField::Outcome::ReplaceWithError:
-            showError();
-            setText(out.text);
-            setSelection(out.selectionStart, out.selectionLength);
-            return false;
-        case NumberField::Outcome::Replace:
-            setText(out.text);
-            setSelection(out.selectionStart, out.selectionLength);
-            break;
-        }
+    const int start = hasSelectedText() ? selectionStart() : cursorPosition();
+    const NumberField::Outcome out = m_field.typedText(this->text(), start, int(selectedText().size()), text);
+    switch (out.kind) {
+    case NumberField::Outcome::Refuse:
+    case NumberField::Outcome::Insert:
+        return true;
+    case NumberField::Outcome::RefuseWithError:
+        showError();
+        return false;
+    case NumberField::Outcome::RefuseBeyondLimit:
+        showLimits();
+        return false;
+    case NumberField::Outcome::Replace:
+        break;
     }
+    setText(out.text);
+    if (out.selectionLength > 0)
+        setSelection(out.selectionStart, out.selectionLength);
+    else
+        setCursorPosition(out.selectionStart);
     return true;
 }
 

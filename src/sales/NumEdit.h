@@ -6,7 +6,8 @@
 
 // A right-aligned entry field for a number within limits, shown with thousands separators and edited
 // plainly. Only characters that keep the text a number get in, whether typed, pasted or dropped from
-// an input method; the lower limit is applied when the field is left. Up and Down move the focus.
+// an input method; a number beyond the limits is refused as a whole, except a positive one below the
+// lower limit, which is raised to it when the field is left. Up and Down move the focus.
 class NumEdit : public QLineEdit
 {
     Q_OBJECT
@@ -18,6 +19,8 @@ public:
     void setErrorMessage(const QString &text) { m_errorMessage = text; }
     QString FormatStr() const { return m_formatStr; }
     void setFormatStr(const QString &text) { m_formatStr = text; }
+    // Negative numbers shown as "(1,000)" while the field is not being edited.
+    void setNegativeInParentheses(bool on);
 
 protected:
     NumEdit(long double min, long double max, const QString &formatStr, QWidget *parent);
@@ -44,6 +47,7 @@ private:
     void pasteFrom(int clipboardMode);
     void showMessage(const QString &text);
     void showError();
+    void showLimits();
 
     NumberField m_field;
     long double m_last = 0; // the last number the text held, kept while it holds none

@@ -34,20 +34,56 @@ NumberField::Outcome NumberField::typed(const QString &text, int selectionStart,
     const std::optional<long double> v = read(next);
     if (!v)
         return {Outcome::RefuseWithError, {}, 0, 0};
-    // Only the upper limit is enforced while typing: a value below the lower one may still be on its
-    // way to a valid one (1 on the way to 15 when the limit is 4), so that limit waits for the field
-    // to be left.
-    if (*v > max) {
-        const QString shown = numberText(max);
-        return {Outcome::ReplaceWithError, shown, 0, int(shown.size())};
-    }
+    // A positive value below the lower limit may still be on its way to a valid one (1 on the way to
+    // 15 when the limit is 4), so that limit waits for the field to be left. Beyond the upper limit, or
+    // below a negative lower one, more digits only lead further away.
+    if (*v > max || (*v < min && *v < 0))
+        return {Outcome::RefuseBeyondLimit, {}, 0, 0};
     return {Outcome::Insert, {}, 0, 0};
+}
+
+NumberField::Outcome NumberField::typedText(const QString &text, int selectionStart, int selectionLength,
+                                            const QString &typed) const
+{
+    Outcome now {Outcome::Refuse, text, selectionStart, selectionLength};
+    bool changed = false;
+    for (const QChar c : typed) {
+        const Outcome out = this->typed(now.text, now.selectionStart, now.selectionLength, c);
+        switch (out.kind) {
+        case Outcome::Refuse:
+            continue;
+        case Outcome::RefuseWithError:
+        case Outcome::RefuseBeyondLimit:
+            return out;
+        case Outcome::Insert:
+            now.text.remove(now.selectionStart, now.selectionLength).insert(now.selectionStart, c);
+            now.selectionStart += 1;
+            now.selectionLength = 0;
+            break;
+        case Outcome::Replace:
+            now.text = out.text;
+            now.selectionStart = out.selectionStart;
+            now.selectionLength = out.selectionLength;
+            break;
+        }
+        changed = true;
+    }
+    if (changed)
+        now.kind = Outcome::Replace;
+    return now;
 }
 
 std::optional<long double> NumberField::read(const QString &text) const
 {
     if (text.isEmpty() || text == QLatin1String("-") || text == QString(decimalPoint))
         return 0.0L;
+    if (text.size() > 2 && text.startsWith(QLatin1Char('(')) && text.endsWith(QLatin1Char(')'))) {
+        const QString inner = text.mid(1, text.size() - 2);
+        if (inner.contains(QLatin1Char('-')))
+            return std::nullopt;
+        const std::optional<long double> v = read(inner);
+        return v ? std::optional<long double>(-*v) : std::nullopt;
+    }
     QByteArray number;
     bool anyDigit = false;
     bool anyPoint = false;
@@ -91,5 +127,7 @@ QString NumberField::format(long double v, bool grouped) const
     const int sign = plain.startsWith(QLatin1Char('-')) ? 1 : 0;
     for (qsizetype at = (point >= 0 ? point : plain.size()) - 3; at > sign; at -= 3)
         plain.insert(at, groupSeparator);
+    if (sign && negativeInParentheses)
+        return QLatin1Char('(') + plain.mid(1) + QLatin1Char(')');
     return plain;
 }

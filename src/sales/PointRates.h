@@ -21,6 +21,14 @@ struct PointRates
     GradeRates vvip; // VVIPCASH, VVIPCREDIT, VVIPETC
 };
 
+// A rate is a percentage of what is paid: from 0.00 to 100.00. A rate beyond that would credit more
+// points than was paid, or take points for a payment.
+inline constexpr Currency kHighestRate = Currency::fromRaw(100 * Currency::kScale);
+inline bool isRate(Currency rate)
+{
+    return rate >= Currency() && rate <= kHighestRate;
+}
+
 // Copies the rates of the named grade into the record; a name that is no grade (compared exactly)
 // leaves the record's rates as they are.
 void SetCustPointRate(TCustInfo &custInfo, const PointRates &rates, const QString &groupName);

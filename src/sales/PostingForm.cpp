@@ -11,9 +11,11 @@
 #include "RunRecords.h"
 #include "TDm.h"
 #include "TMiniPrnter.h"
+#include "DateTyping.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QLineEdit>
 #include <QShowEvent>
 
 namespace {
@@ -39,6 +41,7 @@ void PostingForm::setCommonWidgets(QDateEdit *edtDate, QCheckBox *chkPrn)
     m_edtDate = edtDate;
     m_chkPrn = chkPrn;
     m_edtDate->setDate(QDate::currentDate());
+    typeDatesAsWritten(m_edtDate);
 }
 
 void PostingForm::prepareEdit(const sales::LedgerEntry &row)
@@ -47,15 +50,18 @@ void PostingForm::prepareEdit(const sales::LedgerEntry &row)
     m_edtDate->setDate(row.dateTime.date());
 }
 
-void PostingForm::ApplyPayment()
+void PostingForm::ApplyPayment(const std::function<TPayInfo()> &payment)
 {
-    // Five Enter presses from an empty field would otherwise count a purchase of nothing.
-    if (!PayInfo.isEdit && sales::hasNoAmount(PayInfo)) {
-        MessageBox::warning(this, QStringLiteral("금액 확인"),
-                            QStringLiteral("금액이 입력되지 않았습니다.\r\n금액을 입력한 뒤 결제하세요."));
-        return;
-    }
     try {
+        // Points of an amount at a rate may leave the range of money: refused like a failed posting.
+        const TPayInfo computed = payment();
+        // Five Enter presses from an empty field would otherwise count a purchase of nothing.
+        if (!computed.isEdit && sales::hasNoAmount(computed)) {
+            MessageBox::warning(this, QStringLiteral("금액 확인"),
+                                QStringLiteral("금액이 입력되지 않았습니다.\r\n금액을 입력한 뒤 결제하세요."));
+            return;
+        }
+        PayInfo = computed;
         sales::Ledger ledger(m_dm.Database());
         postToLedger(ledger, m_terminal && m_terminal->PetNewCardIN());
     } catch (const AppError &e) {
@@ -68,13 +74,18 @@ void PostingForm::ApplyPayment()
     accept();
 }
 
+Currency PostingForm::spendableBalance() const
+{
+    return PayInfo.isEdit ? CustInfo.orgBonusPoint - PayInfo.orgPoint : CustInfo.orgBonusPoint;
+}
+
 bool PostingForm::confirmPointsBeyondBalance(Currency points)
 {
-    if (CustInfo.orgBonusPoint >= points)
+    if (spendableBalance() >= points)
         return true;
     return MessageBox::show(this, QStringLiteral("적립금 차감 확인"),
                             QStringLiteral("적립금액이 부족합니다.\r\n결제 하시겠습니까?\r\n적립금액=")
-                                + CustInfo.orgBonusPoint.format(0, true),
+                                + spendableBalance().format(0, true),
                             MessageBox::Icon::Warning, QMessageBox::Yes | QMessageBox::No)
         == QMessageBox::Yes;
 }
@@ -139,8 +150,26 @@ void PostingForm::WriteCardInfo()
     }
 }
 
+void PostingForm::showCustomer()
+{
+    if (!m_customer.name)
+        return;
+    const auto money = [this](Currency v) {
+        const QString text = v.format(0, true);
+        return m_customer.negativeInParentheses && v < Currency() ? QLatin1Char('(') + text.mid(1) + QLatin1Char(')')
+                                                                  : text;
+    };
+    m_customer.name->setText(CustInfo.CustName);
+    m_customer.cardNo->setText(CustInfo.CardNo);
+    m_customer.bonusPoint->setText(money(CustInfo.orgBonusPoint));
+    m_customer.misuPay->setText(money(CustInfo.orgMisuPay));
+    for (QLineEdit *field : {m_customer.name, m_customer.cardNo, m_customer.bonusPoint, m_customer.misuPay})
+        field->setCursorPosition(0);
+}
+
 void PostingForm::FormShow()
 {
+    showCustomer();
     m_chkPrn->setChecked(
         IniFile(m_paths.iniFileName()).readBool(QStringLiteral("PrnRecipt"), QStringLiteral("ENABLED"), false));
 }

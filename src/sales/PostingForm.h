@@ -11,6 +11,7 @@ class CardTerminal;
 class FieldKeys;
 class QCheckBox;
 class QDateEdit;
+class QLineEdit;
 class TNumFloatEdit;
 class TDm;
 
@@ -44,6 +45,16 @@ protected:
 
     // The widgets every one of these forms has, once its layout is set up.
     void setCommonWidgets(QDateEdit *edtDate, QCheckBox *chkPrn);
+    // Where the form shows, read-only, whom it posts for: name, card number, points and receivable.
+    struct CustomerWidgets
+    {
+        QLineEdit *name;
+        QLineEdit *cardNo;
+        QLineEdit *bonusPoint;
+        QLineEdit *misuPay;
+        bool negativeInParentheses;
+    };
+    void setCustomerWidgets(const CustomerWidgets &widgets) { m_customer = widgets; }
 
     // Stores PayInfo through the ledger (InsertX or UpdateX); an edit also takes back into PayInfo the
     // points the row holds afterwards.
@@ -52,10 +63,13 @@ protected:
     virtual QString rowKind() const = 0;
     virtual QString receiptGoodsName() const = 0;
 
-    // Refuses an empty new posting; posts; prints the receipt when asked; writes the card; closes with
-    // OK. A refused posting shows why and leaves the form open as it was.
-    void ApplyPayment();
-    // Points beyond the balance the form opened with are spent only when the operator says so.
+    // Computes PayInfo with `payment`; refuses an empty new posting; posts; prints the receipt when
+    // asked; writes the card; closes with OK. A refused computation or posting shows why and leaves the
+    // form open with its fields as they were.
+    void ApplyPayment(const std::function<TPayInfo()> &payment);
+    // Points beyond the balance are spent only when the operator says so. An edit's own row is counted
+    // back in: what it spent and earned is part of the balance the form opened with.
+    Currency spendableBalance() const;
     bool confirmPointsBeyondBalance(Currency points);
     QDate chosenDate() const;
     static Currency amount(const TNumFloatEdit *field);
@@ -77,10 +91,12 @@ private:
     void PrintReceipt();
     void WriteCardInfo();
     QDateTime postingDateTime() const;
+    void showCustomer();
 
     QObject *m_mainWindow;
     QDateEdit *m_edtDate = nullptr;
     QCheckBox *m_chkPrn = nullptr;
+    CustomerWidgets m_customer {};
     ReceiptPrinter m_printReceipt;
     FieldKeys *m_keys;
     bool m_closed = false;

@@ -11,8 +11,11 @@ TFrmCustInpay::TFrmCustInpay(TDm &dm, const AppPaths &paths, CardTerminal *termi
 {
     ui->setupUi(this);
     setCommonWidgets(ui->edtDate, ui->chkPrn);
-    for (TNumFloatEdit *field : {ui->edtCardpay, ui->edtCashpay, ui->edtEtcPay, ui->edtUsePoint})
+    setCustomerWidgets({ui->dspCustName, ui->dspCardNo, ui->dspBonusPoint, ui->dspMisuPay, true});
+    for (TNumFloatEdit *field : {ui->edtCardpay, ui->edtCashpay, ui->edtEtcPay, ui->edtUsePoint}) {
+        field->setNegativeInParentheses(true);
         field->setValue(0);
+    }
     moveOnEnter({ui->edtCardpay, ui->edtCashpay, ui->edtEtcPay, ui->edtUsePoint, ui->edtBigo});
     connect(ui->btnpay, &QPushButton::clicked, this, &TFrmCustInpay::btnpayClick);
     connect(ui->btnPayCancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -37,9 +40,10 @@ void TFrmCustInpay::btnpayClick()
         ui->edtUsePoint->setFocus();
         return;
     }
-    PayInfo = sales::receivablePayment(PayInfo, CustInfo, amount(ui->edtCashpay), amount(ui->edtCardpay),
-                                       amount(ui->edtEtcPay), points);
-    ApplyPayment();
+    ApplyPayment([this, points] {
+        return sales::receivablePayment(PayInfo, CustInfo, amount(ui->edtCashpay), amount(ui->edtCardpay),
+                                        amount(ui->edtEtcPay), points);
+    });
 }
 
 void TFrmCustInpay::postToLedger(sales::Ledger &ledger, bool newCardIn)

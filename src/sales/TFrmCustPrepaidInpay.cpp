@@ -11,8 +11,11 @@ TFrmCustPrepaidInpay::TFrmCustPrepaidInpay(TDm &dm, const AppPaths &paths, CardT
 {
     ui->setupUi(this);
     setCommonWidgets(ui->edtDate, ui->chkPrn);
-    for (TNumFloatEdit *field : {ui->edtCardpay, ui->edtCashpay, ui->edtEtcPay})
+    setCustomerWidgets({ui->dspCustName, ui->dspCardNo, ui->dspBonusPoint, ui->dspMisuPay, true});
+    for (TNumFloatEdit *field : {ui->edtCardpay, ui->edtCashpay, ui->edtEtcPay}) {
+        field->setNegativeInParentheses(true);
         field->setValue(0);
+    }
     moveOnEnter({ui->edtCardpay, ui->edtCashpay, ui->edtEtcPay, ui->edtBigo});
     connect(ui->btnpay, &QPushButton::clicked, this, &TFrmCustPrepaidInpay::btnpayClick);
     connect(ui->btnPayCancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -31,8 +34,9 @@ void TFrmCustPrepaidInpay::prepareEdit(const sales::LedgerEntry &row)
 
 void TFrmCustPrepaidInpay::btnpayClick()
 {
-    PayInfo = sales::prepaidPayment(PayInfo, amount(ui->edtCashpay), amount(ui->edtCardpay), amount(ui->edtEtcPay));
-    ApplyPayment();
+    ApplyPayment([this] {
+        return sales::prepaidPayment(PayInfo, amount(ui->edtCashpay), amount(ui->edtCardpay), amount(ui->edtEtcPay));
+    });
 }
 
 void TFrmCustPrepaidInpay::postToLedger(sales::Ledger &ledger, bool newCardIn)

@@ -3,6 +3,7 @@
 #include "Currency.h"
 #include "DbEdit.h"
 #include "MessageBox.h"
+#include "PointRates.h"
 #include "TDm.h"
 
 #include <QGridLayout>
@@ -40,6 +41,8 @@ TFrmPointRate::TFrmPointRate(TDm &dm, QWidget *parent)
             edit->setObjectName(QStringLiteral("DBEdit%1").arg(m_edits.size() + 1));
             edit->setAlignment(Qt::AlignRight);
             edit->installEventFilter(this);
+            edit->setProperty("grade", QString::fromUtf8(g[0]));
+            edit->setProperty("means", QString::fromUtf8(m[0]));
             const int row = grid->rowCount();
             grid->addWidget(new QLabel(QString::fromUtf8(m[0]), box), row, 0);
             grid->addWidget(edit, row, 1);
@@ -89,6 +92,16 @@ void TFrmPointRate::FormCreate()
 
 void TFrmPointRate::btnOkClick()
 {
+    if (DbEdit *wrong = rateOutOfRange()) {
+        // The screen stays open on the wrong field; nothing is stored until every rate is one.
+        MessageBox::warning(this, QStringLiteral("적립율 확인"),
+                            QStringLiteral("적립율은 0.00부터 100.00까지(%) 입력할 수 있습니다.\r\n%1 %2: %3")
+                                .arg(wrong->property("grade").toString(), wrong->property("means").toString(),
+                                     wrong->text()));
+        wrong->setFocus();
+        wrong->selectAll();
+        return;
+    }
     try {
         m_dm.dtPointRate().post();
     } catch (const fb::Error &e) {
@@ -96,6 +109,17 @@ void TFrmPointRate::btnOkClick()
     }
     // The screen closes either way; an edit that failed to post is dropped on closing.
     accept();
+}
+
+DbEdit *TFrmPointRate::rateOutOfRange() const
+{
+    const Dataset &rates = m_dm.dtPointRate();
+    for (DbEdit *edit : m_edits) {
+        const QVariant v = rates.value(edit->field());
+        if (!v.isNull() && !sales::isRate(v.value<Currency>()))
+            return edit;
+    }
+    return nullptr;
 }
 
 void TFrmPointRate::btnCancelClick()

@@ -23,6 +23,8 @@ protected:
 
 private:
     void FormCreate();
+    // The first field whose rate is no percentage of 0 to 100, if any.
+    DbEdit *rateOutOfRange() const;
 
     TDm &m_dm;
     QList<DbEdit *> m_edits;

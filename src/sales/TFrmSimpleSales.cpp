@@ -21,6 +21,7 @@ TFrmSimpleSales::TFrmSimpleSales(TDm &dm, const AppPaths &paths, CardTerminal *t
 {
     ui->setupUi(this);
     setCommonWidgets(ui->edtDate, ui->chkPrn);
+    setCustomerWidgets({ui->dspCustName, ui->dspCardNo, ui->dspBonusPoint, ui->dspMisuPay, false});
     for (TNumFloatEdit *field :
          {ui->edtSimplePay, ui->edtUsePoint, ui->edtCardpay, ui->edtCashpay, ui->edtMipay, ui->edtEtcPay})
         field->setValue(0);
@@ -87,8 +88,7 @@ Currency TFrmSimpleSales::sale() const
 
 void TFrmSimpleSales::payInFull(sales::Means means)
 {
-    PayInfo = sales::singleMeansPayment(PayInfo, CustInfo, means, sale());
-    ApplyPayment();
+    ApplyPayment([this, means] { return sales::singleMeansPayment(PayInfo, CustInfo, means, sale()); });
 }
 
 void TFrmSimpleSales::btnCashPayClick()
@@ -129,7 +129,7 @@ void TFrmSimpleSales::splitEnter(TNumFloatEdit *field)
     TNumFloatEdit *next = nullptr;
     Currency proposal;
     if (field == ui->edtUsePoint) {
-        if (CustInfo.orgBonusPoint < points
+        if (spendableBalance() < points
             && MessageBox::show(this, QStringLiteral("적립잔액 부족 알림"),
                                 QStringLiteral("적립잔액이 부족합니다.\r\n선 지급할까요?"), MessageBox::Icon::Warning,
                                 QMessageBox::Yes | QMessageBox::No)
@@ -171,8 +171,7 @@ void TFrmSimpleSales::btnpayClick()
                                 .arg(split.sum().format(0, true), sale().format(0, true)));
         return;
     }
-    PayInfo = sales::splitPayment(PayInfo, CustInfo, sale(), split);
-    ApplyPayment();
+    ApplyPayment([this, split] { return sales::splitPayment(PayInfo, CustInfo, sale(), split); });
 }
 
 void TFrmSimpleSales::btnPayCancelClick()

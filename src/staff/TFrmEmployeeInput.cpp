@@ -50,10 +50,12 @@ TFrmEmployeeInput::TFrmEmployeeInput(Dataset &employees, QWidget *parent)
     connect(ui->btnOk, &QPushButton::clicked, this, &QDialog::accept);
     connect(ui->btnCancel, &QPushButton::clicked, this, &QDialog::reject);
 
-    m_editors = {ui->EMPNAME, ui->EMPTEL,   ui->EMPHP,       ui->EMPJUSO, ui->EMPWTYPE->lineEdit(),
+    m_editors = {ui->EMPNAME, ui->EMPTEL,   ui->EMPHP,       ui->EMPJUSO, ui->EMPWTYPE,
                  ui->EMPPAY,  ui->EMPSDATE, ui->DBCheckBox1, ui->EMPEDATE};
     for (QWidget *editor : m_editors)
         editor->installEventFilter(this);
+    // The list's Enter reaches the list itself, which would pass it on to the dialog's default button.
+    ui->EMPWTYPE->lineEdit()->installEventFilter(this);
     DBCheckBox1Click();
 }
 
@@ -103,6 +105,8 @@ bool TFrmEmployeeInput::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::KeyPress) {
         auto *widget = static_cast<QWidget *>(watched);
+        if (widget == ui->EMPWTYPE->lineEdit())
+            widget = ui->EMPWTYPE;
         switch (static_cast<QKeyEvent *>(event)->key()) {
         case Qt::Key_Return:
         case Qt::Key_Enter:

@@ -12,6 +12,7 @@
 #include "TimeSheetPrint.h"
 #include "WindowSize.h"
 #include "ui_TFrmTimeSheetSdi.h"
+#include "DateTyping.h"
 
 #include <QKeyEvent>
 #include <QMenu>
@@ -89,6 +90,9 @@ TFrmTimeSheetSdi::TFrmTimeSheetSdi(TDm &dm, const AppPaths &paths, QObject *main
     ui->pnDataInput->setWindowFlags(Qt::SubWindow);
     ui->pnCaption->installEventFilter(this);
     ui->DBDateTimeEditEh->installEventFilter(this);
+    for (QDateTimeEdit *date : {static_cast<QDateTimeEdit *>(ui->sDate), static_cast<QDateTimeEdit *>(ui->eDate),
+                                ui->DBDateTimeEditEh})
+        typeDatesAsWritten(date);
     ui->DBEdit1->installEventFilter(this);
     setPanelShown(false);
 

@@ -15,6 +15,7 @@
 #include "TFrmAbout.h"
 #include "TFrmBlog.h"
 #include "TFrmCustInpay.h"
+#include "TFrmCustPrepaidInpay.h"
 #include "TFrmCustomInfo.h"
 #include "TFrmEmployeeSdi.h"
 #include "TFrmFindCustomer.h"
@@ -355,6 +356,52 @@ private slots:
         edit->trigger();
         QVERIFY(inpay.fired());
         QCOMPARE(shown, QStringLiteral("3000 2000 1"));
+    }
+
+    // After an edit from the ledger's menu the edited row stays selected, in the grid as in the ledger.
+    void anEditedRowStaysSelected_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("sale") << "판매";
+        QTest::newRow("payment") << "입금";
+        QTest::newRow("deposit") << "선불";
+    }
+    void anEditedRowStaysSelected()
+    {
+        QFETCH(QString, kind);
+        addCustomer(dm(), 1, QStringLiteral("가"));
+        sql::exec(dm().Database(), "INSERT INTO TB_POINTRATE VALUES (1, 5, 2, 1, 6, 3, 2, 7, 4, 3, 8, 5, 4)");
+        for (int id : {101, 102, 103})
+            sql::exec(dm().Database(),
+                      "INSERT INTO TB_SALES (SALESIDNO, SCUSTIDNO, SGJONG, SDATETIME, SCASHPAY, SBONUSPOINT) "
+                      "VALUES (?, 1, ?, ?, 1000, 0)",
+                      {id, kind, QDateTime(QDate(2030, 1, id - 100), QTime(10, 0))});
+        dm().reopenCustomerAndLedger();
+        window().show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window()));
+        QVERIFY(dm().dtSales().locate("SALESIDNO", 102));
+        auto *grid = window().findChild<DbGrid *>("DBGridSales");
+        const int shownRow = grid->currentIndex().row();
+        QVERIFY(shownRow >= 0);
+
+        const auto memo = [kind](QDialog *form) {
+            auto *bigo = form->findChild<QLineEdit *>("edtBigo");
+            bigo->setText(QStringLiteral("고침"));
+            QMetaObject::invokeMethod(form, kind == QStringLiteral("판매") ? "btnCashPayClick" : "btnpayClick");
+        };
+        DialogHook<TFrmSimpleSales> sale(memo);
+        DialogHook<TFrmCustInpay> inpay(memo);
+        DialogHook<TFrmCustPrepaidInpay> prepaid(memo);
+        QAction *edit = window().findChild<QAction *>("MenuEditSales");
+        emit qobject_cast<QMenu *>(edit->parent())->aboutToShow();
+        MessageBox::Script boxes;
+        edit->trigger();
+        QVERIFY(sale.fired() || inpay.fired() || prepaid.fired());
+        QVERIFY(boxes.shown().isEmpty());
+        QCOMPARE(sql::scalar(dm().Database(), "SELECT SBIGO FROM TB_SALES WHERE SALESIDNO = 102").toString(),
+                 QStringLiteral("고침"));
+        QCOMPARE(dm().dtSales().value("SALESIDNO").toInt(), 102);
+        QCOMPARE(grid->currentIndex().row(), shownRow);
     }
 
     // Enter in the empty search box sells to the current customer; four digits search by telephone;

@@ -69,13 +69,14 @@ private slots:
         QTest::newRow("minus point is no number")        << false << 2 << lo  << hi   << 0.0  << none << "-."   << ""      << false << "-0"   << "0"  << 0.0     << 1;
         QTest::newRow("15 typed with Min 4")             << false << 0 << 4.0 << 20.0 << 0.0  << none << "15"   << ""      << false << "15"   << ""   << 15.0    << 0;
         QTest::newRow("1 left with Min 4")               << false << 0 << 4.0 << 20.0 << 0.0  << none << "1"    << ""      << true  << "4"    << ""   << 4.0     << 1;
-        QTest::newRow("50 over Max 20")                  << false << 0 << 4.0 << 20.0 << 0.0  << none << "50"   << ""      << false << "20"   << "20" << 20.0    << 1;
+        QTest::newRow("50 over Max 20 keeps 5")          << false << 0 << 4.0 << 20.0 << 0.0  << none << "50"   << ""      << false << "5"    << ""   << 5.0     << 1;
         QTest::newRow("emptied field reads 0")           << false << 0 << lo  << hi   << 123.0 << none << "\b"  << ""      << false << ""     << ""   << 0.0     << 0;
         QTest::newRow("emptied field left with Min 4")   << false << 0 << 4.0 << 20.0 << 12.0 << none << "\b"   << ""      << true  << "4"    << ""   << 4.0     << 1;
         QTest::newRow("pasted 3-000")                    << false << 0 << lo  << hi   << 0.0  << none << ""     << "3-000" << true  << "3,000" << "" << 3000.0  << 0;
         QTest::newRow("pasted 12,345")                   << true  << 0 << lo  << hi   << 0.0  << none << ""     << "12,345" << false << "12345" << "" << 12345.0 << 0;
         QTest::newRow("pasted -1.5 with Min 0")          << false << 1 << 0.0 << hi   << 0.0  << none << ""     << "-1.5"  << false << "1.5"  << ""   << 1.5     << 0;
-        QTest::newRow("pasted over Max")                 << false << 0 << 4.0 << 20.0 << 0.0  << none << ""     << "99"    << false << "20"   << "20" << 20.0    << 1;
+        QTest::newRow("pasted over Max changes nothing") << false << 0 << 4.0 << 20.0 << 0.0  << none << ""     << "99"    << false << "4"    << "4"  << 4.0     << 1;
+        QTest::newRow("below a negative Min")            << false << 0 << -20.0 << 20.0 << 0.0 << none << "-25" << ""      << false << "-2"   << ""   << -2.0    << 1;
         QTest::newRow("program text with commas")        << false << 0 << lo  << hi   << 0.0  << "12,345" << "" << ""      << false << "12,345" << "" << 12345.0 << 0;
         QTest::newRow("no number keeps the value")       << false << 0 << lo  << hi   << 77.0 << "3-000" << ""  << ""      << true  << "77"   << ""   << 77.0    << 0;
         QTest::newRow("letters keep the value")          << false << 0 << lo  << hi   << 77.0 << "abc" << ""    << ""      << false << "abc"  << ""   << 77.0    << 0;
@@ -138,6 +139,71 @@ private slots:
         QCOMPARE(boxes.shown().size(), errors);
         for (const auto &box : boxes.shown())
             QCOMPARE(box.text, QStringLiteral("범위를 벗어났습니다"));
+    }
+
+    // The forms' amount fields carry no error message of their own: the field says which numbers it
+    // takes, and what was there stays.
+    void beyondTheLimitsIsRefusedAsAWhole_data()
+    {
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("paste");
+        QTest::addColumn<double>("value");
+        QTest::addColumn<bool>("refused");
+        const QString digits10000(10000, QLatin1Char('7'));
+        QTest::newRow("13th digit typed") << "1234567890123" << "" << 123456789012.0 << true;
+        QTest::newRow("the maximum typed") << "999999999999" << "" << 999999999999.0 << false;
+        QTest::newRow("return typed") << "-5000" << "" << -5000.0 << false;
+        QTest::newRow("13-digit return typed") << "-1234567890123" << "" << -123456789012.0 << true;
+        QTest::newRow("10,000 digits pasted") << "" << digits10000 << 500.0 << true;
+        QTest::newRow("10,000 digits pasted after 3") << "3" << digits10000 << 3.0 << true;
+        QTest::newRow("grouped maximum pasted") << "" << "-999,999,999,999" << -999999999999.0 << false;
+    }
+    void beyondTheLimitsIsRefusedAsAWhole()
+    {
+        QFETCH(QString, keys);
+        QFETCH(QString, paste);
+        QFETCH(double, value);
+        QFETCH(bool, refused);
+        auto *field = new TNumFloatEdit;
+        field->setValue(500);
+        Form form(field);
+        QVERIFY(QTest::qWaitForWindowActive(&form.window));
+        field->setFocus(Qt::TabFocusReason);
+        MessageBox::Script boxes;
+        QTest::keyClicks(field, keys);
+        if (!paste.isEmpty()) {
+            QApplication::clipboard()->setText(paste);
+            QTest::keySequence(field, QKeySequence::Paste);
+        }
+        form.after->setFocus(Qt::TabFocusReason);
+        QCOMPARE(double(field->Value()), value);
+        QCOMPARE(boxes.shown().size(), refused ? 1 : 0);
+        if (refused) {
+            QCOMPARE(boxes.shown()[0].caption, QStringLiteral("입력 범위 초과"));
+            QCOMPARE(boxes.shown()[0].text,
+                     QStringLiteral("입력할 수 있는 범위를 벗어났습니다.\r\n"
+                                    "-999,999,999,999부터 999,999,999,999까지 입력할 수 있습니다."));
+        }
+    }
+
+    void negativesInParentheses()
+    {
+        auto *field = new TNumFloatEdit;
+        field->setNegativeInParentheses(true);
+        field->setValue(-1234567);
+        Form form(field);
+        QVERIFY(QTest::qWaitForWindowActive(&form.window));
+        QCOMPARE(field->text(), QStringLiteral("(1,234,567)"));
+        field->setFocus(Qt::TabFocusReason);
+        QCOMPARE(field->text(), QStringLiteral("-1234567"));
+        QTest::keyClicks(field, QStringLiteral("-40000"));
+        form.after->setFocus(Qt::TabFocusReason);
+        QCOMPARE(field->text(), QStringLiteral("(40,000)"));
+        QCOMPARE(double(field->Value()), -40000.0);
+        field->setValue(2500);
+        QCOMPARE(field->text(), QStringLiteral("2,500"));
+        field->setText(QStringLiteral("(12,345)"));
+        QCOMPARE(double(field->Value()), -12345.0);
     }
 
     void enteringShowsPlainTextAndLeavingGroups()

@@ -206,6 +206,177 @@ private slots:
         QCOMPARE(c.totals(), totals);
     }
 
+    // A payment that spent the whole balance of 20,000 is edited: its own points count as spendable.
+    void editingAPaymentThatSpentTheBalance_data()
+    {
+        QTest::addColumn<QString>("points");
+        QTest::addColumn<bool>("asked");
+        QTest::newRow("memo only") << "" << false;
+        QTest::newRow("the same points typed again") << "20000" << false;
+        QTest::newRow("more than the balance had") << "25000" << true;
+    }
+    void editingAPaymentThatSpentTheBalance()
+    {
+        QFETCH(QString, points);
+        QFETCH(bool, asked);
+        m_counter = std::make_unique<Counter>(20000, 50000);
+        Counter &c = *m_counter;
+        {
+            InpayForm first(c);
+            first.show();
+            first.num("edtUsePoint")->setFocus();
+            first.type("20000");
+            MessageBox::Script boxes;
+            first.click("btnpay");
+            QVERIFY(boxes.shown().isEmpty());
+        }
+        QCOMPARE(c.totals(), QStringLiteral("100000 30000 0 3 2"));
+        InpayForm edit(c);
+        edit.form->prepareEdit(c.ledgerEntry(c.lastSalesIdno()));
+        edit.show();
+        if (!points.isEmpty()) {
+            edit.num("edtUsePoint")->setFocus();
+            edit.type(points);
+        }
+        edit.w<QLineEdit>("edtBigo")->setFocus();
+        edit.type("memo");
+        MessageBox::Script boxes;
+        edit.click("btnpay");
+        if (asked) {
+            QCOMPARE(captions(boxes), QStringList {"적립금 차감 확인"});
+            QCOMPARE(boxes.shown()[0].text,
+                     QStringLiteral("적립금액이 부족합니다.\r\n결제 하시겠습니까?\r\n적립금액=20,000"));
+            QVERIFY(edit.form->isVisible());
+        } else {
+            QVERIFY(boxes.shown().isEmpty());
+            QCOMPARE(edit.form->result(), int(QDialog::Accepted));
+            QCOMPARE(c.lastRow().value("SBIGO").toString(), QStringLiteral("memo"));
+        }
+        QCOMPARE(c.rows(), QStringList {"0 0 0 0 20000 -20000 0"});
+        QCOMPARE(c.totals(), QStringLiteral("100000 30000 0 3 2"));
+    }
+
+    // A return or a correction typed as a negative amount: shown in parentheses once the field is left.
+    void negativeAmountsInParentheses_data()
+    {
+        QTest::addColumn<bool>("deposit");
+        QTest::addColumn<QString>("field");
+        QTest::newRow("payment, cash") << false << "edtCashpay";
+        QTest::newRow("payment, points") << false << "edtUsePoint";
+        QTest::newRow("deposit, card") << true << "edtCardpay";
+        QTest::newRow("deposit, other") << true << "edtEtcPay";
+    }
+    void negativeAmountsInParentheses()
+    {
+        QFETCH(bool, deposit);
+        QFETCH(QString, field);
+        m_counter = std::make_unique<Counter>();
+        const auto check = [&](auto &f) {
+            f.show();
+            TNumFloatEdit *edit = f.num(qPrintable(field));
+            edit->setFocus();
+            f.type("-12500");
+            QCOMPARE(edit->text(), QStringLiteral("-12500"));
+            f.template w<QWidget>("edtBigo")->setFocus();
+            QCOMPARE(edit->text(), QStringLiteral("(12,500)"));
+            QCOMPARE(edit->Value(), -12500.0L);
+        };
+        if (deposit) {
+            PrepaidForm f(*m_counter);
+            check(f);
+        } else {
+            InpayForm f(*m_counter);
+            check(f);
+        }
+    }
+
+    // Each posting form says, read-only, whom it posts for; none of it takes the focus or typing.
+    void formsShowWhomTheyPostFor_data()
+    {
+        QTest::addColumn<int>("kind"); // 0 sale, 1 payment, 2 deposit
+        QTest::addColumn<QString>("misuPay");
+        QTest::newRow("sale") << 0 << "-5,000";
+        QTest::newRow("payment") << 1 << "(5,000)";
+        QTest::newRow("deposit") << 2 << "(5,000)";
+    }
+    void formsShowWhomTheyPostFor()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, misuPay);
+        m_counter = std::make_unique<Counter>(1234567, -5000); // overpaid by 5,000
+        const auto check = [&](auto &f, const char *picture) {
+            f.show();
+            const QStringList names {"dspCustName", "dspCardNo", "dspBonusPoint", "dspMisuPay"};
+            QStringList shown;
+            for (const QString &name : names) {
+                auto *field = f.template w<QLineEdit>(qPrintable(name));
+                QVERIFY(field->isReadOnly());
+                QCOMPARE(field->focusPolicy(), Qt::NoFocus);
+                QVERIFY(field->isVisible());
+                shown << field->text();
+            }
+            QCOMPARE(shown, (QStringList {"김영희", "0000042", "1,234,567", misuPay}));
+            keepRendering(*f.form, picture);
+        };
+        if (kind == 0) {
+            PostingFormDriver<TFrmSimpleSales> f(*m_counter);
+            check(f, "sales.png");
+        } else if (kind == 1) {
+            InpayForm f(*m_counter);
+            check(f, "inpay.png");
+        } else {
+            PrepaidForm f(*m_counter);
+            check(f, "prepaid.png");
+        }
+    }
+
+    // The date picked by a click into the field and typed over: posted as typed.
+    void aTypedDateIsPosted_data()
+    {
+        QTest::addColumn<int>("kind"); // 0 sale, 1 payment, 2 deposit
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QDate>("date");
+        for (int kind = 0; kind < 3; ++kind) {
+            QTest::addRow("form %d, with dashes", kind) << kind << "2026-12-31" << QDate(2026, 12, 31);
+            QTest::addRow("form %d, digits only", kind) << kind << "20250305" << QDate(2025, 3, 5);
+        }
+    }
+    void aTypedDateIsPosted()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, keys);
+        QFETCH(QDate, date);
+        m_counter = std::make_unique<Counter>();
+        Counter &c = *m_counter;
+        const auto post = [&](auto &f, const char *amountField, const char *button) {
+            f.show();
+            auto *edtDate = f.template w<QDateEdit>("edtDate");
+            QLineEdit *text = edtDate->template findChild<QLineEdit *>();
+            QTest::mouseClick(text, Qt::LeftButton, {}, QPoint(6, text->height() / 2));
+            QVERIFY(edtDate->hasFocus());
+            f.type(keys);
+            f.num(amountField)->setFocus();
+            QCOMPARE(edtDate->date(), date);
+            f.type("1000");
+            MessageBox::Script boxes;
+            f.click(button);
+            QVERIFY(boxes.shown().isEmpty());
+        };
+        if (kind == 0) {
+            PostingFormDriver<TFrmSimpleSales> f(c);
+            post(f, "edtSimplePay", "btnCashPay");
+        } else if (kind == 1) {
+            InpayForm f(c);
+            post(f, "edtCashpay", "btnpay");
+        } else {
+            PrepaidForm f(c);
+            post(f, "edtCashpay", "btnpay");
+        }
+        const QVariantMap row = c.lastRow();
+        QCOMPARE(row.value("SDATETIME").toDateTime().date(), date);
+        QCOMPARE(row.value("SYOIL").toString(), sales::weekdayLetter(date));
+    }
+
     void emptyOrRefusedPostingKeepsTheFormOpen_data()
     {
         QTest::addColumn<bool>("deposit");

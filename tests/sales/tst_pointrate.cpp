@@ -91,6 +91,52 @@ private slots:
         QCOMPARE(storedRates(m_db->dm()), row(1, expected));
     }
 
+    // A rate is a percentage from 0.00 to 100.00; anything else keeps the screen open and stores nothing.
+    void ratesArePercentages_data()
+    {
+        QTest::addColumn<int>("field");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("refusedAs"); // empty when the rate is taken
+        QTest::newRow("-10,000,000") << 1 << "-10000000" << "실버 고객 현금";
+        QTest::newRow("21,474,836") << 5 << "21474836" << "골드 고객 카드";
+        QTest::newRow("just above 100") << 9 << "100.01" << "VIP 고객 기타";
+        QTest::newRow("just below 0") << 12 << "-0.01" << "VVIP 고객 기타";
+        QTest::newRow("100") << 12 << "100" << "";
+        QTest::newRow("0") << 1 << "0" << "";
+    }
+    void ratesArePercentages()
+    {
+        QFETCH(int, field);
+        QFETCH(QString, typed);
+        QFETCH(QString, refusedAs);
+        QList<Currency> expected(12, Currency::fromWhole(5));
+        {
+            TFrmPointRate form(m_db->dm());
+            form.show();
+            QVERIFY(QTest::qWaitForWindowActive(&form));
+            edit(form, field)->setFocus();
+            edit(form, field)->selectAll();
+            QTest::keyClicks(edit(form, field), typed);
+            MessageBox::Script boxes;
+            form.findChild<QPushButton *>("btnOk")->click();
+            if (refusedAs.isEmpty()) {
+                QVERIFY(boxes.shown().isEmpty());
+                QCOMPARE(form.result(), int(QDialog::Accepted));
+                expected[field - 1] = rate(qPrintable(typed));
+            } else {
+                QCOMPARE(boxes.shown().size(), 1);
+                QCOMPARE(boxes.shown()[0].caption, QStringLiteral("적립율 확인"));
+                QVERIFY2(boxes.shown()[0].text.startsWith(
+                             QStringLiteral("적립율은 0.00부터 100.00까지(%) 입력할 수 있습니다.\r\n") + refusedAs),
+                         qPrintable(boxes.shown()[0].text));
+                QVERIFY(form.isVisible());
+                QCOMPARE(form.focusWidget(), edit(form, field));
+                form.findChild<QPushButton *>("btnCancel")->click();
+            }
+        }
+        QCOMPARE(storedRates(m_db->dm()), row(1, expected));
+    }
+
     void closingAnyOtherWayStoresNothing()
     {
         {

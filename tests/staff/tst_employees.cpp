@@ -128,6 +128,35 @@ private slots:
         QCOMPARE(child<DbGrid>(&form, "DBGrid")->model()->rowCount(), 1);
     }
 
+    // Enter walks every editor, the employment type's list too, and never saves the window on its own.
+    void enterMovesThroughEveryEditor()
+    {
+        TFrmEmployeeSdi form(m_db->dm());
+        form.show();
+        QStringList walked;
+        bool stillOpen = false;
+        MessageBox::Script boxes; // a save attempt would ask for the name
+        DialogHook<TFrmEmployeeInput> hook([&](TFrmEmployeeInput *input) {
+            const DialogGuard guard(input);
+            child<QWidget>(input, "EMPNAME")->setFocus();
+            for (int i = 0; i < 7 && input->isVisible(); ++i) {
+                QTest::keyClick(input->focusWidget(), Qt::Key_Return);
+                QWidget *at = input->focusWidget();
+                if (qobject_cast<QComboBox *>(at->parentWidget()))
+                    at = at->parentWidget(); // the list's own text field
+                walked << at->objectName();
+            }
+            stillOpen = input->isVisible();
+            if (stillOpen)
+                click(input, "btnCancel");
+        });
+        click(&form, "btnAdd");
+        QVERIFY(boxes.shown().isEmpty());
+        QVERIFY(stillOpen);
+        QCOMPARE(walked, (QStringList {"EMPTEL", "EMPHP", "EMPJUSO", "EMPWTYPE", "EMPPAY", "EMPSDATE", "DBCheckBox1"}));
+        QVERIFY(sql::rows(db(), "SELECT * FROM TB_EMPLOYEE").isEmpty());
+    }
+
     void cancelDiscardsTheNewRow()
     {
         TFrmEmployeeSdi form(m_db->dm());
