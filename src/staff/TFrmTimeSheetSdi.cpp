@@ -2,6 +2,7 @@
 
 #include "AppTitle.h"
 #include "Attendance.h"
+#include "DateTyping.h"
 #include "DbGrid.h"
 #include "FocusSearchEvent.h"
 #include "IniFile.h"
@@ -12,7 +13,6 @@
 #include "TimeSheetPrint.h"
 #include "WindowSize.h"
 #include "ui_TFrmTimeSheetSdi.h"
-#include "DateTyping.h"
 
 #include <QKeyEvent>
 #include <QMenu>
@@ -209,9 +209,14 @@ void TFrmTimeSheetSdi::btnPrintClick()
     if (currentEmployee() == 0)
         return;
     const QString name = dtEmployee.value(QStringLiteral("EMPNAME")).toString();
-    reports::printWithPreview(
-        DBGridEhWorkTime->reportTable(staff::timeSheetTitle(name, ui->sDate->date(), ui->eDate->date())),
-        staff::timeSheetPrintOptions(name, m_clock().date()), this);
+    try {
+        // The table reads the rows still arriving first, which can fail like any read.
+        reports::printWithPreview(
+            DBGridEhWorkTime->reportTable(staff::timeSheetTitle(name, ui->sDate->date(), ui->eDate->date())),
+            staff::timeSheetPrintOptions(name, m_clock().date()), this);
+    } catch (const AppError &e) {
+        MessageBox::error(this, kErrorCaption, e.message());
+    }
 }
 
 void TFrmTimeSheetSdi::btnQuitClick()
