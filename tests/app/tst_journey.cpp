@@ -539,9 +539,10 @@ private slots:
                                  3000);
 
         bool restoreChosen = false;
+        QStringList archivesBeforeRestore;
         DialogHook<TFrmLocalBakup> restoring([&](TFrmLocalBakup *form) {
-            if (!QTest::qWaitFor([&] { return archivesIn(backupFolder).size() == 2; }, 20000))
-                qWarning("the opening made no second archive");
+            QTest::qWaitFor([&] { return archivesIn(backupFolder).size() == 2; }, 20000);
+            archivesBeforeRestore = archivesIn(backupFolder);
             DialogHook<QFileDialog> chooser([&](QFileDialog *dialog) {
                 dialog->selectFile(archive);
                 static_cast<QDialog *>(dialog)->accept();
@@ -553,6 +554,7 @@ private slots:
         });
         m_window->findChild<QAction *>("MenuBackup")->trigger();
         QVERIFY(restoring.fired());
+        QCOMPARE(archivesBeforeRestore.size(), 2);
         QVERIFY(restoreChosen);
         QVERIFY(dm().connected());
         QCOMPARE(ledgerRows(), rowsOfBackup);
@@ -565,6 +567,7 @@ private slots:
         QVERIFY(dm().dtCustomer().locate(QStringLiteral("CUSTOMERIDNO"), m_custNo));
         QCoreApplication::processEvents();
         QCOMPARE(gridTotals(), QStringLiteral("66,000 10,000 32,350 2"));
+        keepRendering(*m_window, "journey-counter.png");
 
         // Every box the journey showed, with what each said; none in English.
         QStringList said;
