@@ -32,6 +32,12 @@ bool Error::isLockConflict() const
         || hasCode(isc_lock_timeout);
 }
 
+bool Error::isRowGone() const
+{
+    // The engine has no code of its own for it, only this text.
+    return hasCode(isc_random) && message().contains(QLatin1String("erased record"));
+}
+
 bool Error::isLoginRefused() const
 {
     return hasCode(isc_login);

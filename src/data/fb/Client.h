@@ -27,6 +27,8 @@ public:
     bool isConnectionLost() const;
     // Another transaction holds the row (the lock wait ran out, or a conflicting update).
     bool isLockConflict() const;
+    // The row was deleted by another transaction that committed while this one waited for it.
+    bool isRowGone() const;
     // Why a server could not be reached: the account was refused, nobody answered, or there is no
     // such database there.
     bool isLoginRefused() const;
