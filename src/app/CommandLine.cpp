@@ -50,9 +50,12 @@ std::unique_ptr<fb::Attachment> attachExisting(const AppPaths &paths, QTextStrea
         return nullptr;
     }
     try {
-        return fb::Attachment::attach(location);
+        auto db = std::make_unique<fb::Attachment>();
+        openProgramDatabase(*db, paths);
+        return db;
     } catch (const AppError &e) {
-        err << QStringLiteral("\"%1\" 에 연결 할 수가 없습니다.\n%2\n").arg(location, e.message());
+        const QString reason = connectFailureReason(e).trimmed();
+        err << QStringLiteral("\"%1\" 에 연결 할 수가 없습니다.\n%2\n").arg(location, reason.isEmpty() ? e.message() : reason);
         return nullptr;
     }
 }

@@ -93,8 +93,15 @@ bool TDm::CreateDatabaseFile()
     return true;
 }
 
-// For a server, why it failed: the account, the network or the database itself. Never the password.
-QString TDm::connectFailureReason(const AppError &e) const
+void openProgramDatabase(fb::Attachment &attachment, const AppPaths &paths)
+{
+    const InstallSettings &install = installSettings();
+    attachment.open(databaseLocation(paths), install.usesServer()
+                                                 ? fb::Attachment::Account {install.databaseUser, install.databasePassword}
+                                                 : fb::Attachment::Account {});
+}
+
+QString connectFailureReason(const AppError &e)
 {
     const auto *error = dynamic_cast<const fb::Error *>(&e);
     if (!installSettings().usesServer() || !error)
@@ -116,10 +123,7 @@ bool TDm::ConnectDatabase()
     const QString location = databaseLocation();
     try {
         closeAll();
-        const InstallSettings &install = installSettings();
-        m_database->open(location,
-                         install.usesServer() ? fb::Attachment::Account {install.databaseUser, install.databasePassword}
-                                              : fb::Attachment::Account {});
+        openProgramDatabase(*m_database, m_paths);
         m_lost = false;
         addSpeedIndexes();
         DatabaseAfterConnect();

@@ -14,6 +14,12 @@
 // The file or server location the program connects to: install.ini's "Database", or the embedded
 // file of the program folder.
 QString databaseLocation(const AppPaths &paths);
+// Connects the attachment to that location, with install.ini's account when it is a server: the one
+// way the program and its commands without a window reach their database. Throws the AppError.
+void openProgramDatabase(fb::Attachment &attachment, const AppPaths &paths);
+// For a server, why a connection failed (the account, the network or the database itself), to be
+// appended to the message; never the password. Empty for the embedded file.
+QString connectFailureReason(const AppError &e);
 
 // The data module: owns the one database connection, its transactions and the datasets the whole
 // program shares, and offers a few services over them. It shows no windows: what the operator must
@@ -91,7 +97,6 @@ private:
     bool afterCustomerChange(const std::function<void()> &customerStep);
     void createDatasets();
     void addSpeedIndexes();
-    QString connectFailureReason(const AppError &e) const;
     void closeAll();
 
     AppPaths m_paths;
