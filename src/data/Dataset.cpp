@@ -165,20 +165,26 @@ QString Dataset::insertStatement() const
     return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(m_table, columns.join(", "), values.join(", "));
 }
 
+bool Dataset::isChanged(const QString &field) const
+{
+    const int i = fieldIndex(field);
+    if (i < 0 || (m_state != State::Edit && m_state != State::Insert))
+        return false;
+    const auto at = static_cast<size_t>(i);
+    if (!m_assigned[at])
+        return false;
+    return m_state == State::Insert || !sameValue(m_buffer[at], fb::packed::value(m_rows[m_current], i));
+}
+
 // Empty when no column changed: there is nothing to write.
-QString Dataset::updateStatement(QByteArrayView oldRow) const
+QString Dataset::updateStatement() const
 {
     if (m_table.isEmpty())
         return m_updateSql;
     QStringList assignments;
-    for (const QString &c : m_tableColumns) {
-        const int i = fieldIndex(c);
-        if (i < 0 || c.compare(m_keyField, Qt::CaseInsensitive) == 0)
-            continue;
-        const auto at = static_cast<size_t>(i);
-        if (m_assigned[at] && !sameValue(m_buffer[at], fb::packed::value(oldRow, i)))
+    for (const QString &c : m_tableColumns)
+        if (c.compare(m_keyField, Qt::CaseInsensitive) != 0 && isChanged(c))
             assignments << c + QStringLiteral(" = :") + c;
-    }
     if (assignments.isEmpty())
         return {};
     return QStringLiteral("UPDATE %1 SET %2 WHERE %3 = :OLD_%3").arg(m_table, assignments.join(", "), m_keyField);
@@ -666,7 +672,7 @@ void Dataset::post()
     const int row = m_current;
     const QByteArray old = inserting ? QByteArray() : m_rows[row].toByteArray();
     const QByteArrayView oldRow(old);
-    const QString sql = inserting ? insertStatement() : updateStatement(oldRow);
+    const QString sql = inserting ? insertStatement() : updateStatement();
     const bool own = !m_transaction.active();
     std::optional<QByteArray> stored;
     if (own)

@@ -119,6 +119,9 @@ public:
     QVariant value(const QString &field) const;
     QVariant value(int row, int field) const;
     void setValue(const QString &field, const QVariant &value);
+    // While editing: whether the field was set to another value than the row holds; while inserting:
+    // whether it was set at all. What the next post writes.
+    bool isChanged(const QString &field) const;
 
     void append();
     void edit();
@@ -172,7 +175,7 @@ private:
     void postDetailEdits();
     qint64 nextGeneratorValue();
     QString insertStatement() const;
-    QString updateStatement(QByteArrayView oldRow) const;
+    QString updateStatement() const;
     bool fetchChunk(int maxRows, int budgetMs, bool announce = true);
     void continueFetch();
     void endFetch(bool commit);

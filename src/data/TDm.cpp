@@ -126,6 +126,7 @@ bool TDm::ConnectDatabase()
         openProgramDatabase(*m_database, m_paths);
         m_lost = false;
         addSpeedIndexes();
+        data::addCardNumberGuard(*m_database);
         DatabaseAfterConnect();
         dtCustomer().open();
         dtSales().open();
@@ -232,7 +233,16 @@ void TDm::createDatasets()
     m_ds.customer->setBeforePost([](Dataset &ds) {
         zeroNulls(ds, {"TOTAMOUNT", "MISUPAY", "BONUSPOINT", "ORDCNT", "ISSUEDCNT"});
     });
-    m_ds.customer->setAfterWrite(&data::announceCustomerChange);
+    m_ds.customer->setAfterWrite([customers = m_ds.customer.get()](fb::Transaction &tr) {
+        // The duplicate check belongs to the saving transaction: checked before, two counters could
+        // both take one new number.
+        if (customers->isChanged(QStringLiteral("CARDNO"))) {
+            const QString card = customers->value(QStringLiteral("CARDNO")).toString().trimmed();
+            if (!card.isEmpty())
+                data::claimCardNumber(tr, card, customers->value(QStringLiteral("CUSTOMERIDNO")));
+        }
+        data::announceCustomerChange(tr);
+    });
 
     m_ds.sales = makeDataset(*m_tr.main, "TB_SALES", kSalesColumns, "SALESIDNO", {},
                              selectFrom(kSalesColumns, "TB_SALES")

@@ -1,3 +1,4 @@
+#include "CustomerChange.h"
 #include "Customers.h"
 #include "InstallSettings.h"
 #include "Ledger.h"
@@ -8,8 +9,10 @@
 #include "TDm.h"
 #include "TestFolder.h"
 #include "fb/Attachment.h"
+#include "fb/Statement.h"
 
 #include <QTest>
+#include <QThread>
 
 using namespace sales;
 
@@ -141,6 +144,86 @@ private slots:
             QCOMPARE(recordAtB.value(QStringLiteral("TOTAMOUNT")), stored.value("TOTAMOUNT"));
             QCOMPARE(recordAtB.value(QStringLiteral("BONUSPOINT")), stored.value("BONUSPOINT"));
         }
+    }
+
+    // Counter A saves card number 0001234 and has not committed yet when counter B saves a card
+    // number: B waits for A, and is refused when the number is the same.
+    void sameNewCardNumberAtTwoCounters_data()
+    {
+        QTest::addColumn<bool>("onServer");
+        QTest::addColumn<bool>("newCustomerAtB"); // else B gives the number to a customer it has
+        QTest::addColumn<bool>("atOnce"); // else A committed before B saved
+        QTest::addColumn<QString>("cardAtB");
+        QTest::addColumn<bool>("refused");
+        for (const bool onServer : {false, true}) {
+            const char *where = onServer ? "server" : "embedded";
+            QTest::addRow("%s, new customer, same number at once", where) << onServer << true << true << "0001234" << true;
+            QTest::addRow("%s, customer's new number, same at once", where)
+                << onServer << false << true << "0001234" << true;
+            QTest::addRow("%s, new customer, number saved before", where)
+                << onServer << true << false << "0001234" << true;
+            QTest::addRow("%s, new customer, another number at once", where)
+                << onServer << true << true << "0005678" << false;
+        }
+    }
+    void sameNewCardNumberAtTwoCounters()
+    {
+        QFETCH(bool, onServer);
+        QFETCH(bool, newCustomerAtB);
+        QFETCH(bool, atOnce);
+        QFETCH(QString, cardAtB);
+        QFETCH(bool, refused);
+        newDatabase(onServer);
+        const auto counterB = startedCounter();
+        const int existing = sql::addCustomer(counterB->Database(), {{"CUSTNAME", QStringLiteral("김철수")}});
+        QVERIFY(counterB->reopenCustomerAndLedger());
+        Dataset &customers = counterB->dtCustomer();
+        if (newCustomerAtB) {
+            customers.append();
+            customers.setValue(QStringLiteral("GROUPNAME"), QStringLiteral("실버"));
+            customers.setValue(QStringLiteral("CUSTNAME"), QStringLiteral("이영희"));
+        } else {
+            QVERIFY(customers.locate(QStringLiteral("CUSTOMERIDNO"), existing));
+            customers.edit();
+        }
+        customers.setValue(QStringLiteral("CARDNO"), cardAtB);
+
+        // Counter A, its save written and its number claimed, commits a moment later.
+        fb::Attachment counterA;
+        openProgramDatabase(counterA, m_folder->paths());
+        fb::Transaction saveAtA(counterA);
+        saveAtA.start();
+        {
+            fb::Statement insert(saveAtA, "INSERT INTO TB_CUSTOMER (CUSTOMERIDNO, GROUPNAME, CUSTNAME, CARDNO) "
+                                          "VALUES (GEN_ID(GEN_TB_CUSTOMER_IDNO, 1), '실버', '홍길동', '0001234') "
+                                          "RETURNING CUSTOMERIDNO");
+            insert.execute();
+            insert.next();
+            data::claimCardNumber(saveAtA, QStringLiteral("0001234"), insert.value(0));
+        }
+        std::unique_ptr<QThread> commitAtA(QThread::create([&] {
+            QThread::msleep(300);
+            saveAtA.commit();
+        }));
+        commitAtA->start();
+        if (!atOnce)
+            QVERIFY(commitAtA->wait(5000));
+
+        bool wasRefused = false;
+        try {
+            customers.post();
+        } catch (const data::CardNumberTaken &e) {
+            wasRefused = true;
+            QCOMPARE(e.message(), QStringLiteral("입력한 카드 번호가  중복되었습니다.\r\n\r\n확인 후 변경하세요.. "));
+        }
+        QVERIFY(commitAtA->wait(5000));
+        QCOMPARE(wasRefused, refused);
+        QCOMPARE(customers.state(), refused ? (newCustomerAtB ? Dataset::State::Insert : Dataset::State::Edit)
+                                            : Dataset::State::Browse);
+        fb::Attachment &db = counterB->Database();
+        QCOMPARE(sql::scalar(db, "SELECT COUNT(*) FROM TB_CUSTOMER WHERE CARDNO = '0001234'").toInt(), 1);
+        QCOMPARE(sql::scalar(db, "SELECT COUNT(*) FROM TB_CUSTOMER WHERE CARDNO = ?", {cardAtB}).toInt(), 1);
+        QCOMPARE(sql::scalar(db, "SELECT COUNT(*) FROM TB_CUSTOMER").toInt(), refused || !newCustomerAtB ? 2 : 3);
     }
 };
 
