@@ -64,7 +64,7 @@ void rollbackFailedWrite(fb::Transaction &tr)
 } // namespace
 
 RowGone::RowGone()
-    : AppError(QStringLiteral("선택한 내역이 이미 삭제되었거나 바뀌어 처리하지 않았습니다.\r\n목록을 다시 확인하세요."))
+    : AppError(fb::rowGoneText())
 {
 }
 

@@ -1,7 +1,6 @@
 #include "Ledger.h"
 
 #include "CustomerChange.h"
-#include "Dataset.h"
 #include "Formats.h"
 #include "RunRecords.h"
 #include "fb/Statement.h"
@@ -21,7 +20,7 @@ QString refusalText(PostingRefused::Reason reason)
 {
     switch (reason) {
     case PostingRefused::RowMissing:
-        return RowGone().message();
+        return fb::rowGoneText();
     case PostingRefused::CustomerMissing:
         return QStringLiteral("고객 정보를 찾을 수 없어 처리하지 않았습니다.\r\n고객이 삭제되었는지 확인하세요.");
     case PostingRefused::CustomerBusy:
@@ -163,7 +162,14 @@ void updateCustomer(fb::Transaction &tr, int custNo, const TotalsChange &change,
     if (lastOrder)
         st.bind("LASTORDER", *lastOrder);
     st.bind("CUSTOMERIDNO", custNo);
-    st.execute();
+    try {
+        st.execute();
+    } catch (const fb::Error &e) {
+        // Deleted for good at another counter while this one waited for the row.
+        if (e.isRowGone())
+            throw PostingRefused(PostingRefused::CustomerMissing);
+        throw;
+    }
     if (st.rowsAffected() != 1 || !st.next())
         throw PostingRefused(PostingRefused::CustomerMissing);
     // The column holds more than the program can read back: a total beyond Currency's range would

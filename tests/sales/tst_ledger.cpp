@@ -5,6 +5,7 @@
 #include "TestFolder.h"
 #include "fb/Statement.h"
 
+#include <QRegularExpression>
 #include <QTest>
 #include <QThread>
 
@@ -679,24 +680,26 @@ private slots:
         QCOMPARE(totals(custNo).totAmount - start.totAmount, rowsSum);
     }
 
-    // Another counter has deleted or changed the row and not committed yet; this counter's deletion or
-    // edit waits for it. Once it commits, this counter is told in the program's own words, and the
-    // totals still equal the rows.
+    // Another counter has deleted or changed the row (or deleted the customer for good) and not
+    // committed yet; this counter's posting waits for it. Once it commits, this counter is told in the
+    // program's own words, and the totals still equal the rows.
     void racingChangesAreRefusedInTheProgramsWords_data()
     {
-        QTest::addColumn<QString>("meanwhile"); // "edit" or "delete"
+        QTest::addColumn<QString>("meanwhile"); // "edit", "delete" or "delete customer"
         QTest::addColumn<int>("action");
-        QTest::addColumn<bool>("refused");
-        QTest::newRow("delete while deleted") << "delete" << int(Delete) << true;
-        QTest::newRow("edit while deleted") << "delete" << int(Edit) << true;
-        QTest::newRow("delete while edited") << "edit" << int(Delete) << false;
-        QTest::newRow("edit while edited") << "edit" << int(Edit) << false;
+        QTest::addColumn<int>("refusal"); // -1: none
+        QTest::newRow("delete while deleted") << "delete" << int(Delete) << int(PostingRefused::RowMissing);
+        QTest::newRow("edit while deleted") << "delete" << int(Edit) << int(PostingRefused::RowMissing);
+        QTest::newRow("delete while edited") << "edit" << int(Delete) << -1;
+        QTest::newRow("edit while edited") << "edit" << int(Edit) << -1;
+        QTest::newRow("sale while the customer is deleted")
+            << "delete customer" << int(New) << int(PostingRefused::CustomerMissing);
     }
     void racingChangesAreRefusedInTheProgramsWords()
     {
         QFETCH(QString, meanwhile);
         QFETCH(int, action);
-        QFETCH(bool, refused);
+        QFETCH(int, refusal);
         const int custNo = addCustomer(QDate(2024, 3, 1));
         const Totals start = totals(custNo);
         TCustInfo cust = custInfo(custNo);
@@ -708,42 +711,54 @@ private slots:
         auto otherAttachment = m_folder.attach();
         fb::Transaction other(*otherAttachment);
         other.start();
-        fb::Statement change(other,
-                             meanwhile == "delete" ? "DELETE FROM TB_SALES WHERE SALESIDNO = :ID"
-                                                   : "UPDATE TB_SALES SET SBIGO = 'elsewhere' WHERE SALESIDNO = :ID");
-        change.bind("ID", id);
-        change.execute();
+        const QStringList changes
+            = meanwhile == "edit" ? QStringList {"UPDATE TB_SALES SET SBIGO = 'elsewhere' WHERE SALESIDNO = :ID"}
+            : meanwhile == "delete"
+            // The deleted row's totals go with it, as the other counter's deletion moves them.
+            ? QStringList {"DELETE FROM TB_SALES WHERE SALESIDNO = :ID",
+                           "UPDATE TB_CUSTOMER SET TOTAMOUNT = TOTAMOUNT - 10000, ORDCNT = ORDCNT - 1 "
+                           "WHERE CUSTOMERIDNO = :CUST"}
+            : QStringList {"DELETE FROM TB_SALES WHERE SCUSTIDNO = :CUST",
+                           "DELETE FROM TB_CUSTOMER WHERE CUSTOMERIDNO = :CUST"};
+        for (const QString &sql : changes) {
+            fb::Statement change(other, sql);
+            for (const QString &name : change.parameterNames())
+                change.bind(name, name == "ID" ? id : custNo);
+            change.execute();
+        }
 
+        int refused = -1;
         QString failure;
-        bool wasRefused = false;
         std::unique_ptr<QThread> counter(QThread::create([&] {
             try {
                 if (action == Delete)
                     counterA.DeleteSales(shown);
-                else
+                else if (action == Edit)
                     counterA.UpdateSales(cust, payInfo("20000 20000 0 0 0 0 0", payInfoForEdit(shown)),
                                          QDate(2024, 3, 5), "", "", false);
+                else
+                    counterA.InsertSales(cust, payInfo("5000 5000 0 0 0 0 0"), QDate(2024, 3, 6), "", "", false,
+                                         false);
             } catch (const PostingRefused &e) {
-                wasRefused = e.reason() == PostingRefused::RowMissing;
-                if (!wasRefused)
-                    failure = e.message();
+                refused = e.reason();
+                failure = e.message();
             } catch (const AppError &e) {
                 failure = e.message();
             }
         }));
         counter->start();
-        QVERIFY(!counter->wait(300)); // waits for the other counter's row
-        if (meanwhile == "delete") {
-            // The deleted row's totals, as the other counter's deletion moves them.
-            fb::Statement totalsBack(other, "UPDATE TB_CUSTOMER SET TOTAMOUNT = TOTAMOUNT - 10000, "
-                                            "ORDCNT = ORDCNT - 1 WHERE CUSTOMERIDNO = :ID");
-            totalsBack.bind("ID", custNo);
-            totalsBack.execute();
-        }
+        QVERIFY(!counter->wait(300)); // waits for the other counter's rows
         other.commit();
         QVERIFY(counter->wait(10000));
-        QVERIFY2(failure.isEmpty(), qPrintable(failure));
-        QCOMPARE(wasRefused, refused);
+        QCOMPARE(refused, refusal);
+        if (refusal < 0)
+            QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        else
+            QVERIFY2(!failure.contains(QRegularExpression("[A-Za-z]")), qPrintable(failure));
+        if (meanwhile == "delete customer") {
+            QCOMPARE(scalar("SELECT COUNT(*) FROM TB_SALES WHERE SCUSTIDNO = :ID", custNo).toInt(), 0);
+            return;
+        }
         const Currency rowsSum
             = scalar("SELECT COALESCE(SUM(SSALEPAY), 0) FROM TB_SALES WHERE SCUSTIDNO = :ID", custNo).value<Currency>();
         QCOMPARE(totals(custNo).totAmount - start.totAmount, rowsSum);

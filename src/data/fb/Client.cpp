@@ -2,6 +2,7 @@
 
 #include <firebird/Interface.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace fb {
@@ -32,10 +33,9 @@ bool Error::isLockConflict() const
         || hasCode(isc_lock_timeout);
 }
 
-bool Error::isRowGone() const
+QString rowGoneText()
 {
-    // The engine has no code of its own for it, only this text.
-    return hasCode(isc_random) && message().contains(QLatin1String("erased record"));
+    return QStringLiteral("선택한 내역이 이미 삭제되었거나 바뀌어 처리하지 않았습니다.\r\n목록을 다시 확인하세요.");
 }
 
 bool Error::isLoginRefused() const
@@ -84,7 +84,14 @@ Error toError(const Firebird::FbException &e)
         // isc_arg_cstring carries a length and a pointer; the rest carry one value.
         v += kind == isc_arg_cstring ? 3 : 2;
     }
-    return Error(QString::fromUtf8(buffer).trimmed(), std::move(codes));
+    const QString text = QString::fromUtf8(buffer).trimmed();
+    // "cannot update erased record": the engine has no code of its own for it, only this text.
+    if (std::find(codes.begin(), codes.end(), isc_random) != codes.end() && text.contains(QLatin1String("erased record"))) {
+        Error gone(rowGoneText(), std::move(codes));
+        gone.m_rowGone = true;
+        return gone;
+    }
+    return Error(text, std::move(codes));
 }
 
 } // namespace fb
