@@ -2,6 +2,7 @@
 
 #include "BirthDates.h"
 #include "CardNumbers.h"
+#include "CustomerChange.h"
 #include "DbControls.h"
 #include "FocusSearchEvent.h"
 #include "MessageBox.h"
@@ -169,6 +170,11 @@ void TFrmCustomInfo::btnokClick()
         return;
     try {
         m_customer.post();
+    } catch (const data::CardNumberTaken &e) {
+        // Another counter saved the number a moment ago.
+        MessageBox::error(this, QStringLiteral("카드번호 입력 오류"), e.message());
+        ui->edtCardNo->setFocus();
+        return;
     } catch (const AppError &e) {
         MessageBox::error(this, QStringLiteral("오류 메세지"), e.message());
         return;
