@@ -22,6 +22,7 @@
 #include "TFrmCapture.h"
 #include "TFrmLogIn.h"
 #include "TReaderInfo.h"
+#include "TextLimit.h"
 #include "TSendSms.h"
 #include "VersionText.h"
 #include "fb/EventListener.h"
@@ -224,6 +225,8 @@ void TFrmMain::buildGrids()
                        static_cast<QWidget *>(ui->edtCardFind), static_cast<QWidget *>(ui->ImageView)})
         w->installEventFilter(this);
     ui->edtCardFind->setInputMethodHints(Qt::ImhLatinOnly | Qt::ImhPreferNumbers);
+    // Room for a whole magnetic track typed by a keyboard-type reader; the card number is cut from it.
+    limitText(ui->edtCardFind, TextLimit::ofChars(120));
 }
 
 void TFrmMain::showMemo()
