@@ -162,6 +162,9 @@ void TFrmCustomInfo::btnokClick()
 {
     if (ui->edtCardNo->hasFocus())
         edtCardNoExit();
+    for (DbEdit *edit : findChildren<DbEdit *>())
+        if (!edit->checkText())
+            return;
     if (ui->edtCustName->text().trimmed().isEmpty()) {
         MessageBox::error(this, QStringLiteral("오류"), QStringLiteral("성명은 반드시 입력해야합니다."));
         return;

@@ -79,6 +79,7 @@ Field fieldOf(const fb::ColumnInfo &column)
     Field f;
     f.name = column.name;
     f.length = column.length;
+    f.lengthInBytes = column.lengthInBytes;
     switch (column.sqlType) {
     case 500: // SQL_SHORT
     case 496: // SQL_LONG
