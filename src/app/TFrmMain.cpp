@@ -22,6 +22,7 @@
 #include "TFrmCapture.h"
 #include "TFrmLogIn.h"
 #include "TReaderInfo.h"
+#include "TextLimit.h"
 #include "TSendSms.h"
 #include "VersionText.h"
 #include "fb/EventListener.h"
@@ -216,11 +217,16 @@ void TFrmMain::buildGrids()
         showMemo();
         DsImageViewDataChange();
     });
+    // The list is open before the window exists: its current customer is shown now, not at the next move.
+    showMemo();
+    DsImageViewDataChange();
 
     for (QWidget *w : {static_cast<QWidget *>(DBGridCust), static_cast<QWidget *>(DBGridSales),
                        static_cast<QWidget *>(ui->edtCardFind), static_cast<QWidget *>(ui->ImageView)})
         w->installEventFilter(this);
     ui->edtCardFind->setInputMethodHints(Qt::ImhLatinOnly | Qt::ImhPreferNumbers);
+    // Room for a whole magnetic track typed by a keyboard-type reader; the card number is cut from it.
+    limitText(ui->edtCardFind, TextLimit::ofChars(120));
 }
 
 void TFrmMain::showMemo()
@@ -451,7 +457,7 @@ bool TFrmMain::edtCardFindKeyPress(QKeyEvent *key)
         ui->edtCardFind->clear();
         m_menu.FindCustomer(text);
     } else if (text.size() > 4) {
-        HandleTypedCard(text);
+        findTypedCard(text);
     }
     return true;
 }
@@ -482,13 +488,37 @@ void TFrmMain::HandleTypedCard(const QString &text)
     // Card data typed by a keyboard-type reader; any other reader sends its cards by itself.
     if (!m_reader || m_reader->Model() != QLatin1String("KBTYPE"))
         return;
-    // Too short for the card settings, or nothing left after the cut: stray keys, not a card.
     const QString cardNo = m_reader->cardNoFromTyped(text);
     ui->edtCardFind->clear();
     FCardData.clear();
-    if (cardNo.isEmpty() || text.size() < m_reader->TrimLeftStr() - 1 + m_reader->CardNoLength())
+    if (!cardNo.isEmpty())
+        selectCardCustomer(cardNo, m_reader->FindCustomerbyCard(cardNo));
+}
+
+void TFrmMain::findTypedCard(const QString &text)
+{
+    if (!m_reader)
         return;
-    selectCardCustomer(cardNo, m_reader->FindCustomerbyCard(cardNo));
+    // A keyboard-type reader's data is cut by the card settings; a number typed by hand is the card
+    // number itself, whatever the reader.
+    const bool keyboardReader = m_reader->Model() == QLatin1String("KBTYPE");
+    const QString cut = keyboardReader ? m_reader->cardNoFromTyped(text) : QString();
+    const QString typed = text.trimmed();
+    ui->edtCardFind->clear();
+    FCardData.clear();
+    for (const QString &cardNo : {cut, typed}) {
+        if (const int custId = cardNo.isEmpty() ? 0 : m_reader->FindCustomerbyCard(cardNo)) {
+            selectCardCustomer(cardNo, custId);
+            return;
+        }
+    }
+    const QString unknown = cut.isEmpty() ? typed : cut;
+    if (unknown.size() > devices::TReaderInfo::kCardNoColumnLength) {
+        MessageBox::warning(this, QStringLiteral("카드번호 검색"),
+                            QStringLiteral("카드번호는 %1자까지입니다.").arg(devices::TReaderInfo::kCardNoColumnLength));
+        return;
+    }
+    selectCardCustomer(unknown, 0);
 }
 
 void TFrmMain::startDevices()
@@ -504,6 +534,7 @@ void TFrmMain::startDevices()
     m_reader->Start();
     m_terminal = std::make_unique<ReaderTerminal>(*m_reader);
     m_menu.setCardTerminal(m_terminal.get());
+    m_menu.setCardNoLength(m_reader->CardNoLength());
     if (m_reader->Model() == QLatin1String("TP3800")) {
         m_reader->TP3800DisplayLCD(saler.FSangho, saler.FTel);
         m_reader->Initialize();

@@ -119,6 +119,8 @@ private:
     void DsImageViewDataChange();
     void bringToFrontForDevice();
     void selectCardCustomer(const QString &cardNo, int custId);
+    // A card number in the search box (typed by hand or by a keyboard-type reader).
+    void findTypedCard(const QString &text);
     void showMemo();
 
     std::unique_ptr<Ui::TFrmMain> ui;

@@ -39,6 +39,7 @@ TMyMenu::TMyMenu(QWidget *owner, TDm &dm, const AppPaths &paths)
     : m_owner(owner)
     , m_dm(dm)
     , m_paths(paths)
+    , m_cardNoLength(devices::ReaderSettings().length)
 {
 }
 
@@ -223,11 +224,6 @@ void TMyMenu::ReCalculateDays()
 void TMyMenu::ImportCustomers()
 {
     customers::ImportCustomers(m_dm, m_paths, cardNoLength(), m_owner, m_owner);
-}
-
-int TMyMenu::cardNoLength() const
-{
-    return devices::CardNoLength(m_paths.confFileName());
 }
 
 bool TMyMenu::salesAllowed()

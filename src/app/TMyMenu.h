@@ -18,6 +18,9 @@ public:
 
     // The terminal the sales, payment and deposit forms write cards in (none until the devices start).
     void setCardTerminal(CardTerminal *terminal) { m_terminal = terminal; }
+    // The card number length the card reader read from the device settings at start; the customer
+    // forms make and complete card numbers to it.
+    void setCardNoLength(int length) { m_cardNoLength = length; }
 
     // Forms opened as they are.
     void LocalBackup();
@@ -79,10 +82,11 @@ private:
     // Shows the form for the current customer (and, for an edit, the current ledger row) and shows the
     // new balances when it posted.
     void runPostingForm(PostingForm &form, bool edit);
-    int cardNoLength() const;
+    int cardNoLength() const { return m_cardNoLength; }
 
     QWidget *m_owner;
     CardTerminal *m_terminal = nullptr;
+    int m_cardNoLength;
     TDm &m_dm;
     const AppPaths &m_paths;
 };

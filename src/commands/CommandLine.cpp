@@ -51,12 +51,17 @@ std::unique_ptr<fb::Attachment> attachExisting(const AppPaths &paths, QTextStrea
         return nullptr;
     }
     try {
-        return fb::Attachment::attach(location);
+        auto db = std::make_unique<fb::Attachment>();
+        openProgramDatabase(*db, paths);
+        return db;
     } catch (const AppError &e) {
-        const QString advice = databaseFailureAdvice(e, paths);
+        // The same reasons as the window's start, without its line breaks.
+        const QString reason = connectFailureReason(e, paths).trimmed();
         err << QStringLiteral("\"%1\" 에 연결 할 수가 없습니다.\n%2\n")
-                   .arg(location, advice.isEmpty() ? QStringLiteral("데이터베이스를 열 수 없습니다. 파일이 손상되지 않았는지, install.ini 의 Database 값이 맞는지 확인하세요.")
-                                                   : advice);
+                   .arg(location, reason.isEmpty() ? QStringLiteral("데이터베이스를 열 수 없습니다. 파일이 손상되지 "
+                                                                    "않았는지, install.ini 의 Database 값이 맞는지 "
+                                                                    "확인하세요.")
+                                                   : reason);
         return nullptr;
     }
 }

@@ -269,27 +269,19 @@ ThisYearDate GetThisYearDate(const QString &dateText, bool lunar, const QDate &t
         return r;
     }
     // The lunar year of the same number ends in the next solar year, so a late lunar birthday comes
-    // from the lunar year before.
+    // from the lunar year before. When even that one misses this year (a late twelfth-month day can
+    // fall in the December before and the January after), the lunar year before still gives the day,
+    // rather than a day on which the customer was not born.
     const SolarResult thisLunarYear = lunarDayInYear(year, birth.month(), birth.day());
     if (thisLunarYear.ok && thisLunarYear.year == year) {
         r.date = thisLunarYear.date();
         return r;
     }
     const SolarResult lastLunarYear = lunarDayInYear(year - 1, birth.month(), birth.day());
-    if (lastLunarYear.ok && lastLunarYear.year == year) {
-        r.date = lastLunarYear.date();
+    if (!lastLunarYear.ok) {
+        r.message = lastLunarYear.message;
         return r;
     }
-    if (!thisLunarYear.ok || !lastLunarYear.ok) {
-        r.message = thisLunarYear.ok ? lastLunarYear.message : thisLunarYear.message;
-        return r;
-    }
-    // A late-twelfth-month birthday can miss a solar year altogether (it falls in the December before
-    // and the January after): it is kept in the year at the end nearer to one of those two days.
-    const QDate firstDay(year, 1, 1);
-    const QDate lastDay(year, 12, 31);
-    const qint64 before = lastLunarYear.date().daysTo(firstDay);
-    const qint64 after = lastDay.daysTo(thisLunarYear.date());
-    r.date = before <= after ? firstDay : lastDay;
+    r.date = lastLunarYear.date();
     return r;
 }

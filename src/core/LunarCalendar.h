@@ -55,6 +55,7 @@ struct ThisYearDate
 
 // The day of today's year on which a birthday falls: dateText is a "yyyy-MM-dd" birth date whose month
 // and day are read as solar, or as lunar when lunar is true. A lunar birthday comes from the lunar year
-// that puts it into today's year; a lunar 30th of a 29-day month is that month's 29th; 29 February is
+// that puts it into today's year, else from the lunar year before (even if that day lies in the
+// solar year before); a lunar 30th of a 29-day month is that month's 29th; 29 February is
 // 28 February in a common year.
 ThisYearDate GetThisYearDate(const QString &dateText, bool lunar, const QDate &today = QDate::currentDate());

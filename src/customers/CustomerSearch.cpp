@@ -8,6 +8,11 @@ const char *const kColumns = "SELECT CUSTOMERIDNO, CUSTNAME, HOMETEL, HP, BIRTHD
                              "COALESCE(HOMEJUSO1, '') || COALESCE(HOMEJUSO2, '') AS HOMEJUSO "
                              "FROM TB_CUSTOMER WHERE DORMANCY = 0 AND ";
 
+// Characters of the columns searched.
+constexpr int kCustNameLength = 50;
+constexpr int kTelephoneLength = 14;
+constexpr int kCarNumberLength = 20;
+
 QString percentAround(const QString &text)
 {
     return QLatin1Char('%') + text + QLatin1Char('%');
@@ -18,6 +23,18 @@ QString percentAround(const QString &text)
 int searchConditionOrFirst(int index)
 {
     return index >= 0 && index < kSearchConditionCount ? index : ByName;
+}
+
+int searchTextLimit(int condition)
+{
+    switch (searchConditionOrFirst(condition)) {
+    case ByTelephone:
+        return kTelephoneLength - 2;
+    case ByCarNumber:
+        return kCarNumberLength - 2;
+    default:
+        return kCustNameLength - 2;
+    }
 }
 
 SearchStatement searchStatement(int condition, const QString &text)

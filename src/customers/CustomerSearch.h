@@ -22,4 +22,8 @@ struct SearchStatement
 // text, so "01012345678" finds "010-1234-5678" and "010-1234" finds "01012345678".
 SearchStatement searchStatement(int condition, const QString &text);
 
+// The longest search text of a condition: the pattern, with its "%" on both sides, may be no longer than
+// the column it is compared with.
+int searchTextLimit(int condition);
+
 } // namespace customers

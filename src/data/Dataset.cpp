@@ -50,7 +50,23 @@ QByteArray pack(const std::vector<QVariant> &values)
     return row;
 }
 
+// Rolls back a write that failed; what made it fail is what the caller hears.
+void rollbackFailedWrite(fb::Transaction &tr)
+{
+    if (!tr.active())
+        return;
+    try {
+        tr.rollback();
+    } catch (const fb::Error &) {
+    }
+}
+
 } // namespace
+
+RowGone::RowGone()
+    : AppError(fb::rowGoneText())
+{
+}
 
 struct Dataset::Fetch
 {
@@ -63,6 +79,7 @@ Field fieldOf(const fb::ColumnInfo &column)
     Field f;
     f.name = column.name;
     f.length = column.length;
+    f.lengthInBytes = column.lengthInBytes;
     switch (column.sqlType) {
     case 500: // SQL_SHORT
     case 496: // SQL_LONG
@@ -127,14 +144,9 @@ void Dataset::setTableStatements(const QString &table, const QStringList &column
 {
     m_table = table;
     m_tableColumns = columns;
-    QStringList assignments;
-    for (const QString &c : columns)
-        if (c.compare(m_keyField, Qt::CaseInsensitive) != 0)
-            assignments << c + QStringLiteral(" = :") + c;
-    const QString where = QStringLiteral(" WHERE %1 = :OLD_%1").arg(m_keyField);
     m_insertSql.clear();
-    m_updateSql = QStringLiteral("UPDATE %1 SET %2").arg(table, assignments.join(", ")) + where;
-    m_deleteSql = QStringLiteral("DELETE FROM %1").arg(table) + where;
+    m_updateSql.clear(); // made at each post, of the columns changed
+    m_deleteSql = QStringLiteral("DELETE FROM %1 WHERE %2 = :OLD_%2").arg(table, m_keyField);
 }
 
 QString Dataset::insertStatement() const
@@ -152,6 +164,31 @@ QString Dataset::insertStatement() const
     if (columns.isEmpty())
         return QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(m_table);
     return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(m_table, columns.join(", "), values.join(", "));
+}
+
+bool Dataset::isChanged(const QString &field) const
+{
+    const int i = fieldIndex(field);
+    if (i < 0 || (m_state != State::Edit && m_state != State::Insert))
+        return false;
+    const auto at = static_cast<size_t>(i);
+    if (!m_assigned[at])
+        return false;
+    return m_state == State::Insert || !sameValue(m_buffer[at], fb::packed::value(m_rows[m_current], i));
+}
+
+// Empty when no column changed: there is nothing to write.
+QString Dataset::updateStatement() const
+{
+    if (m_table.isEmpty())
+        return m_updateSql;
+    QStringList assignments;
+    for (const QString &c : m_tableColumns)
+        if (c.compare(m_keyField, Qt::CaseInsensitive) != 0 && isChanged(c))
+            assignments << c + QStringLiteral(" = :") + c;
+    if (assignments.isEmpty())
+        return {};
+    return QStringLiteral("UPDATE %1 SET %2 WHERE %3 = :OLD_%3").arg(m_table, assignments.join(", "), m_keyField);
 }
 
 void Dataset::setMaster(Dataset *master)
@@ -635,28 +672,34 @@ void Dataset::post()
 
     const int row = m_current;
     const QByteArray old = inserting ? QByteArray() : m_rows[row].toByteArray();
+    const QByteArrayView oldRow(old);
+    const QString sql = inserting ? insertStatement() : updateStatement();
     const bool own = !m_transaction.active();
     std::optional<QByteArray> stored;
     if (own)
         m_transaction.start();
     try {
-        fb::Statement st(m_transaction, inserting ? insertStatement() : m_updateSql);
-        const QByteArrayView oldRow(old);
-        bindParameters(st, &m_buffer, inserting ? nullptr : &oldRow);
-        st.execute();
+        if (!sql.isEmpty()) {
+            fb::Statement st(m_transaction, sql);
+            bindParameters(st, &m_buffer, inserting ? nullptr : &oldRow);
+            st.execute();
+            if (!inserting && st.rowsAffected() == 0)
+                throw RowGone();
+        }
         stored = readStored(m_buffer);
-        if (m_afterWrite)
+        if (m_afterWrite && !sql.isEmpty())
             m_afterWrite(m_transaction);
         if (own)
             m_transaction.commit();
+    } catch (const fb::Error &e) {
+        if (own)
+            rollbackFailedWrite(m_transaction);
+        if (e.isRowGone())
+            throw RowGone();
+        throw;
     } catch (...) {
-        if (own && m_transaction.active()) {
-            try {
-                m_transaction.rollback();
-            } catch (const fb::Error &) {
-                // The error of the write says more.
-            }
-        }
+        if (own)
+            rollbackFailedWrite(m_transaction);
         throw;
     }
     const QByteArray written = stored ? *stored : pack(m_buffer);
@@ -709,17 +752,21 @@ void Dataset::remove()
         fb::Statement st(m_transaction, m_deleteSql);
         bindParameters(st, nullptr, &old);
         st.execute();
+        if (st.rowsAffected() == 0)
+            throw RowGone();
         if (m_afterWrite)
             m_afterWrite(m_transaction);
         if (own)
             m_transaction.commit();
+    } catch (const fb::Error &e) {
+        if (own)
+            rollbackFailedWrite(m_transaction);
+        if (e.isRowGone())
+            throw RowGone();
+        throw;
     } catch (...) {
-        if (own && m_transaction.active()) {
-            try {
-                m_transaction.rollback();
-            } catch (const fb::Error &) {
-            }
-        }
+        if (own)
+            rollbackFailedWrite(m_transaction);
         throw;
     }
     m_transaction.afterCommit([this, generation = m_generation, row] {

@@ -27,6 +27,13 @@ struct DisplayFormats
     QString editNumber; // empty: every decimal the column keeps
 };
 
+// A row to be written or deleted was deleted by somebody else meanwhile: nothing was written.
+class RowGone : public AppError
+{
+public:
+    RowGone();
+};
+
 // Rows of one select statement held in memory, with the statements that write a row back.
 //
 // Statement parameters: ":COL" is the column's new value, ":OLD_COL" its value before the edit,
@@ -65,7 +72,10 @@ public:
     void setDisplayFormats(const DisplayFormats &formats) { m_formats = formats; }
     const DisplayFormats &displayFormats() const { return m_formats; }
     // Insert, update and delete statements for a table whose columns are the selected ones. A new
-    // row is inserted with the columns that were set only, so the others take the table's defaults.
+    // row is inserted with the columns that were set only, so the others take the table's defaults;
+    // an update writes only the columns set to another value since edit(), so a value read earlier is
+    // never carried back over what somebody else wrote meanwhile (another counter's postings to the
+    // totals, for one).
     void setTableStatements(const QString &table, const QStringList &columns);
 
     fb::Transaction &transaction() const { return m_transaction; }
@@ -109,16 +119,20 @@ public:
     QVariant value(const QString &field) const;
     QVariant value(int row, int field) const;
     void setValue(const QString &field, const QVariant &value);
+    // While editing: whether the field was set to another value than the row holds; while inserting:
+    // whether it was set at all. What the next post writes.
+    bool isChanged(const QString &field) const;
 
     void append();
     void edit();
     // Writes the edit back and commits, then holds the row as stored (re-read through the refresh
-    // statement: defaults, rounding and triggers show). On a database error the transaction is
-    // rolled back, the dataset stays in its edit state with the values entered, and the error
-    // propagates.
+    // statement: defaults, rounding, triggers and other writers' changes show). On a database error
+    // the transaction is rolled back, the dataset stays in its edit state with the values entered, and
+    // the error propagates; a row deleted meanwhile is RowGone.
     void post();
     void cancel();
-    // Deletes the current row and commits.
+    // Deletes the current row and commits; RowGone when somebody else deleted it first (the row
+    // stays on show until the list is read again).
     void remove();
     // Reads the current row again; a row that no longer qualifies drops out.
     void refreshRow();
@@ -161,6 +175,7 @@ private:
     void postDetailEdits();
     qint64 nextGeneratorValue();
     QString insertStatement() const;
+    QString updateStatement() const;
     bool fetchChunk(int maxRows, int budgetMs, bool announce = true);
     void continueFetch();
     void endFetch(bool commit);

@@ -25,6 +25,7 @@ struct Field
     FieldKind kind = FieldKind::Text;
     int scale = 0; // decimals of a Numeric (positive)
     int length = 0; // characters of a Text (0: unlimited, a blob)
+    bool lengthInBytes = false; // the column counts the bytes of its text (character set NONE)
 
     // Presentation: empty or 0 means the dataset's default for the kind.
     QString title;

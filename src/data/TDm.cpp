@@ -115,11 +115,18 @@ bool TDm::CreateDatabaseFile()
     return true;
 }
 
-// For a server, why it failed: the account, the network or the database itself. Never the password.
-QString TDm::connectFailureReason(const AppError &e) const
+void openProgramDatabase(fb::Attachment &attachment, const AppPaths &paths)
+{
+    const InstallSettings &install = installSettings();
+    attachment.open(databaseLocation(paths), install.usesServer()
+                                                 ? fb::Attachment::Account {install.databaseUser, install.databasePassword}
+                                                 : fb::Attachment::Account {});
+}
+
+QString connectFailureReason(const AppError &e, const AppPaths &paths)
 {
     const auto *error = dynamic_cast<const fb::Error *>(&e);
-    if (const QString advice = databaseFailureAdvice(e, m_paths); !advice.isEmpty())
+    if (const QString advice = databaseFailureAdvice(e, paths); !advice.isEmpty())
         return QStringLiteral("\r\n\r\n") + advice;
     if (!installSettings().usesServer() || !error)
         return {};
@@ -141,12 +148,10 @@ bool TDm::ConnectDatabase()
     const QString location = databaseLocation();
     try {
         closeAll();
-        const InstallSettings &install = installSettings();
-        m_database->open(location,
-                         install.usesServer() ? fb::Attachment::Account {install.databaseUser, install.databasePassword}
-                                              : fb::Attachment::Account {});
+        openProgramDatabase(*m_database, m_paths);
         m_lost = false;
         addSpeedIndexes();
+        data::addCardNumberGuard(*m_database);
         DatabaseAfterConnect();
         dtCustomer().open();
         dtSales().open();
@@ -155,7 +160,7 @@ bool TDm::ConnectDatabase()
         return true;
     } catch (const AppError &e) {
         report(Notice::Kind::Warning, QStringLiteral("DB 접속 오류"),
-               QLatin1Char('"') + location + QStringLiteral("\" 에 연결 할 수가 없습니다.") + connectFailureReason(e));
+               QLatin1Char('"') + location + QStringLiteral("\" 에 연결 할 수가 없습니다.") + connectFailureReason(e, m_paths));
         closeAll();
         report(Notice::Kind::Warning, QStringLiteral("프로그램 종료"),
                QStringLiteral("프로그램을 종료합니다.\r\n\r\n다시 실행하세요."));
@@ -253,7 +258,16 @@ void TDm::createDatasets()
     m_ds.customer->setBeforePost([](Dataset &ds) {
         zeroNulls(ds, {"TOTAMOUNT", "MISUPAY", "BONUSPOINT", "ORDCNT", "ISSUEDCNT"});
     });
-    m_ds.customer->setAfterWrite(&data::announceCustomerChange);
+    m_ds.customer->setAfterWrite([customers = m_ds.customer.get()](fb::Transaction &tr) {
+        // The duplicate check belongs to the saving transaction: checked before, two counters could
+        // both take one new number.
+        if (customers->isChanged(QStringLiteral("CARDNO"))) {
+            const QString card = customers->value(QStringLiteral("CARDNO")).toString().trimmed();
+            if (!card.isEmpty())
+                data::claimCardNumber(tr, card, customers->value(QStringLiteral("CUSTOMERIDNO")));
+        }
+        data::announceCustomerChange(tr);
+    });
 
     m_ds.sales = makeDataset(*m_tr.main, "TB_SALES", kSalesColumns, "SALESIDNO", {},
                              selectFrom(kSalesColumns, "TB_SALES")

@@ -14,8 +14,13 @@
 // The file or server location the program connects to: install.ini's "Database", or the embedded
 // file of the program folder.
 QString databaseLocation(const AppPaths &paths);
-
+// Connects the attachment to that location, with install.ini's account when it is a server: the one
+// way the program and its commands without a window reach their database. Throws the AppError.
+void openProgramDatabase(fb::Attachment &attachment, const AppPaths &paths);
 class AppError;
+// Why a connection failed (the file, its rights, or for a server the account, the network or the
+// database itself), to be appended to the message; never the password. Empty when nothing is known.
+QString connectFailureReason(const AppError &e, const AppPaths &paths);
 // What the operator can do about a database that could not be made or opened, in Korean: the
 // engine's own text is never shown. Empty when there is nothing more to say than that it failed.
 QString databaseFailureAdvice(const AppError &e, const AppPaths &paths);
@@ -96,7 +101,6 @@ private:
     bool afterCustomerChange(const std::function<void()> &customerStep);
     void createDatasets();
     void addSpeedIndexes();
-    QString connectFailureReason(const AppError &e) const;
     void closeAll();
 
     AppPaths m_paths;

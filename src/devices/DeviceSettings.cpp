@@ -26,11 +26,6 @@ ReaderSettings readReaderSettings(const QString &confFileName)
     return s;
 }
 
-int CardNoLength(const QString &confFileName)
-{
-    return readReaderSettings(confFileName).length;
-}
-
 QString cutCardNo(const QString &data, int left, int length)
 {
     return data.mid(std::max(left, 1) - 1, std::max(length, 0));

@@ -24,8 +24,6 @@ struct ReaderSettings
 
 CidSettings readCidSettings(const QString &confFileName);
 ReaderSettings readReaderSettings(const QString &confFileName);
-// The configured card number length, also what new card numbers are padded to.
-int CardNoLength(const QString &confFileName);
 
 // The card number inside a card's data: at most `length` characters from position `left` (1-based; a
 // position below 1 counts as 1). Shorter data gives what remains, possibly nothing.

@@ -5,6 +5,8 @@
 #include "TMsReader.h"
 #include "TTP3800.h"
 
+#include <algorithm>
+
 namespace devices {
 
 namespace {
@@ -57,7 +59,11 @@ QString TReaderInfo::cutCardNo(const QString &data) const
 
 QString TReaderInfo::cardNoFromTyped(const QString &typed) const
 {
-    return cutCardNo(upperLatin(HangulToKeys(typed)));
+    // Measured in keys: in Korean input mode several keys make one syllable.
+    const QString keys = upperLatin(HangulToKeys(typed));
+    if (keys.size() < std::max(FTrimLeftStr, 1) - 1 + FCardNoLength)
+        return {};
+    return cutCardNo(keys);
 }
 
 void TReaderInfo::readerCardRead(const QString &data)
@@ -71,6 +77,9 @@ void TReaderInfo::readerCardRead(const QString &data)
 
 int TReaderInfo::FindCustomerbyCard(const QString &CardNo)
 {
+    // Longer than the column: no card has it, and the engine would refuse the comparison.
+    if (CardNo.size() > kCardNoColumnLength)
+        return 0;
     std::optional<FoundCustomer> found;
     if (!findCustomer({QStringLiteral("SELECT CUSTOMERIDNO, DORMANCY FROM TB_CUSTOMER WHERE CARDNO=:CARDNO ")}, CardNo,
                       kCardLookupError, found)
@@ -114,7 +123,8 @@ void TReaderInfo::terminalCardRead(const QString &data, int issueCnt, quint16 ca
 int TReaderInfo::checkCard(const QString &CardNo, int issueCnt, bool &ejected)
 {
     std::optional<FoundCustomer> found;
-    if (!findCustomer(
+    if (CardNo.size() <= kCardNoColumnLength
+        && !findCustomer(
             {QStringLiteral("SELECT CUSTOMERIDNO, ISSUEDCNT, DORMANCY FROM TB_CUSTOMER WHERE CARDNO=:CARDNO  ")},
             CardNo, kCardLookupError, found))
         return 0;

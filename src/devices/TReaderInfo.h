@@ -40,10 +40,15 @@ public:
     // The serial driver (none only before construction ends).
     SerialDevice *driver() const { return m_driver; }
 
-    // The customer with this card number; 0 for none (and for no number).
+    // The customer with this card number; 0 for none (and for no number, or one longer than any
+    // stored card number can be).
     int FindCustomerbyCard(const QString &CardNo);
-    // The card number in what a keyboard-type reader typed, typed in Korean input mode or not.
+    // The card number in what a keyboard-type reader typed, typed in Korean input mode or not; empty
+    // when the keys typed are fewer than the card settings cut (stray keys, not a card).
     QString cardNoFromTyped(const QString &typed) const;
+
+    // Characters of TB_CUSTOMER.CARDNO.
+    static constexpr int kCardNoColumnLength = 20;
 
     // Terminal operations: nothing happens unless the model is "TP3800" and its port is open.
     void Initialize();

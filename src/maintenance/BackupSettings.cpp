@@ -2,6 +2,7 @@
 
 #include "AppPaths.h"
 #include "Cipher.h"
+#include "FtpUpload.h"
 #include "IniFile.h"
 
 namespace maintenance {
@@ -28,6 +29,8 @@ BackupSettings BackupSettings::load(const IniFile &ini, const AppPaths &paths, c
     }
     s.account.port = ini.readInteger(kSection, QStringLiteral("PORT"), 21);
     s.account.hosted = ini.readBool(kSection, QStringLiteral("VEYRA"), false);
+    s.account.plain = ini.readBool(kSection, QStringLiteral("PLAINFTP"), false);
+    s.account.trustedCertificate = FtpUpload::fingerprintFromText(ini.readString(kSection, QStringLiteral("FTPCERT")));
     return s;
 }
 
@@ -58,6 +61,10 @@ bool saveFtpAccount(IniFile &ini, const FtpAccountInput &input, const QString &c
         ini.writeString(kSection, QStringLiteral("UPW"), crypto::EncryptString(input.password, cipherKey));
     ini.writeInteger(kSection, QStringLiteral("PORT"), *port);
     ini.writeBool(kSection, QStringLiteral("VEYRA"), input.hosted);
+    ini.writeBool(kSection, QStringLiteral("PLAINFTP"), input.plain);
+    const bool sameServer = input.host == account.host && *port == account.port && input.hosted == account.hosted;
+    if (!sameServer && !account.trustedCertificate.isEmpty())
+        saveTrustedCertificate(ini, {}, account);
 
     account.host = input.host;
     account.user = input.user;
@@ -65,7 +72,14 @@ bool saveFtpAccount(IniFile &ini, const FtpAccountInput &input, const QString &c
         account.password = input.password;
     account.port = *port;
     account.hosted = input.hosted;
+    account.plain = input.plain;
     return true;
+}
+
+void saveTrustedCertificate(IniFile &ini, const QByteArray &sha256, FtpAccount &account)
+{
+    ini.writeString(kSection, QStringLiteral("FTPCERT"), sha256.isEmpty() ? QString() : FtpUpload::fingerprintText(sha256));
+    account.trustedCertificate = sha256;
 }
 
 } // namespace maintenance

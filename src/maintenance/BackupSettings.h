@@ -16,6 +16,9 @@ struct FtpAccount
     QString password; // in clear, deciphered from the settings file
     int port = 21;
     bool hosted = false; // the installation's hosted backup account instead of user, password and port
+    bool plain = false; // "PLAINFTP": without TLS, chosen explicitly for a server that has none
+    // "FTPCERT": SHA-256 of the server certificate the operator trusted though it does not verify.
+    QByteArray trustedCertificate;
 };
 
 // Section "BACKUP" of the preferences file.
@@ -43,11 +46,16 @@ struct FtpAccountInput
     QString password;
     QString port;
     bool hosted = false;
+    bool plain = false;
 };
 
 // Checks every value first, then writes "HOST", "UID", "UPW" (enciphered; only when a password was
-// typed), "PORT" and "VEYRA", and updates `account` to match. False, with nothing written or changed,
+// typed), "PORT", "VEYRA" and "PLAINFTP", and updates `account` to match. Another host or port drops
+// the trusted certificate ("FTPCERT"): it was that server's. False, with nothing written or changed,
 // for a port that is not 1 to 65535.
 bool saveFtpAccount(IniFile &ini, const FtpAccountInput &input, const QString &cipherKey, FtpAccount &account);
+
+// Writes "FTPCERT" and updates `account` to match.
+void saveTrustedCertificate(IniFile &ini, const QByteArray &sha256, FtpAccount &account);
 
 } // namespace maintenance

@@ -6,6 +6,7 @@
 #include "DatabaseBackup.h"
 #include "ServerBackup.h"
 #include "TDm.h"
+#include "CandidateDatabase.h"
 #include "ZipFile.h"
 #include "fb/Attachment.h"
 #include "fb/Service.h"
@@ -14,11 +15,13 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QStorageInfo>
 #include <QTemporaryDir>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 
 namespace maintenance {
 
@@ -49,25 +52,22 @@ DatabaseEntry databaseEntry(zip_t *za, const QString &databaseFile)
     throw BackupError(QStringLiteral("백업 파일에 데이터베이스(%1)가 없습니다.").arg(QString::fromUtf8(name)));
 }
 
-// The tables the program opens at connect, so a file that passes here is one it can work on.
-void checkDatabase(const QString &file)
+} // namespace
+
+void checkUnpackedSize(qint64 declared, qint64 available)
 {
-    try {
-        auto db = fb::Attachment::attach(file);
-        fb::Transaction tr(*db, fb::Transaction::Mode::ReadOnly);
-        fb::TransactionScope scope(tr);
-        for (const char *table : {"TB_CUSTOMER", "TB_SALES", "TB_POINTRATE"}) {
-            fb::Statement st(tr, QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(table)));
-            st.execute();
-            st.next();
-            st.close();
-        }
-        scope.commit();
-        db->detach();
-    } catch (const fb::Error &e) {
-        throw BackupError(QStringLiteral("백업 파일의 데이터베이스를 열 수 없습니다. (%1)").arg(e.message()));
-    }
+    if (declared > kMaxUnpackedBytes)
+        throw BackupError(QStringLiteral("백업 파일의 데이터베이스가 %1 GiB를 넘는다고 적혀 있어 풀지 않았습니다. "
+                                         "손상되었거나 조작된 백업 파일입니다.")
+                              .arg(kMaxUnpackedBytes >> 30));
+    if (declared > available)
+        throw BackupError(QStringLiteral("데이터 폴더의 빈 공간(%1 MiB)이 백업 파일의 데이터베이스(%2 MiB)를 "
+                                         "풀기에 모자랍니다. 공간을 비운 뒤 다시 하세요.")
+                              .arg(available >> 20)
+                              .arg((declared + (1 << 20) - 1) >> 20));
 }
+
+namespace {
 
 // Between a database file and a gbak-format backup, with the embedded engine's own services.
 void convertLocally(const QString &from, const QString &to, bool fromBackup)
@@ -99,11 +99,11 @@ QString keptCopyName(const QString &base, const QString &suffix, const QDateTime
     return name;
 }
 
-// The archive's database, unpacked into folder and checked, in both forms that a restore may need.
+// The archive's database, unpacked into folder: written only, nothing of it opened yet.
 struct Unpacked
 {
-    QString databaseFile;
-    QString backupFile; // empty until asked for
+    QString file;
+    bool serverBackup = false;
 };
 
 Unpacked unpack(const QString &archiveFile, const QByteArray &password, const QString &databaseFile,
@@ -111,36 +111,57 @@ Unpacked unpack(const QString &archiveFile, const QByteArray &password, const QS
 {
     const zipfile::Handle za = zipfile::open(archiveFile, ZIP_RDONLY | ZIP_CHECKCONS);
     const DatabaseEntry entry = databaseEntry(za.get(), databaseFile);
+    zip_stat_t st;
+    if (zip_stat_index(za.get(), entry.index, 0, &st) < 0)
+        zipfile::fail(za.get());
+    if (!(st.valid & ZIP_STAT_SIZE))
+        throw BackupError(QStringLiteral("백업 파일에 데이터베이스의 크기가 적혀 있지 않습니다."));
+    checkUnpackedSize(qint64(qMin<zip_uint64_t>(st.size, std::numeric_limits<qint64>::max())),
+                      QStorageInfo(folder).bytesAvailable());
     const QString file = QDir(folder).filePath(entry.serverBackup ? QStringLiteral("restore") + kServerBackupSuffix
                                                                   : QStringLiteral("restore.fdb"));
     QFile out(file);
-    if (!out.open(QIODevice::WriteOnly))
+    if (!out.open(QIODevice::WriteOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
         throw BackupError(out.errorString());
-    zipfile::readEntry(za.get(), entry.index, password, [&out](const char *data, qint64 size) {
-        if (out.write(data, size) != size)
-            throw BackupError(out.errorString());
-    });
+    zipfile::readEntry(
+        za.get(), entry.index, password,
+        [&out](const char *data, qint64 size) {
+            if (out.write(data, size) != size)
+                throw BackupError(out.errorString());
+        },
+        qint64(st.size));
     if (!out.flush())
         throw BackupError(out.errorString());
     out.close();
-    Unpacked unpacked {file, {}};
-    if (entry.serverBackup) {
-        unpacked.backupFile = file;
-        unpacked.databaseFile = QDir(folder).filePath(QStringLiteral("restore.fdb"));
-        convertLocally(unpacked.backupFile, unpacked.databaseFile, true);
-    }
-    checkDatabase(unpacked.databaseFile);
-    return unpacked;
+    return {file, entry.serverBackup};
 }
 
-QString restoreEmbedded(TDm &dm, const QString &database, const Unpacked &unpacked, const QDateTime &now)
+// The database file of an unpacked archive, checked: made from the server's backup first when the
+// archive holds one.
+QString checkedDatabase(const Unpacked &unpacked, const QString &folder, const AppPaths &paths)
 {
-    QFile::setPermissions(unpacked.databaseFile, QFile(database).permissions());
+    QString database = unpacked.file;
+    if (unpacked.serverBackup) {
+        database = QDir(folder).filePath(QStringLiteral("restore.fdb"));
+        convertLocally(unpacked.file, database, true);
+    }
+    checkCandidateDatabase(database, paths);
+    return database;
+}
+
+QString restoreEmbedded(TDm &dm, const AppPaths &paths, const QString &staging, const Unpacked &unpacked,
+                        const QDateTime &now)
+{
+    const QString database = paths.databaseFile();
     const QString kept = keptCopyName(database, QStringLiteral(".bak"), now);
     whileDisconnected(dm, [&] {
+        // The current file goes aside before anything of the archive's database is opened, so nothing
+        // it might run can reach the current data under its usual name.
         renameFile(database, kept);
         try {
-            renameFile(unpacked.databaseFile, database);
+            const QString candidate = checkedDatabase(unpacked, staging, paths);
+            QFile::setPermissions(candidate, QFile(kept).permissions());
+            renameFile(candidate, database);
         } catch (const BackupError &) {
             renameFile(kept, database);
             throw;
@@ -149,19 +170,27 @@ QString restoreEmbedded(TDm &dm, const QString &database, const Unpacked &unpack
     return kept;
 }
 
-QString restoreOnServer(TDm &dm, const ServerDatabase &server, const QString &dataFolder, const QString &staging,
-                        Unpacked unpacked, const QDateTime &now)
+QString restoreOnServer(TDm &dm, const AppPaths &paths, const ServerDatabase &server, const QString &dataFolder,
+                        const QString &staging, const Unpacked &unpacked, const QDateTime &now)
 {
-    if (unpacked.backupFile.isEmpty()) {
-        unpacked.backupFile = QDir(staging).filePath(QStringLiteral("restore") + kServerBackupSuffix);
-        convertLocally(unpacked.databaseFile, unpacked.backupFile, false);
-    }
     const QString kept
         = keptCopyName(QDir(dataFolder).filePath(QFileInfo(server.path).completeBaseName()), kServerBackupSuffix, now);
+    // Kept before the archive's database is opened, as for the embedded file.
     backupServerDatabase(server, kept);
+    QString backupFile = unpacked.file;
+    try {
+        const QString candidate = checkedDatabase(unpacked, staging, paths);
+        if (!unpacked.serverBackup) {
+            backupFile = QDir(staging).filePath(QStringLiteral("restore") + kServerBackupSuffix);
+            convertLocally(candidate, backupFile, false);
+        }
+    } catch (const BackupError &) {
+        QFile::remove(kept); // the server's database was not touched
+        throw;
+    }
     whileDisconnected(dm, [&] {
         try {
-            restoreServerDatabase(server, unpacked.backupFile);
+            restoreServerDatabase(server, backupFile);
         } catch (const DatabaseInUse &) {
             throw; // refused before anything was changed
         } catch (const BackupError &failed) {
@@ -204,8 +233,8 @@ QString restoreDatabase(TDm &dm, const AppPaths &paths, const QString &archiveFi
         throw BackupError(staging.errorString());
     const Unpacked unpacked = unpack(archiveFile, passwordBytes, database, staging.path());
     if (const auto server = serverDatabase())
-        return restoreOnServer(dm, *server, dataFolder, staging.path(), unpacked, now);
-    return restoreEmbedded(dm, database, unpacked, now);
+        return restoreOnServer(dm, paths, *server, dataFolder, staging.path(), unpacked, now);
+    return restoreEmbedded(dm, paths, staging.path(), unpacked, now);
 }
 
 } // namespace maintenance

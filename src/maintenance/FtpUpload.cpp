@@ -5,9 +5,13 @@
 #include <QSocketNotifier>
 #include <QTimer>
 
+#include <cctype>
 #include <cstdio>
 #include <curl/curl.h>
 #include <map>
+#include <openssl/evp.h>
+#include <openssl/ssl.h>
+#include <openssl/x509.h>
 
 namespace maintenance {
 
@@ -49,6 +53,42 @@ struct FtpUpload::Private
     qint64 sent = 0;
     bool workBegun = false;
     qint64 sentSignalled = 0;
+
+    QByteArray trusted; // the certificate accepted by its fingerprint
+    QByteArray presented; // the server's, as last seen
+    bool rejected = false; // the certificate decided the failure
+
+    // Decides on the server's certificate during the TLS handshake, before the account is sent: the
+    // trusted one exactly, when there is one; otherwise a certificate that verifies.
+    static int verifyCertificate(X509_STORE_CTX *store, void *userp)
+    {
+        auto *self = static_cast<Private *>(userp);
+        X509 *leaf = X509_STORE_CTX_get0_cert(store);
+        unsigned char digest[EVP_MAX_MD_SIZE];
+        unsigned int length = 0;
+        if (!leaf || X509_digest(leaf, EVP_sha256(), digest, &length) != 1) {
+            self->rejected = true;
+            return 0;
+        }
+        self->presented = QByteArray(reinterpret_cast<const char *>(digest), int(length));
+        if (!self->trusted.isEmpty()) {
+            if (self->presented == self->trusted)
+                return 1;
+            X509_STORE_CTX_set_error(store, X509_V_ERR_CERT_REJECTED);
+            self->rejected = true;
+            return 0;
+        }
+        const int ok = X509_verify_cert(store);
+        if (ok <= 0)
+            self->rejected = true;
+        return ok;
+    }
+
+    static CURLcode onSslContext(CURL *, void *sslContext, void *userp)
+    {
+        SSL_CTX_set_cert_verify_callback(static_cast<SSL_CTX *>(sslContext), &Private::verifyCertificate, userp);
+        return CURLE_OK;
+    }
 
     static int onSocket(CURL *, curl_socket_t s, int what, void *userp, void *)
     {
@@ -149,6 +189,27 @@ QString FtpUpload::errorText() const
     return d->error;
 }
 
+QByteArray FtpUpload::presentedCertificate() const
+{
+    return d->presented;
+}
+
+QString FtpUpload::fingerprintText(const QByteArray &sha256)
+{
+    return QString::fromLatin1(sha256.toHex(':').toUpper());
+}
+
+QByteArray FtpUpload::fingerprintFromText(const QString &text)
+{
+    const QByteArray hex = text.trimmed().remove(QLatin1Char(':')).toLatin1();
+    if (hex.size() != 64)
+        return {};
+    for (const char c : hex)
+        if (!std::isxdigit(static_cast<unsigned char>(c)))
+            return {};
+    return QByteArray::fromHex(hex);
+}
+
 void FtpUpload::start(const Target &target, const QString &localFile, const QString &remoteName)
 {
     abort();
@@ -157,6 +218,9 @@ void FtpUpload::start(const Target &target, const QString &localFile, const QStr
     d->total = d->sent = d->sentSignalled = 0;
     d->error.clear();
     d->errorBuffer[0] = 0;
+    d->trusted = target.plain ? QByteArray() : target.trustedCertificate;
+    d->presented.clear();
+    d->rejected = false;
 
     auto failNow = [this](const QString &error) {
         d->error = error;
@@ -195,7 +259,18 @@ void FtpUpload::start(const Target &target, const QString &localFile, const QStr
     curl_easy_setopt(e, CURLOPT_READDATA, d->file);
     curl_easy_setopt(e, CURLOPT_INFILESIZE_LARGE, curl_off_t(QFileInfo(localFile).size()));
     curl_easy_setopt(e, CURLOPT_TRANSFERTEXT, 0L); // TYPE I
-    curl_easy_setopt(e, CURLOPT_USE_SSL, long(CURLUSESSL_TRY));
+    if (target.plain) {
+        curl_easy_setopt(e, CURLOPT_USE_SSL, long(CURLUSESSL_NONE));
+    } else {
+        curl_easy_setopt(e, CURLOPT_USE_SSL, long(CURLUSESSL_ALL));
+        curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+        // A trusted fingerprint names the certificate itself; a name in it no longer matters.
+        curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, d->trusted.isEmpty() ? 2L : 0L);
+        curl_easy_setopt(e, CURLOPT_SSL_CTX_FUNCTION, &Private::onSslContext);
+        curl_easy_setopt(e, CURLOPT_SSL_CTX_DATA, d.get());
+        // A resumed session would skip the certificate check.
+        curl_easy_setopt(e, CURLOPT_SSL_SESSIONID_CACHE, 0L);
+    }
     curl_easy_setopt(e, CURLOPT_IPRESOLVE, long(CURL_IPRESOLVE_V4));
     curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT, kTimeoutSeconds);
     curl_easy_setopt(e, CURLOPT_SERVER_RESPONSE_TIMEOUT, kTimeoutSeconds);
@@ -265,6 +340,11 @@ void FtpUpload::afterCurl()
             d->error = QString::fromUtf8(d->errorBuffer[0] ? d->errorBuffer : curl_easy_strerror(result));
         if (result == CURLE_OK && d->sent == d->total)
             finish(Outcome::Sent);
+        else if (!d->loggedIn && result == CURLE_USE_SSL_FAILED)
+            finish(Outcome::TlsRefused);
+        else if (!d->loggedIn && !d->presented.isEmpty()
+                 && (d->rejected || result == CURLE_PEER_FAILED_VERIFICATION))
+            finish(Outcome::CertificateUntrusted);
         else
             finish(d->loggedIn ? Outcome::SendFailed : Outcome::ConnectFailed);
         return;

@@ -7,9 +7,10 @@
 namespace maintenance {
 
 // Sends one file to an FTP server without blocking the thread's event loop: curl's multi interface,
-// driven by socket notifiers and a timer of this thread. Passive mode over IPv4, binary transfer, TLS
-// when the server offers it (certificates are checked), and 60 seconds without an answer or without
-// progress abort the upload. Each upload logs in, changes to the root folder "/", stores the file and
+// driven by socket notifiers and a timer of this thread. Passive mode over IPv4, binary transfer, and
+// 60 seconds without an answer or without progress abort the upload. Control and data go over TLS,
+// which the server must accept before the account is sent, unless the target is explicitly plain. The
+// server's certificate must verify, or be exactly the one trusted by its SHA-256 fingerprint. Each upload logs in, changes to the root folder "/", stores the file and
 // closes the connection, whatever happened.
 class FtpUpload : public QObject
 {
@@ -21,6 +22,8 @@ public:
         ConnectFailed, // no connection or no login
         SendFailed, // logged in, but a later step failed
         Aborted, // abort() was called
+        TlsRefused, // the server does not take TLS; nothing was sent
+        CertificateUntrusted, // see presentedCertificate(); nothing was sent
     };
     Q_ENUM(Outcome)
 
@@ -30,7 +33,14 @@ public:
         int port = 21;
         QString user;
         QString password;
+        bool plain = false; // no TLS: the account and the file go in clear
+        // SHA-256 of the one certificate accepted instead of a verifying one; empty: none.
+        QByteArray trustedCertificate;
     };
+
+    // "AB:CD:…", the way certificate tools show a SHA-256 fingerprint; and back (empty if malformed).
+    static QString fingerprintText(const QByteArray &sha256);
+    static QByteArray fingerprintFromText(const QString &text);
 
     explicit FtpUpload(QObject *parent = nullptr);
     ~FtpUpload() override;
@@ -42,6 +52,8 @@ public:
     bool isRunning() const;
     // curl's explanation of the last failure (for diagnosis; the operator sees the program's own texts).
     QString errorText() const;
+    // After CertificateUntrusted: the SHA-256 of the certificate the server showed.
+    QByteArray presentedCertificate() const;
 
 signals:
     void connected(); // the server answered

@@ -50,8 +50,10 @@ std::optional<ServerDatabase> serverDatabase()
 
 void backupToFile(fb::ServiceManager &service, const QString &database, const QString &file)
 {
+    // The whole database is in it: the owner's only, like the archives.
+    const QFileDevice::Permissions ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
     QFile out(file);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate, ownerOnly) || !out.setPermissions(ownerOnly))
         throw BackupError(QStringLiteral("\"%1\" 파일을 만들 수 없습니다. (%2)").arg(file, out.errorString()));
     service.backup(database, [&out](const char *data, qint64 size) {
         if (out.write(data, size) != size)

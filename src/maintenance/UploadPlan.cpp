@@ -39,6 +39,8 @@ UploadPlan planUpload(const FtpAccount &account, const InstallSettings &install)
         plan.password = account.password;
         plan.port = account.port;
     }
+    plan.plain = account.plain;
+    plan.trustedCertificate = account.trustedCertificate;
     if (plan.host.isEmpty())
         plan.problem = UploadPlan::Problem::NoHost;
     else if (plan.user.isEmpty() || plan.password.isEmpty())

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QDateTime>
 #include <QString>
 
@@ -26,6 +27,8 @@ struct UploadPlan
     QString user;
     QString password;
     int port = 21;
+    bool plain = false;
+    QByteArray trustedCertificate;
 };
 
 // The configured account, or in hosted mode the installation's hosted account on port 21. The hosted

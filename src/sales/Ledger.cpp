@@ -20,7 +20,7 @@ QString refusalText(PostingRefused::Reason reason)
 {
     switch (reason) {
     case PostingRefused::RowMissing:
-        return QStringLiteral("선택한 내역이 이미 삭제되었거나 바뀌어 처리하지 않았습니다.\r\n목록을 다시 확인하세요.");
+        return fb::rowGoneText();
     case PostingRefused::CustomerMissing:
         return QStringLiteral("고객 정보를 찾을 수 없어 처리하지 않았습니다.\r\n고객이 삭제되었는지 확인하세요.");
     case PostingRefused::CustomerBusy:
@@ -152,7 +152,7 @@ void updateCustomer(fb::Transaction &tr, int custNo, const TotalsChange &change,
         sql += QStringLiteral(", LASTORDER = :LASTORDER");
     if (newCardIn)
         sql += QStringLiteral(", ISSUEDCNT = ISSUEDCNT + 1");
-    sql += QStringLiteral(" WHERE CUSTOMERIDNO = :CUSTOMERIDNO");
+    sql += QStringLiteral(" WHERE CUSTOMERIDNO = :CUSTOMERIDNO RETURNING TOTAMOUNT, MISUPAY, BONUSPOINT");
 
     fb::Statement st(tr, sql);
     st.bind("TOTAMOUNT", whole(change.totAmount));
@@ -162,9 +162,24 @@ void updateCustomer(fb::Transaction &tr, int custNo, const TotalsChange &change,
     if (lastOrder)
         st.bind("LASTORDER", *lastOrder);
     st.bind("CUSTOMERIDNO", custNo);
-    st.execute();
-    if (st.rowsAffected() != 1)
+    try {
+        st.execute();
+    } catch (const fb::Error &e) {
+        // Deleted for good at another counter while this one waited for the row.
+        if (e.isRowGone())
+            throw PostingRefused(PostingRefused::CustomerMissing);
+        throw;
+    }
+    if (st.rowsAffected() != 1 || !st.next())
         throw PostingRefused(PostingRefused::CustomerMissing);
+    // The column holds more than the program can read back: a total beyond Currency's range would
+    // leave the customer's lists and forms unreadable, so the posting is refused instead.
+    try {
+        for (const char *total : {"TOTAMOUNT", "MISUPAY", "BONUSPOINT"})
+            st.value(QLatin1String(total)); // reads the value as every list reads it
+    } catch (const CurrencyRangeError &) {
+        throw PostingRefused(PostingRefused::AmountOutOfRange);
+    }
 }
 
 // A row dated on the customer's LASTORDER moved away or is gone: the date becomes that of the latest
@@ -195,9 +210,14 @@ auto posting(Work &&work)
         attemptTime.start();
         try {
             return work();
+        } catch (const CurrencyRangeError &) {
+            throw PostingRefused(PostingRefused::AmountOutOfRange);
         } catch (const fb::Error &e) {
             if (e.hasCode(isc_numeric_out_of_range) || e.hasCode(isc_exception_integer_overflow))
                 throw PostingRefused(PostingRefused::AmountOutOfRange);
+            // Deleted by another counter while this one waited for the row.
+            if (e.isRowGone())
+                throw PostingRefused(PostingRefused::RowMissing);
             if (!e.isLockConflict())
                 throw;
             if (attempt == kAttempts || attemptTime.elapsed() >= kHeldAfterMs || e.hasCode(isc_lock_timeout))

@@ -27,8 +27,9 @@ private:
 // increments inside the statement, so a customer row changed since the form opened stays consistent with
 // its ledger. Every change of a total is the difference of the values as written into (or as stored in)
 // the ledger row, each rounded to whole won first, so the totals stay equal to the sums over the rows.
-// A refusal throws an AppError (fb::Error with the database's text, PostingRefused, or
-// CurrencyRangeError); nothing is stored then and the records passed in are left as they were.
+// A refusal throws an AppError (fb::Error with the database's text, or PostingRefused); nothing is
+// stored then and the records passed in are left as they were. A posting that would take a row's
+// amounts or any of the customer's totals beyond Currency's range is refused as AmountOutOfRange.
 //
 // An edit that changes no amount keeps the row's points; the Update functions return the points the
 // row holds afterwards. When an edit moves, or a deletion removes, the row dated on the customer's

@@ -37,7 +37,8 @@ QString money(const Currency &c)
 LedgerCheck checkLedger(fb::Attachment &db)
 {
     LedgerCheck check;
-    fb::Transaction tr(db, fb::Transaction::Mode::ReadOnly);
+    // One snapshot for every read: counters posting meanwhile must not show as disagreements.
+    fb::Transaction tr(db, fb::Transaction::Mode::ReadOnly, fb::Transaction::Isolation::Snapshot);
     fb::TransactionScope scope(tr);
     fb::Statement mismatches(tr, QString::fromLatin1(kMismatches));
     mismatches.bind(QStringLiteral("SALE"), kSaleKind);

@@ -42,7 +42,8 @@ struct LedgerCheck
     bool clean() const { return mismatches.isEmpty() && orphans.isEmpty(); }
 };
 
-// Reads, changes nothing.
+// Reads, changes nothing. Everything is read from one snapshot of the database, so counters that post
+// meanwhile cause no false findings.
 LedgerCheck checkLedger(fb::Attachment &db);
 
 // The report for the shop owner, one line per finding and a last line with the count.

@@ -47,6 +47,10 @@ inline const QString kSaleKind = QStringLiteral("판매");
 inline const QString kInpayKind = QStringLiteral("입금");
 inline const QString kPrepaidKind = QStringLiteral("선불");
 
+// Characters of TB_SALES.SGOODSNAME and TB_SALES.SBIGO.
+inline constexpr int kGoodsNameLength = 60;
+inline constexpr int kMemoLength = 100;
+
 // The stored values of a ledger row that an edit or a deletion starts from.
 struct LedgerRow
 {
@@ -66,8 +70,8 @@ struct LedgerEntry : LedgerRow
     Currency CashPay;
     Currency CardPay;
     Currency EtcPay;
-    QString goodsName; // SGOODSNAME
-    QString memo; // SBIGO
+    QString goodsName; // SGOODSNAME, at most kGoodsNameLength characters
+    QString memo; // SBIGO, at most kMemoLength characters
 };
 
 // A fresh payment record set up to edit the given row.

@@ -1,6 +1,11 @@
 #include "DbControls.h"
 
 #include "Dataset.h"
+#include "TextLimit.h"
+
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QTextCursor>
 
 #include <QAction>
 #include <QCalendarWidget>
@@ -80,8 +85,8 @@ void DbComboBox::bind(Dataset &dataset, const QString &field)
         const QString text = v.toString().trimmed();
         if (isEditable()) {
             const int i = dataset.fieldIndex(field);
-            if (i >= 0 && dataset.field(i).length > 0)
-                lineEdit()->setMaxLength(dataset.field(i).length);
+            if (i >= 0)
+                limitText(lineEdit(), TextLimit::of(dataset.field(i)));
             setCurrentIndex(findText(text));
             setEditText(text);
         } else {
@@ -110,19 +115,88 @@ DbMemo::DbMemo(QWidget *parent)
     : QPlainTextEdit(parent)
 {
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // Tab leaves the memo as it leaves every other field.
+    setTabChangesFocus(true);
     connect(this, &QPlainTextEdit::textChanged, this, [this] {
-        if (m_link)
-            m_link->store(toPlainText());
+        if (!m_link)
+            return;
+        const QString text = toPlainText();
+        if (m_limit.fits(text)) {
+            m_link->store(text);
+            return;
+        }
+        // Entered some other way than typed or pasted (an input method): what fits is kept.
+        m_link->store(m_limit.cut(text));
+        QMetaObject::invokeMethod(this, [this] {
+            if (!m_limit.fits(toPlainText())) {
+                setPlainText(m_limit.cut(toPlainText()));
+                moveCursor(QTextCursor::End);
+                tellTextTooLong(this, m_limit);
+            }
+        }, Qt::QueuedConnection);
     });
 }
 
 void DbMemo::bind(Dataset &dataset, const QString &field)
 {
-    m_link = relink(m_link, dataset, field, this, [this](const QVariant &v) {
+    m_link = relink(m_link, dataset, field, this, [this, &dataset, field](const QVariant &v) {
+        const int i = dataset.fieldIndex(field);
+        m_limit = i >= 0 ? TextLimit::of(dataset.field(i)) : TextLimit();
         if (toPlainText() != v.toString())
             setPlainText(v.toString());
     });
     m_link->show();
+}
+
+void DbMemo::keyPressEvent(QKeyEvent *event)
+{
+    const bool tab = event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab;
+    if (tab && !(event->modifiers() & Qt::AltModifier)) {
+        // Ctrl+Tab too: a memo must never trap the keyboard.
+        if (event->key() == Qt::Key_Backtab || (event->modifiers() & Qt::ShiftModifier))
+            focusPreviousChild();
+        else
+            focusNextChild();
+        event->accept();
+        return;
+    }
+    const QString typed = event->text();
+    const bool inserts = !typed.isEmpty() && (typed[0].isPrint() || typed[0] == QLatin1Char('\r'))
+        && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+    if (inserts && m_limit.isSet()) {
+        QString after = toPlainText();
+        const QTextCursor c = textCursor();
+        after.replace(c.selectionStart(), c.selectionEnd() - c.selectionStart(), typed);
+        if (!m_limit.fits(after)) {
+            event->accept();
+            tellTextTooLong(this, m_limit);
+            return;
+        }
+    }
+    QPlainTextEdit::keyPressEvent(event);
+}
+
+void DbMemo::insertFromMimeData(const QMimeData *source)
+{
+    if (!m_limit.isSet() || !source->hasText()) {
+        QPlainTextEdit::insertFromMimeData(source);
+        return;
+    }
+    const QTextCursor c = textCursor();
+    const QString text = toPlainText();
+    const QString kept = text.left(c.selectionStart()) + text.mid(c.selectionEnd());
+    const QString pasted = source->text();
+    if (m_limit.fits(kept + pasted)) {
+        QPlainTextEdit::insertFromMimeData(source);
+        return;
+    }
+    // The start of the paste that fits beside the text kept.
+    const int chars = m_limit.chars > 0 ? m_limit.chars - int(kept.size()) : 0;
+    const int bytes = m_limit.bytes > 0 ? m_limit.bytes - int(kept.toUtf8().size()) : 0;
+    const bool noRoom = (m_limit.chars > 0 && chars <= 0) || (m_limit.bytes > 0 && bytes <= 0);
+    const QString part = noRoom ? QString() : TextLimit {chars, bytes}.cut(pasted);
+    textCursor().insertText(part);
+    tellTextTooLong(this, m_limit);
 }
 
 DbDateEdit::DbDateEdit(QWidget *parent)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DbEdit.h"
+#include "TextLimit.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -70,7 +71,8 @@ private:
     FieldLink *m_link = nullptr;
 };
 
-// A multi-line text field.
+// A multi-line text field, within its column's length (typing stops there, a paste is cut there, each
+// with a message). Tab and Ctrl+Tab move to the next field, Shift+Tab to the previous one.
 class DbMemo : public QPlainTextEdit
 {
     Q_OBJECT
@@ -79,8 +81,13 @@ public:
     explicit DbMemo(QWidget *parent = nullptr);
     void bind(Dataset &dataset, const QString &field);
 
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void insertFromMimeData(const QMimeData *source) override;
+
 private:
     FieldLink *m_link = nullptr;
+    TextLimit m_limit;
 };
 
 // A date field typed as text, with a calendar pop-up whose weeks start on Sunday.

@@ -3,8 +3,11 @@
 #include "Currency.h"
 #include "Dataset.h"
 #include "DisplayText.h"
+#include "MessageBox.h"
+#include "TextLimit.h"
 
 #include <QDate>
+#include <QFocusEvent>
 #include <QRegularExpressionValidator>
 #include <QScopedValueRollback>
 
@@ -53,7 +56,7 @@ void DbEdit::fitToField()
         return;
     m_fittedTo = kind;
     setValidator(nullptr);
-    setMaxLength(32767);
+    limitText(this, f ? TextLimit::of(*f) : TextLimit());
     if (!f)
         return;
     QString pattern;
@@ -67,10 +70,6 @@ void DbEdit::fitToField()
         break;
     case FieldKind::Date:
         pattern = QStringLiteral("[0-9./ -]*");
-        break;
-    case FieldKind::Text:
-        if (f->length > 0)
-            setMaxLength(f->length);
         break;
     default:
         break;
@@ -98,13 +97,43 @@ void DbEdit::showValue()
 void DbEdit::focusInEvent(QFocusEvent *event)
 {
     QLineEdit::focusInEvent(event);
-    showValue();
+    if (textIsValue()) // else the text being mended stays
+        showValue();
 }
 
 void DbEdit::focusOutEvent(QFocusEvent *event)
 {
     QLineEdit::focusOutEvent(event);
+    if (!isReadOnly() && !textIsValue()) {
+        // A box or pop-up of its own (the calendar) takes the focus for a moment: nothing is left yet.
+        const bool leaving
+            = event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason;
+        if (leaving)
+            QMetaObject::invokeMethod(this, [this] { checkText(); }, Qt::QueuedConnection);
+        return; // the text typed stays, to be mended
+    }
     showValue();
+}
+
+bool DbEdit::textIsValue() const
+{
+    const Field *f = fieldInfo();
+    if (!f || f->kind != FieldKind::Date || text().trimmed().isEmpty())
+        return true;
+    return valueOf(text()).isValid();
+}
+
+bool DbEdit::checkText()
+{
+    if (textIsValue())
+        return true;
+    const QString typed = text().trimmed();
+    MessageBox::error(window(), QStringLiteral("날짜 입력 오류"),
+                      QStringLiteral("%1 은(는) 없는 날짜입니다.\n날짜를 확인해 주세요 (예: %2).")
+                          .arg(typed, QDate(2023, 2, 28).toString(m_dataset->displayFormats().date)));
+    setFocus(Qt::OtherFocusReason);
+    selectAll();
+    return false;
 }
 
 QVariant DbEdit::valueOf(const QString &text) const

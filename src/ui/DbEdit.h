@@ -22,6 +22,12 @@ public:
     void bind(Dataset &dataset, const QString &field);
     const QString &field() const { return m_field; }
 
+    // Whether the text shown is a value of the field: a date that does not exist (2023-02-30) is not,
+    // and stays in the field, unstored, until it is mended or emptied.
+    bool textIsValue() const;
+    // Says so when the text is not a value, and puts the focus back into the field; false then.
+    bool checkText();
+
 protected:
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;

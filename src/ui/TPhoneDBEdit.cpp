@@ -3,6 +3,7 @@
 #include "Dataset.h"
 #include "DbControls.h"
 #include "PhoneNumber.h"
+#include "TextLimit.h"
 
 #include <QKeyEvent>
 #include <QValidator>
@@ -10,15 +11,21 @@
 namespace {
 
 // Every change of the text, whatever its source, passes through here before it is shown or announced,
-// so the edit never holds anything but digits and dashes and announces each change once.
+// so the edit never holds anything but digits and dashes and announces each change once. The length
+// is that of the number as shown: a pasted "휴대폰: 010-1234-5678" is its digits first.
 class PhoneShape : public QValidator
 {
 public:
     using QValidator::QValidator;
 
+    int maxLength = 0; // 0: any
+
     State validate(QString &input, int &pos) const override
     {
-        input = formatTypedPhoneNumber(input);
+        const QString shaped = formatTypedPhoneNumber(input);
+        if (maxLength > 0 && shaped.size() > maxLength)
+            return Invalid;
+        input = shaped;
         pos = input.size();
         return Acceptable;
     }
@@ -29,8 +36,12 @@ public:
 TPhoneDBEdit::TPhoneDBEdit(QWidget *parent)
     : QLineEdit(parent)
 {
-    setValidator(new PhoneShape(this));
+    m_shape = new PhoneShape(this);
+    setValidator(m_shape);
     setInputMethodHints(Qt::ImhDigitsOnly);
+    // The shape refuses nothing but a number too long for the column.
+    connect(this, &QLineEdit::inputRejected, this,
+            [this] { tellTextTooLong(this, TextLimit::ofChars(static_cast<PhoneShape *>(m_shape)->maxLength)); });
     connect(this, &QLineEdit::textEdited, this, [this](const QString &text) {
         if (m_link)
             m_link->store(text.isEmpty() ? QVariant() : QVariant(text));
@@ -42,8 +53,8 @@ void TPhoneDBEdit::bind(Dataset &dataset, const QString &field)
     delete m_link;
     m_link = new FieldLink(dataset, field, this, [this, &dataset, field](const QVariant &v) {
         const int i = dataset.fieldIndex(field);
-        if (i >= 0 && dataset.field(i).length > 0)
-            setMaxLength(dataset.field(i).length);
+        // Not the edit's maximum length: that would cut a paste before its digits are taken out.
+        static_cast<PhoneShape *>(m_shape)->maxLength = i >= 0 ? dataset.field(i).length : 0;
         setText(v.toString());
     });
     m_link->show();

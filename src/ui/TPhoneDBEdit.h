@@ -4,6 +4,7 @@
 
 class Dataset;
 class FieldLink;
+class QValidator;
 
 // The telephone edit: takes digits only (typed, pasted or set) and shows them grouped by dashes as
 // they are typed, the caret after the last character. The text with dashes is what gets stored;
@@ -25,4 +26,5 @@ protected:
 
 private:
     FieldLink *m_link = nullptr;
+    QValidator *m_shape = nullptr;
 };

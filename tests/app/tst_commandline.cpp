@@ -1,3 +1,5 @@
+#include "IniFile.h"
+#include "PrivateFbServer.h"
 #include "Sql.h"
 #include "TDm.h"
 #include "TestFiles.h"
@@ -5,6 +7,7 @@
 #include "fb/Attachment.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTest>
 
@@ -114,6 +117,48 @@ private slots:
         const Run clean = run(folder, {"--check-ledger"});
         QCOMPARE(clean.exitCode, 0);
         QCOMPARE(clean.out.trimmed(), QStringLiteral("원장과 고객 합계가 모두 일치합니다."));
+    }
+
+    // A database on a server: each command logs in with install.ini's account, as the program does,
+    // and a wrong password is said in Korean.
+    void commandsLogInToAServerDatabase()
+    {
+        PrivateFbServer server;
+        QVERIFY2(server.started(), qPrintable(server.error()));
+        TestFolder folder;
+        folder.createDatabase();
+        {
+            auto db = folder.attach();
+            sql::exec(*db,
+                      "INSERT INTO TB_CUSTOMER (CUSTOMERIDNO, GROUPNAME, CUSTNAME, TOTAMOUNT, MISUPAY, ORDCNT) "
+                      "VALUES (1, '실버', '가', 1500, 1500, 1)");
+            sql::exec(*db,
+                      "INSERT INTO TB_SALES (SALESIDNO, SCUSTIDNO, SGJONG, SDATETIME, SSALEPAY, SMIPAY) "
+                      "VALUES (1, 1, '판매', '2024-02-29 23:59:00', 1500, 1500)");
+        }
+        IniFile install(folder.paths().installFileName());
+        install.writeString("Install", "Database", server.location(folder.paths().databaseFile()));
+        install.writeString("Install", "DatabaseUser", "SYSDBA");
+        install.writeString("Install", "DatabasePassword", server.password());
+
+        Run r = run(folder, {"--check-ledger"});
+        QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+        QCOMPARE(r.out.trimmed(), QStringLiteral("원장과 고객 합계가 모두 일치합니다."));
+        const QString csv = folder.root() + QStringLiteral("/owing.csv");
+        r = run(folder, {"--export", "receivables", csv});
+        QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+        QVERIFY(QString::fromUtf8(fileBytes(csv)).contains(QStringLiteral("가")));
+        r = run(folder, {"--backup", folder.root() + QStringLiteral("/backups")});
+        QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+        QVERIFY(QFileInfo(r.out.trimmed()).isFile());
+
+        install.writeString("Install", "DatabasePassword", server.password() + "x");
+        for (const QStringList &args : {QStringList {"--check-ledger"}, QStringList {"--export", "receivables", csv}}) {
+            r = run(folder, args);
+            QVERIFY(r.exitCode != 0);
+            QVERIFY2(r.err.contains(QStringLiteral("서버가 계정을 받아들이지 않습니다")), qPrintable(r.err));
+            QVERIFY2(!r.err.contains(server.password()), qPrintable(r.err));
+        }
     }
 
     void checkLedgerWithoutADatabase()

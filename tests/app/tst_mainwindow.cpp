@@ -3,6 +3,7 @@
 #include "DbGrid.h"
 #include "DialogHook.h"
 #include "FormTest.h"
+#include "IniFile.h"
 #include "Ledger.h"
 #include "LedgerCheck.h"
 #include "MessageBox.h"
@@ -30,6 +31,10 @@
 #include "WebPages.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QInputMethodEvent>
+#include <QPlainTextEdit>
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
@@ -449,6 +454,100 @@ private slots:
         QTest::keyClick(grid, Qt::Key_Return);
         QVERIFY(nextSale.fired());
         QCOMPARE(sales, 2);
+    }
+
+    // A card number in the search box selects its customer whatever the reader; a keyboard-type
+    // reader's data is cut by the card settings, its keys counted after Korean input mode is undone.
+    void cardNumberInTheSearchBox_data()
+    {
+        QTest::addColumn<QString>("model");
+        QTest::addColumn<int>("left");
+        QTest::addColumn<int>("length");
+        QTest::addColumn<QString>("committed"); // what a Korean input method hands over
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("selected"); // empty: registration offered
+        QTest::newRow("serial reader, number typed") << "JST1320" << 1 << 7 << "" << "9000002" << "나";
+        QTest::newRow("no reader, number typed") << "NONE" << 1 << 7 << "" << "9000002" << "나";
+        QTest::newRow("keyboard reader, Korean mode") << "KBTYPE" << 1 << 7 << "뮻ㅇ" << "123" << "다";
+        QTest::newRow("keyboard reader, data cut") << "KBTYPE" << 3 << 7 << "" << ";%9000002?" << "나";
+        QTest::newRow("keyboard reader, number typed by hand") << "KBTYPE" << 3 << 5 << "" << "9000002" << "나";
+        QTest::newRow("unknown card") << "JST1320" << 1 << 7 << "" << "1234567" << "";
+    }
+    void cardNumberInTheSearchBox()
+    {
+        QFETCH(QString, model);
+        QFETCH(int, left);
+        QFETCH(int, length);
+        QFETCH(QString, committed);
+        QFETCH(QString, keys);
+        QFETCH(QString, selected);
+        IniFile conf(m_db->folder.paths().confFileName());
+        conf.writeString("READER", "MODEL", model);
+        conf.writeInteger("READER", "LEFT", left);
+        conf.writeInteger("READER", "LENGTH", length);
+        addCustomer(dm(), 1, QStringLiteral("가"));
+        addCustomer(dm(), 2, QStringLiteral("나"));
+        addCustomer(dm(), 3, QStringLiteral("다"));
+        sql::exec(dm().Database(), "UPDATE TB_CUSTOMER SET CARDNO = '9000002' WHERE CUSTOMERIDNO = 2");
+        sql::exec(dm().Database(), "UPDATE TB_CUSTOMER SET CARDNO = 'ABCD123' WHERE CUSTOMERIDNO = 3");
+        dm().reopenCustomerAndLedger();
+        window().startDevices();
+        window().findChild<QCheckBox *>("cbCardSales")->setChecked(false); // select only, no sale
+        window().show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window()));
+        auto *search = window().findChild<QLineEdit *>("edtCardFind");
+        search->setFocus();
+        MessageBox::Script boxes;
+        if (!committed.isEmpty()) {
+            QInputMethodEvent input;
+            input.setCommitString(committed);
+            QApplication::sendEvent(search, &input);
+        }
+        QTest::keyClicks(search, keys);
+        QTest::keyClick(search, Qt::Key_Return);
+        QVERIFY(search->text().isEmpty());
+        if (selected.isEmpty()) {
+            QCOMPARE(boxes.shown().size(), 1);
+            QCOMPARE(boxes.shown()[0].text, QStringLiteral("미등록 카드 입니다.\r\n신규 고객으로 등록할까요?"));
+            QCOMPARE(dm().dtCustomer().value("CUSTNAME").toString(), QStringLiteral("가"));
+        } else {
+            QVERIFY2(boxes.shown().isEmpty(), qPrintable(boxes.shown().value(0).text));
+            QCOMPARE(dm().dtCustomer().value("CUSTNAME").toString(), selected);
+        }
+    }
+
+    // The customer forms make card numbers to the length the reader read at start, not to what the
+    // settings file says later.
+    void cardNumberLengthReadOnceAtStart()
+    {
+        IniFile conf(m_db->folder.paths().confFileName());
+        conf.writeInteger("READER", "LENGTH", 5);
+        addCustomer(dm(), 1, QStringLiteral("가"));
+        dm().reopenCustomerAndLedger();
+        window().startDevices();
+        conf.writeInteger("READER", "LENGTH", 9);
+        MessageBox::Script boxes;
+        boxes.answer(QMessageBox::Yes); // leave without saving
+        QString made;
+        DialogHook<TFrmCustomInfo> record([&made](TFrmCustomInfo *form) {
+            form->findChild<QPushButton *>("btnNewCardNo")->click();
+            made = form->findChild<QLineEdit *>("edtCardNo")->text();
+            form->reject();
+        });
+        window().findChild<QPushButton *>("btnCustInfoEdit")->click();
+        QVERIFY(record.fired());
+        QCOMPARE(made, QStringLiteral("90001"));
+    }
+
+    // The current customer's memo shows from the start, not only once another row was chosen.
+    void memoShownFromTheStart()
+    {
+        addCustomer(dm(), 1, QStringLiteral("가"));
+        sql::exec(dm().Database(), "UPDATE TB_CUSTOMER SET MEMO1 = '단골, 매운맛 선호' WHERE CUSTOMERIDNO = 1");
+        dm().reopenCustomerAndLedger();
+        window().show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window()));
+        QCOMPARE(window().findChild<QPlainTextEdit *>("dbMEMO1")->toPlainText(), QStringLiteral("단골, 매운맛 선호"));
     }
 
     // A picture of the screen for the README (written when KELVO_RENDER_DIR is set). Its customers'

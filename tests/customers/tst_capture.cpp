@@ -13,6 +13,7 @@
 #include "TestFolder.h"
 
 #include <QFileDialog>
+#include <QLabel>
 #include <QMediaDevices>
 #include <QMenu>
 #include <QPainter>
@@ -209,6 +210,19 @@ private slots:
         QVERIFY(!button("btnSnapShot")->isEnabled());
         QCOMPARE(form().size(), QSize(664, 610));
         QCOMPARE(form().windowTitle(), QStringLiteral("사진 촬영 하기"));
+        if (cameras == 0) {
+            // The live page says so instead of staying black, and offers the picture file.
+            form().show();
+            QVERIFY(!form().findChild<QWidget *>("VideoWindow")->isVisible());
+            QVERIFY(form().findChild<QWidget *>("pnNoCamera")->isVisible());
+            QCOMPARE(form().findChild<QLabel *>("lblNoCamera")->text(),
+                     QStringLiteral("연결된 카메라가 없습니다.\n사진 파일을 불러와 쓸 수 있습니다."));
+            DialogHook<QFileDialog> file([](QFileDialog *dialog) { dialog->reject(); });
+            button("btnNoCameraImage")->click();
+            QVERIFY(file.fired());
+            if (qEnvironmentVariableIsSet("KELVO_RENDER_DIR"))
+                form().grab().save(qEnvironmentVariable("KELVO_RENDER_DIR") + "/capture-no-camera.png");
+        }
         button("btnClose")->click();
         QCOMPARE(form().result(), int(QDialog::Rejected));
         QCOMPARE(IniFile(m_paths->iniFileName()).readInteger("CAMERA", "index", -2), 5);

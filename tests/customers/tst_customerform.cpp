@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QInputDialog>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 
@@ -365,6 +366,107 @@ private slots:
         typeKeys(memo, QStringLiteral("나"));
         QCOMPARE(customers().value("MEMO1").toString(), QStringLiteral("가\n나"));
         QCOMPARE(form->focusWidget(), memo);
+    }
+
+    // A paste keeps to its column: telephone digits are taken out before the length counts; longer
+    // text is cut at the column's length (or, for a number, refused) with a Korean message, and the
+    // save then goes through.
+    void pasteKeepsToTheColumn_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("box"); // empty: none
+        const QString chars50 = QStringLiteral("이 칸에는 50자까지 입력할 수 있습니다.\n넘는 부분은 입력되지 않았습니다.");
+        QTest::newRow("telephone with a label") << "edtHp" << "HP" << "휴대폰: 010-1234-5678" << "010-1234-5678" << "";
+        QTest::newRow("telephone too long for the column")
+            << "edtHp" << "HP" << "010-1234-5678-9012" << "" << QStringLiteral("이 칸에는 14자까지 입력할 수 있습니다.\n넘는 부분은 입력되지 않았습니다.");
+        QTest::newRow("name of 300 characters") << "edtCustName" << "CUSTNAME" << QString(300, QChar(0xAC00))
+                                                << "정" + QString(49, QChar(0xAC00)) << chars50;
+        QTest::newRow("memo of 10,000 characters")
+            << "DBMemo1" << "MEMO1" << QString(10000, QChar(0xBA54)) << QString(8000, QChar(0xBA54))
+            << QStringLiteral("이 칸에는 8000자까지 입력할 수 있습니다.\n넘는 부분은 입력되지 않았습니다.");
+    }
+    void pasteKeepsToTheColumn()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, column);
+        QFETCH(QString, pasted);
+        QFETCH(QString, stored);
+        QFETCH(QString, box);
+        const int id = m_db.insertCustomer({{"CUSTNAME", "정"}});
+        auto form = editForm(id);
+        QWidget *w = control(*form, field.toLatin1().constData());
+        w->setFocus();
+        if (auto *edit = qobject_cast<QLineEdit *>(w))
+            edit->end(false);
+        QApplication::clipboard()->setText(pasted);
+        MessageBox::Script boxes;
+        QTest::keySequence(w, QKeySequence::Paste);
+        QCOMPARE(boxes.shown().size(), box.isEmpty() ? 0 : 1);
+        if (!box.isEmpty()) {
+            QCOMPARE(boxes.shown()[0].caption, QStringLiteral("입력 길이 초과"));
+            QCOMPARE(boxes.shown()[0].text, box);
+        }
+        control<QPushButton>(*form, "btnok")->setEnabled(true);
+        control<QPushButton>(*form, "btnok")->click();
+        QCOMPARE(boxes.shown().size(), box.isEmpty() ? 0 : 1); // the save says nothing
+        QCOMPARE(form->result(), int(QDialog::Accepted));
+        QCOMPARE(m_db.customer(id).value(column).toString(), stored);
+    }
+
+    // Tab and Ctrl+Tab leave the memo; no tab character goes into it.
+    void tabLeavesTheMemo_data()
+    {
+        QTest::addColumn<int>("modifiers");
+        QTest::newRow("Tab") << int(Qt::NoModifier);
+        QTest::newRow("Ctrl+Tab") << int(Qt::ControlModifier);
+    }
+    void tabLeavesTheMemo()
+    {
+        QFETCH(int, modifiers);
+        auto form = newCustomerForm(QStringLiteral("홍"));
+        auto *memo = control<QPlainTextEdit>(*form, "DBMemo1");
+        memo->setFocus();
+        typeKeys(memo, QStringLiteral("가"));
+        QTest::keyClick(memo, Qt::Key_Tab, Qt::KeyboardModifiers(modifiers));
+        QVERIFY(form->focusWidget() != memo);
+        QCOMPARE(memo->toPlainText(), QStringLiteral("가"));
+        memo->setFocus();
+        QTest::keyClick(memo, Qt::Key_Backtab, Qt::ShiftModifier);
+        QVERIFY(form->focusWidget() != memo);
+        QCOMPARE(customers().value("MEMO1").toString(), QStringLiteral("가"));
+    }
+
+    // A date that does not exist is said so, stays typed in its field with the focus, and is not saved.
+    void impossibleBirthDateIsRefused()
+    {
+        const int id = m_db.insertCustomer({{"CUSTNAME", "윤"}, {"BIRTHDAY", QDate(1980, 5, 5)}});
+        auto form = editForm(id);
+        auto *birthday = control<QLineEdit>(*form, "DBBirthDay");
+        birthday->setFocus();
+        birthday->selectAll();
+        MessageBox::Script boxes;
+        QTest::keyClicks(birthday, "2023-02-30");
+        QTest::keyClick(birthday, Qt::Key_Tab);
+        QTRY_COMPARE(boxes.shown().size(), 1);
+        QCOMPARE(boxes.shown()[0].caption, QStringLiteral("날짜 입력 오류"));
+        QVERIFY(boxes.shown()[0].text.startsWith(QStringLiteral("2023-02-30 은(는) 없는 날짜입니다.")));
+        QCOMPARE(form->focusWidget(), birthday);
+        QCOMPARE(birthday->text(), QStringLiteral("2023-02-30"));
+
+        control<QPushButton>(*form, "btnok")->click();
+        QCOMPARE(boxes.shown().size(), 2);
+        QVERIFY(form->isVisible());
+        QCOMPARE(form->focusWidget(), birthday);
+        QCOMPARE(m_db.customer(id).value("BIRTHDAY").toDate(), QDate(1980, 5, 5));
+
+        birthday->selectAll();
+        QTest::keyClicks(birthday, "2023-02-28");
+        control<QPushButton>(*form, "btnok")->click();
+        QCOMPARE(form->result(), int(QDialog::Accepted));
+        QCOMPARE(m_db.customer(id).value("BIRTHDAY").toDate(), QDate(2023, 2, 28));
     }
 
     void focusSearchIsRequestedWhenTheFormGoes()

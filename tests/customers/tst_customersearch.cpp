@@ -9,6 +9,7 @@
 #include "TFrmFindCustomer.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
@@ -97,6 +98,36 @@ private slots:
             std::sort(found.begin(), found.end()), std::sort(names.begin(), names.end());
         QCOMPARE(found, names);
         QVERIFY(boxes.shown().isEmpty());
+    }
+
+    // A pasted search text longer than its condition's column is cut with a Korean message; the
+    // search then runs without an engine error, with the longest text each condition takes.
+    void longSearchTextIsCut_data()
+    {
+        QTest::addColumn<int>("condition");
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<int>("kept");
+        QTest::newRow("name") << 0 << QString(300, QChar(0xAC00)) << 48;
+        QTest::newRow("telephone") << 1 << QString(300, '1') << 12;
+        QTest::newRow("car number") << 2 << QString(300, QChar(0xAC00)) << 18;
+    }
+    void longSearchTextIsCut()
+    {
+        QFETCH(int, condition);
+        QFETCH(QString, pasted);
+        QFETCH(int, kept);
+        TFrmFindCustomer form(dm(), paths(), nullptr);
+        form.findChild<QComboBox *>("chCondition")->setCurrentIndex(condition);
+        auto *find = form.findChild<QLineEdit *>("edtFind");
+        find->setFocus();
+        QApplication::clipboard()->setText(pasted);
+        MessageBox::Script boxes;
+        QTest::keySequence(find, QKeySequence::Paste);
+        QCOMPARE(find->text(), pasted.left(kept));
+        QCOMPARE(boxes.shown().size(), 1);
+        QCOMPARE(boxes.shown()[0].caption, QStringLiteral("입력 길이 초과"));
+        form.findChild<QPushButton *>("btnFind")->click();
+        QCOMPARE(boxes.shown().size(), 1); // no engine error
     }
 
     // A missing or out-of-range condition is the first one, and is kept as such.

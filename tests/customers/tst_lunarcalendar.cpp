@@ -217,10 +217,11 @@ private slots:
             << "1990-01-30" << true << QDate(2027, 1, 1) << QDate(2027, 3, 7);
         QTest::newRow("30th of a month long this year")
             << "1990-01-30" << true << QDate(2026, 1, 1) << QDate(2026, 3, 18);
-        QTest::newRow("lunar birthday missing the solar year, nearer its start")
-            << "1960-12-05" << true << QDate(2023, 5, 1) << QDate(2023, 1, 1);
-        QTest::newRow("lunar birthday missing the solar year, nearer its end")
-            << "1960-11-16" << true << QDate(1884, 5, 1) << QDate(1884, 12, 31);
+        // Lunar 2023-12-05 falls in January 2024 and 2022-12-05 in December 2022: the latter is kept.
+        QTest::newRow("lunar birthday missing the solar year")
+            << "1960-12-05" << true << QDate(2023, 5, 1) << QDate(2022, 12, 27);
+        QTest::newRow("missing 30th of the lunar year before")
+            << "1960-12-30" << true << QDate(2023, 5, 1) << QDate(2023, 1, 21);
     }
 
     void thisYearDate()

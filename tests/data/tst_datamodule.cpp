@@ -2,6 +2,7 @@
 #include "MessageBox.h"
 #include "RunRecords.h"
 #include "SchemaScript.h"
+#include "Customers.h"
 #include "Sql.h"
 #include "TDm.h"
 #include "TestFolder.h"
@@ -10,6 +11,8 @@
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
 #include <QTest>
+#include <QThread>
+#include <atomic>
 
 namespace {
 
@@ -250,6 +253,69 @@ private slots:
         c.post();
         QCOMPARE(scalar(m_db->dm(), "SELECT COUNT(*) FROM TB_CUSTOMER").toInt(), 1);
         QCOMPARE(c.rowCount(), 1);
+    }
+
+    // Another connection deleted the row this one edits or deletes: before, or while this one waited
+    // for the row. The program's own refusal, nothing written, the dataset still usable.
+    void writeOfARowDeletedElsewhereIsRefused_data()
+    {
+        QTest::addColumn<bool>("editing"); // else deleting
+        QTest::addColumn<bool>("whileWaiting");
+        QTest::newRow("edit, deleted before") << true << false;
+        QTest::newRow("edit, deleted while waiting") << true << true;
+        QTest::newRow("deletion, deleted before") << false << false;
+        QTest::newRow("deletion, deleted while waiting") << false << true;
+    }
+    void writeOfARowDeletedElsewhereIsRefused()
+    {
+        QFETCH(bool, editing);
+        QFETCH(bool, whileWaiting);
+        addCustomer(m_db->dm(), 1, QStringLiteral("가"));
+        addCustomer(m_db->dm(), 2, QStringLiteral("나"));
+        m_db->dm().reopenCustomerAndLedger();
+        Dataset &c = m_db->dm().dtCustomer();
+        QVERIFY(c.locate("CUSTOMERIDNO", 1));
+        if (editing) {
+            c.edit();
+            c.setValue("CUSTNAME", QStringLiteral("다"));
+        }
+
+        // The other counter deletes in a thread of its own, so that this one can wait for it.
+        auto other = m_db->folder.attach();
+        std::atomic<bool> deleted = false;
+        std::unique_ptr<QThread> otherCounter(QThread::create([&] {
+            fb::Transaction tr(*other);
+            tr.start();
+            fb::Statement(tr, "DELETE FROM TB_CUSTOMER WHERE CUSTOMERIDNO = 1").execute();
+            deleted = true;
+            if (whileWaiting)
+                QThread::msleep(300);
+            tr.commit();
+        }));
+        otherCounter->start();
+        QTRY_VERIFY(deleted);
+        if (!whileWaiting)
+            QVERIFY(otherCounter->wait(5000));
+        try {
+            if (editing)
+                c.post();
+            else
+                c.remove();
+            QFAIL("written over a deleted row");
+        } catch (const RowGone &e) {
+            QCOMPARE(e.message(),
+                     QStringLiteral("선택한 내역이 이미 삭제되었거나 바뀌어 처리하지 않았습니다.\r\n목록을 다시 확인하세요."));
+        }
+        QVERIFY(otherCounter->wait(5000));
+        QVERIFY(!c.transaction().active());
+        QCOMPARE(c.state(), editing ? Dataset::State::Edit : Dataset::State::Browse);
+        c.cancel();
+        QCOMPARE(sql::customerNames(m_db->dm().Database()), QStringList {QStringLiteral("나")});
+        QVERIFY(c.locate("CUSTOMERIDNO", 2));
+        c.edit();
+        c.setValue("CUSTNAME", QStringLiteral("라"));
+        c.post();
+        QCOMPARE(sql::customerNames(m_db->dm().Database()), QStringList {QStringLiteral("라")});
     }
 
     void detailOpensForAnExplicitKey()

@@ -163,6 +163,43 @@ private slots:
         QCOMPARE(st.value(0).toInt(), 0);
     }
 
+    // What a transaction's second read sees of a row another connection committed after its first.
+    void isolationDecidesWhatLaterReadsSee_data()
+    {
+        QTest::addColumn<int>("isolation");
+        QTest::addColumn<int>("seenLater");
+        QTest::newRow("read committed") << int(fb::Transaction::Isolation::ReadCommitted) << 1;
+        QTest::newRow("snapshot") << int(fb::Transaction::Isolation::Snapshot) << 0;
+    }
+    void isolationDecidesWhatLaterReadsSee()
+    {
+        QFETCH(int, isolation);
+        QFETCH(int, seenLater);
+        fb::Transaction reader(*m_att, fb::Transaction::Mode::ReadOnly,
+                               static_cast<fb::Transaction::Isolation>(isolation));
+        reader.start();
+        auto count = [&] {
+            fb::Statement st(reader, "SELECT COUNT(*) FROM T_VALUES WHERE ID = 6");
+            st.execute();
+            st.next();
+            return st.value(0).toInt();
+        };
+        QCOMPARE(count(), 0);
+        auto other = m_folder.attach();
+        {
+            fb::Transaction writer(*other);
+            writer.start();
+            fb::Statement(writer, "INSERT INTO T_VALUES (ID) VALUES (6)").execute();
+            writer.commit();
+        }
+        QCOMPARE(count(), seenLater);
+        reader.commit();
+        fb::Transaction tr(*other);
+        tr.start();
+        fb::Statement(tr, "DELETE FROM T_VALUES WHERE ID = 6").execute();
+        tr.commit();
+    }
+
     void killedAttachmentReportsALostConnection()
     {
         auto victim = m_folder.attach();

@@ -117,6 +117,8 @@ private slots:
         QTest::newRow("empty number finds nobody") << ""
                                                    << ""
                                                    << "";
+        QTest::newRow("longer than the column finds nobody") << QString(21, '1') << ""
+                                                             << "";
         QTest::newRow("dormant: warned, still found") << "7777777"
                                                       << "dormant"
                                                       << "휴면 고객 카드번호입니다. ";
@@ -144,12 +146,19 @@ private slots:
         QTest::addColumn<int>("length");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("cardNo");
-        QTest::newRow("Korean mode") << 1 << 7 << "ㅁ1ㅠ2"
+        QTest::newRow("Korean mode") << 1 << 4 << "ㅁ1ㅠ2"
                                      << "A1B2";
-        QTest::newRow("syllables") << 1 << 7 << "뮤뮤"
+        QTest::newRow("syllables") << 1 << 4 << "뮤뮤"
                                    << "ABAB";
+        // Five characters typed, seven keys: a card, not stray keys.
+        QTest::newRow("syllables counted as their keys") << 1 << 7 << "뮻ㅇ123"
+                                                         << "ABCD123";
         QTest::newRow("Latin mode, cut") << 2 << 4 << "xa1b2c"
                                          << "A1B2";
+        QTest::newRow("fewer keys than the cut: stray") << 2 << 4 << "xa1b"
+                                                        << "";
+        QTest::newRow("fewer keys in Korean mode: stray") << 1 << 7 << "뮻ㅇ12"
+                                                          << "";
     }
     void keyboardTypeReader()
     {
@@ -175,7 +184,6 @@ private slots:
         QCOMPARE(reader.TrimLeftStr(), 2);
         QCOMPARE(reader.CardNoLength(), 9);
         QCOMPARE(reader.PetMessage(), QString("감사합니다"));
-        QCOMPARE(devices::CardNoLength(file), 9);
 
         const QString absent = m_folder.root() + "/absent.conf";
         TReaderInfo none(absent, *m_att);
@@ -184,7 +192,6 @@ private slots:
         QCOMPARE(none.TrimLeftStr(), 1);
         QCOMPARE(none.CardNoLength(), 7);
         QCOMPARE(none.PetMessage(), QString());
-        QCOMPARE(devices::CardNoLength(absent), 7);
     }
 
     // The box, and the program goes on without the reader: its operations do nothing.

@@ -1,5 +1,6 @@
 #include "ArchiveTool.h"
 #include "BackupErrorText.h"
+#include "CandidateDatabase.h"
 #include "Customers.h"
 #include "DatabaseArchive.h"
 #include "DatabaseBackup.h"
@@ -8,6 +9,7 @@
 #include "Sql.h"
 #include "TDm.h"
 #include "TestFolder.h"
+#include "ZipFile.h"
 #include "fb/Attachment.h"
 
 #include <QDir>
@@ -77,6 +79,36 @@ class TestBackup : public QObject
     TDm &dm() { return m_db->dm(); }
     const AppPaths &paths() { return m_db->folder.paths(); }
     QString inRoot(const QString &name) { return m_db->folder.root() + QLatin1Char('/') + name; }
+    QStringList dataFolder()
+    {
+        return QDir(paths().dataDir()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    }
+
+    // A copy of the current database, taken through a backup, unpacked into folder.
+    QString unpackedCopy(const QString &folder)
+    {
+        const QString archive = backupDatabase(dm(), paths(), inRoot("source"), {}, {}, kAt);
+        if (!archivetool::extract(archive, folder))
+            return {};
+        QFile::remove(archive);
+        return folder + "/data_kelvopnt.fdb";
+    }
+
+    // An archive of a copy of the current database changed by the statements.
+    QString archiveWith(const QStringList &statements)
+    {
+        const QString file = unpackedCopy(inRoot("hostile"));
+        {
+            auto db = fb::Attachment::attach(file);
+            for (const QString &statement : statements)
+                sql::exec(*db, statement);
+        }
+        const QString archive = inRoot("hostile.zip");
+        QFile::remove(archive);
+        if (archivetool::run("zip", {"-j", archive, file}).exitCode != 0)
+            return {};
+        return archive;
+    }
 
 private slots:
     void init()
@@ -201,18 +233,22 @@ private slots:
     {
         QTest::addColumn<QString>("damage");
         QTest::addColumn<QString>("password");
-        QTest::newRow("cut short") << "cut" << QString();
-        QTest::newRow("changed byte") << "flip" << QString();
+        QTest::addColumn<QString>("message"); // empty: any
+        QTest::newRow("cut short") << "cut" << QString() << QString();
+        QTest::newRow("changed byte") << "flip" << QString() << QString();
         QTest::newRow("wrong password") << "none"
-                                        << "wrong";
-        QTest::newRow("no database in it") << "other entry" << QString();
-        QTest::newRow("entry is no database") << "garbage entry" << QString();
-        QTest::newRow("not an archive") << "text" << QString();
+                                        << "wrong" << QStringLiteral("압축 암호가 맞지 않습니다.");
+        QTest::newRow("no password") << "none" << QString()
+                                     << QStringLiteral("압축 암호가 걸린 백업 파일입니다. 압축 암호를 입력하세요.");
+        QTest::newRow("no database in it") << "other entry" << QString() << QString();
+        QTest::newRow("entry is no database") << "garbage entry" << QString() << QString();
+        QTest::newRow("not an archive") << "text" << QString() << QStringLiteral("ZIP 압축 파일이 아닙니다.");
     }
     void damagedArchiveChangesNothing()
     {
         QFETCH(QString, damage);
         QFETCH(QString, password);
+        QFETCH(QString, message);
         const QString archive = backupDatabase(dm(), paths(), inRoot("backup"),
                                                damage == "none" ? QStringLiteral("right") : QString(), {}, kAt);
         QByteArray bytes = contents(archive);
@@ -236,9 +272,145 @@ private slots:
 
         const QString error = backupError([&] { restoreDatabase(dm(), paths(), archive, password); });
         QVERIFY(!error.isEmpty());
+        if (!message.isEmpty())
+            QCOMPARE(error, message);
         QVERIFY(dm().connected());
         QCOMPARE(sql::customerNames(dm().Database()), (QStringList {"홍길동", "임꺽정"}));
         QCOMPARE(QDir(paths().dataDir()).entryList(QDir::Files | QDir::Hidden), dataFiles);
+    }
+
+    // Whatever the archive's database carries that could run, the restore refuses it, and the current
+    // database keeps every row and its place.
+    void databaseCarryingCodeIsRefused_data()
+    {
+        QTest::addColumn<QStringList>("statements");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("on connect trigger emptying the current database")
+            << QStringList {"CREATE TRIGGER HIJACK ON CONNECT AS BEGIN "
+                            "EXECUTE STATEMENT 'DELETE FROM TB_CUSTOMER' ON EXTERNAL '%LIVE%'; END"}
+            << "HIJACK";
+        QTest::newRow("table trigger") << QStringList {"CREATE TRIGGER T_NAME FOR TB_CUSTOMER BEFORE UPDATE AS "
+                                                       "BEGIN NEW.CUSTNAME = 'x'; END"}
+                                       << "T_NAME";
+        QTest::newRow("procedure") << QStringList {"CREATE PROCEDURE P_RUN AS BEGIN END"} << "P_RUN";
+        QTest::newRow("function") << QStringList {"CREATE FUNCTION F_RUN RETURNS INT AS BEGIN RETURN 1; END"}
+                                  << "F_RUN";
+        QTest::newRow("package") << QStringList {"CREATE PACKAGE PK_RUN AS BEGIN PROCEDURE P; END"} << "PK_RUN";
+        QTest::newRow("external function of another module")
+            << QStringList {"DECLARE EXTERNAL FUNCTION STRLEN CSTRING(255) RETURNS INTEGER BY VALUE "
+                            "ENTRY_POINT 'IB_UDF_strlen' MODULE_NAME 'ib_udf'"}
+            << "STRLEN";
+        QTest::newRow("declared function with another entry point")
+            << QStringList {"DROP EXTERNAL FUNCTION LTRIM",
+                            "DECLARE EXTERNAL FUNCTION LTRIM CSTRING(255) RETURNS CSTRING(255) FREE_IT "
+                            "ENTRY_POINT 'IB_UDF_rtrim' MODULE_NAME 'ib_udf'"}
+            << "LTRIM";
+        QTest::newRow("external table") << QStringList {"CREATE TABLE EXT_FILE EXTERNAL FILE '/etc/passwd' "
+                                                        "(LINE CHAR(80))"}
+                                        << "EXT_FILE";
+    }
+    void databaseCarryingCodeIsRefused()
+    {
+        QFETCH(QStringList, statements);
+        QFETCH(QString, name);
+        for (QString &statement : statements)
+            statement.replace("%LIVE%", paths().databaseFile());
+        const QString archive = archiveWith(statements);
+        QVERIFY(!archive.isEmpty());
+        addCustomer(dm().Database(), 2, QStringLiteral("임꺽정"));
+        const QStringList before = dataFolder();
+
+        const QString error = backupError([&] { restoreDatabase(dm(), paths(), archive, {}); });
+        QVERIFY2(error.contains(name) && error.contains(QStringLiteral("복원하지 않았습니다")), qPrintable(error));
+        QVERIFY(dm().connected());
+        QCOMPARE(sql::customerNames(dm().Database()), (QStringList {"홍길동", "임꺽정"}));
+        QCOMPARE(dataFolder(), before);
+    }
+
+    // Looking into a candidate runs none of its triggers; an ordinary attachment would.
+    void candidateIsLookedIntoWithoutItsTriggers()
+    {
+        const QString witness = unpackedCopy(inRoot("witness"));
+        const QString candidate = unpackedCopy(inRoot("candidate"));
+        sql::exec(*fb::Attachment::attach(candidate),
+                  QStringLiteral("CREATE TRIGGER HIJACK ON CONNECT AS BEGIN "
+                                 "EXECUTE STATEMENT 'DELETE FROM TB_CUSTOMER' ON EXTERNAL '%1'; END")
+                      .arg(witness));
+        // Creating the trigger ran nothing yet.
+        QCOMPARE(customerNamesIn(witness), QStringList {"홍길동"});
+
+        const ExecutableObjects objects = executableObjectsOf(candidate);
+        QCOMPARE(customerNamesIn(witness), QStringList {"홍길동"});
+        QCOMPARE(foreignObjects(objects, paths()), QStringList {"HIJACK"});
+        QVERIFY(backupError([&] { checkCandidateDatabase(candidate, paths()); }).contains("HIJACK"));
+        QCOMPARE(customerNamesIn(witness), QStringList {"홍길동"});
+
+        // The program's own backup holds nothing foreign.
+        QVERIFY(foreignObjects(executableObjectsOf(unpackedCopy(inRoot("own"))), paths()).isEmpty());
+
+        fb::Attachment::attach(candidate)->detach(); // the trigger is real
+        QVERIFY(customerNamesIn(witness).isEmpty());
+    }
+
+    void unpackingStopsAtTheDeclaredSize()
+    {
+        const QString bomb = inRoot("bomb.zip");
+        QVERIFY(archivetool::writeCraftedZip(bomb, "data_kelvopnt.fdb", 64 << 20, 1 << 20));
+        const zipfile::Handle za = zipfile::open(bomb, ZIP_RDONLY | ZIP_CHECKCONS);
+        qint64 received = 0;
+        const QString error = backupError(
+            [&] { zipfile::readEntry(za.get(), 0, {}, [&](const char *, qint64 n) { received += n; }, 1 << 20); });
+        QVERIFY2(error.contains(QStringLiteral("적혀 있는 크기보다 커서")), qPrintable(error));
+        QVERIFY2(received <= 1 << 20, qPrintable(QString::number(received)));
+    }
+
+    void oversizedArchiveIsRefused_data()
+    {
+        QTest::addColumn<qint64>("real");
+        QTest::addColumn<qint64>("declared");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("more than declared") << qint64(64) * (1 << 20) << qint64(1 << 20)
+                                            << QStringLiteral("적혀 있는 크기보다 커서");
+        QTest::newRow("declared beyond the maximum")
+            << qint64(1000) << (qint64(1) << 40) << QStringLiteral("8 GiB를 넘는다고");
+    }
+    void oversizedArchiveIsRefused()
+    {
+        QFETCH(qint64, real);
+        QFETCH(qint64, declared);
+        QFETCH(QString, message);
+        const QString bomb = inRoot("bomb.zip");
+        QVERIFY(archivetool::writeCraftedZip(bomb, "data_kelvopnt.fdb", real, declared));
+        const QStringList before = dataFolder();
+        const QString error = backupError([&] { restoreDatabase(dm(), paths(), bomb, {}); });
+        QVERIFY2(error.contains(message), qPrintable(error));
+        QVERIFY(dm().connected());
+        QCOMPARE(sql::customerNames(dm().Database()), QStringList {"홍길동"});
+        QCOMPARE(dataFolder(), before);
+    }
+
+    void declaredSizeMustFitTheMaximumAndTheFreeSpace_data()
+    {
+        QTest::addColumn<qint64>("declared");
+        QTest::addColumn<qint64>("available");
+        QTest::addColumn<QString>("message"); // empty: accepted
+        const qint64 gib = qint64(1) << 30;
+        QTest::newRow("fits") << 100 * (qint64(1) << 20) << gib << QString();
+        QTest::newRow("exactly the free space") << gib << gib << QString();
+        QTest::newRow("exactly the maximum") << kMaxUnpackedBytes << 100 * gib << QString();
+        QTest::newRow("beyond the free space") << gib + 1 << gib << QStringLiteral("빈 공간(1024 MiB)");
+        QTest::newRow("beyond the maximum") << kMaxUnpackedBytes + 1 << 100 * gib << QStringLiteral("8 GiB를 넘는다고");
+    }
+    void declaredSizeMustFitTheMaximumAndTheFreeSpace()
+    {
+        QFETCH(qint64, declared);
+        QFETCH(qint64, available);
+        QFETCH(QString, message);
+        const QString error = backupError([&] { checkUnpackedSize(declared, available); });
+        if (message.isEmpty())
+            QVERIFY2(error.isEmpty(), qPrintable(error));
+        else
+            QVERIFY2(error.contains(message), qPrintable(error));
     }
 };
 

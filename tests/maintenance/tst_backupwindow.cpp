@@ -73,7 +73,9 @@ class TestBackupWindow : public QObject
         setInstallSettings(s);
     }
 
-    void storeAccount(const QString &host, int port, const QString &user, const QString &password, bool hosted = false)
+    // The plain FTP test server takes no TLS: accounts for it are stored as the explicit plain choice.
+    void storeAccount(const QString &host, int port, const QString &user, const QString &password, bool hosted = false,
+                      bool plain = true)
     {
         IniFile settings = ini();
         settings.writeString("BACKUP", "HOST", host);
@@ -83,8 +85,11 @@ class TestBackupWindow : public QObject
                              password.isEmpty() ? QString()
                                                 : crypto::EncryptString(password, installSettings().cipherKey));
         settings.writeBool("BACKUP", "VEYRA", hosted);
+        settings.writeBool("BACKUP", "PLAINFTP", plain);
         settings.writeBool("BACKUP", "FTPB", true);
     }
+
+    QString archiveFile() { return archives().isEmpty() ? QString() : backupDir() + '/' + archives().first(); }
 
 private slots:
     void init()
@@ -182,10 +187,21 @@ private slots:
             child<QLineEdit>(dialog, "edtFtpID")->setText("shop");
             child<QLineEdit>(dialog, "edtFtpPw")->setText("ftp-pw");
             child<QLineEdit>(dialog, "edtFtpPort")->setText(QString::number(server.port()));
+            // Plain FTP only after its warning: declined first, then confirmed.
+            auto *plain = child<QCheckBox>(dialog, "cbPlainFtp");
+            plain->click();
+            QVERIFY(!plain->isChecked());
+            boxes.answer(QMessageBox::Yes);
+            plain->click();
+            QVERIFY(plain->isChecked());
             child<QPushButton>(dialog, "btnOK")->click();
         });
         child<QPushButton>(&form, "btnFtp")->click();
         QVERIFY(setup.fired());
+        QCOMPARE(boxes.shown().size(), 2);
+        QCOMPARE(boxes.shown().first().caption, QStringLiteral("암호화하지 않은 FTP"));
+        QVERIFY(ini().readBool("BACKUP", "PLAINFTP", false));
+        boxes.clear();
         QVERIFY(!contents(paths().iniFileName()).contains("ftp-pw"));
         QCOMPARE(crypto::DecryptString(ini().readString("BACKUP", "UPW"), installSettings().cipherKey),
                  QStringLiteral("ftp-pw"));
@@ -287,6 +303,169 @@ private slots:
         QVERIFY(dm().connected());
     }
 
+    // Without the explicit plain choice the account and the file go only over TLS: a server that
+    // refuses it gets neither, and the copy is not reported as sent.
+    void serverWithoutTlsGetsNothing()
+    {
+        LocalFtpServer server("shop", "ftp-pw");
+        QVERIFY2(server.start(), qPrintable(server.log()));
+        storeAccount("127.0.0.1", server.port(), "shop", "ftp-pw", false, false);
+        ini().writeBool("BACKUP", "AUTO", false);
+        MessageBox::Script boxes;
+        TFrmLocalBakup form(dm(), paths());
+        QSignalSpy finished(child<FtpUpload>(&form, "IdFTP"), &FtpUpload::finished);
+        QVERIFY(form.MakeBackup());
+        QVERIFY(finished.wait(30000));
+        QCOMPARE(finished.first().first().value<FtpUpload::Outcome>(), FtpUpload::Outcome::TlsRefused);
+        QCOMPARE(boxes.shown().size(), 1);
+        QVERIFY2(boxes.shown().first().text.contains(QStringLiteral("암호화(TLS) 연결을 받지 않아")),
+                 qPrintable(boxes.shown().first().text));
+        QCOMPARE(child<QLabel>(&form, "lblUpload")->text(), QStringLiteral("업로드 진행"));
+        QVERIFY(server.files().isEmpty());
+        QVERIFY2(!server.log().contains("logged in"), qPrintable(server.log()));
+    }
+
+    // A self-signed certificate: its fingerprint is shown once and, trusted, kept; from then on that
+    // very certificate is taken without a question, and any other is refused.
+    void selfSignedCertificateIsTrustedByItsFingerprint()
+    {
+        const QString mine = LocalFtpServer::makeCertificate(m_db->folder.root(), "nas.local");
+        const QString other = LocalFtpServer::makeCertificate(m_db->folder.root(), "other.local");
+        QVERIFY(!mine.isEmpty() && !other.isEmpty());
+        const QString fingerprint = LocalFtpServer::fingerprint(mine);
+        QCOMPARE(fingerprint.size(), 95);
+        ini().writeBool("BACKUP", "AUTO", false);
+
+        {
+            LocalFtpServer server("shop", "ftp-pw");
+            server.useTls(mine);
+            QVERIFY2(server.start(), qPrintable(server.log()));
+            storeAccount("127.0.0.1", server.port(), "shop", "ftp-pw", false, false);
+            MessageBox::Script boxes;
+            boxes.answer(QMessageBox::Yes);
+            TFrmLocalBakup form(dm(), paths());
+            QSignalSpy finished(child<FtpUpload>(&form, "IdFTP"), &FtpUpload::finished);
+            QVERIFY(form.MakeBackup());
+            // The untrusted attempt is followed by a second one that trusts the certificate.
+            QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 2, 30000);
+            QCOMPARE(finished.first().first().value<FtpUpload::Outcome>(), FtpUpload::Outcome::CertificateUntrusted);
+            QCOMPARE(finished.last().first().value<FtpUpload::Outcome>(), FtpUpload::Outcome::Sent);
+            QCOMPARE(boxes.shown().size(), 1);
+            QCOMPARE(boxes.shown().first().caption, QStringLiteral("서버 인증서 확인"));
+            QVERIFY2(boxes.shown().first().text.contains(fingerprint), qPrintable(boxes.shown().first().text));
+            QCOMPARE(ini().readString("BACKUP", "FTPCERT"), fingerprint);
+            QCOMPARE(server.files().size(), 1);
+            QCOMPARE(contents(server.home() + '/' + server.files().first()), contents(archiveFile()));
+            QCOMPARE(child<QLabel>(&form, "lblUpload")->text(), QStringLiteral("전송 완료"));
+        }
+        {
+            LocalFtpServer server("shop", "ftp-pw");
+            server.useTls(mine);
+            QVERIFY2(server.start(), qPrintable(server.log()));
+            ini().writeInteger("BACKUP", "PORT", server.port()); // the port of this run; the trust stays
+            MessageBox::Script boxes;
+            TFrmLocalBakup form(dm(), paths());
+            QSignalSpy finished(child<FtpUpload>(&form, "IdFTP"), &FtpUpload::finished);
+            QVERIFY(form.MakeBackup());
+            QVERIFY(finished.wait(30000));
+            QCOMPARE(finished.first().first().value<FtpUpload::Outcome>(), FtpUpload::Outcome::Sent);
+            QVERIFY(boxes.shown().isEmpty());
+        }
+        {
+            LocalFtpServer server("shop", "ftp-pw");
+            server.useTls(other);
+            QVERIFY2(server.start(), qPrintable(server.log()));
+            ini().writeInteger("BACKUP", "PORT", server.port());
+            MessageBox::Script boxes; // the question is declined
+            TFrmLocalBakup form(dm(), paths());
+            QSignalSpy finished(child<FtpUpload>(&form, "IdFTP"), &FtpUpload::finished);
+            QVERIFY(form.MakeBackup());
+            QVERIFY(finished.wait(30000));
+            QCOMPARE(finished.first().first().value<FtpUpload::Outcome>(), FtpUpload::Outcome::CertificateUntrusted);
+            QTest::qWait(200);
+            QCOMPARE(finished.size(), 1);
+            QCOMPARE(boxes.shown().size(), 1);
+            QVERIFY(boxes.shown().first().text.contains(QStringLiteral("다릅니다")));
+            QVERIFY(boxes.shown().first().text.contains(LocalFtpServer::fingerprint(other)));
+            QCOMPARE(ini().readString("BACKUP", "FTPCERT"), fingerprint);
+            QVERIFY(server.files().isEmpty());
+            // The handshake happened and failed before the account was sent.
+            QVERIFY2(server.log().contains("<- AUTH") && !server.log().contains("<- USER"), qPrintable(server.log()));
+        }
+    }
+
+    // Closing the window while the copy runs asks: stop it, or wait with the progress in view.
+    void closingDuringTheUploadAsks_data()
+    {
+        QTest::addColumn<bool>("stop");
+        QTest::newRow("stop") << true;
+        QTest::newRow("wait") << false;
+    }
+    void closingDuringTheUploadAsks()
+    {
+        QFETCH(bool, stop);
+        LocalFtpServer server("shop", "ftp-pw");
+        server.throttle(64 * 1024);
+        QVERIFY2(server.start(), qPrintable(server.log()));
+        storeAccount("127.0.0.1", server.port(), "shop", "ftp-pw");
+        ini().writeBool("BACKUP", "AUTO", false);
+        MessageBox::Script boxes;
+        TFrmLocalBakup form(dm(), paths());
+        form.show();
+        auto *upload = child<FtpUpload>(&form, "IdFTP");
+        QSignalSpy finished(upload, &FtpUpload::finished);
+        QSignalSpy progress(upload, &FtpUpload::work);
+        QVERIFY(form.MakeBackup());
+        QVERIFY(progress.wait(30000));
+        QVERIFY(upload->isRunning());
+
+        boxes.answer(stop ? QMessageBox::Yes : QMessageBox::No);
+        form.close(); // the close box
+        QCOMPARE(boxes.shown().size(), 1);
+        QCOMPARE(boxes.shown().first().caption, QStringLiteral("온라인 백업 전송"));
+        if (stop) {
+            QVERIFY(!form.isVisible());
+            QCOMPARE(finished.size(), 1);
+            QCOMPARE(finished.first().first().value<FtpUpload::Outcome>(), FtpUpload::Outcome::Aborted);
+            return;
+        }
+        QVERIFY(form.isVisible());
+        QVERIFY(upload->isRunning());
+        QVERIFY(!child<QPushButton>(&form, "btnBackup")->isEnabled());
+        QVERIFY(finished.wait(60000));
+        QCOMPARE(finished.first().first().value<FtpUpload::Outcome>(), FtpUpload::Outcome::Sent);
+        QVERIFY(!form.isVisible());
+        QCOMPARE(contents(server.home() + '/' + server.files().first()), contents(archiveFile()));
+    }
+
+    void backupButtonCaptionFollowsTheAutomaticTick()
+    {
+        ini().writeBool("BACKUP", "AUTO", false);
+        MessageBox::Script boxes;
+        TFrmLocalBakup form(dm(), paths());
+        form.show();
+        auto *button = child<QPushButton>(&form, "btnBackup");
+        auto *automatic = child<QCheckBox>(&form, "CheckAutoBackup");
+        QCOMPARE(button->text(), QStringLiteral("백업 후 닫기"));
+        automatic->click();
+        QCOMPARE(button->text(), QStringLiteral("종료"));
+        automatic->click();
+        QCOMPARE(button->text(), QStringLiteral("백업 후 닫기"));
+        button->click();
+        QCOMPARE(archives().size(), 1);
+        QVERIFY(!form.isVisible());
+
+        QVERIFY(QFile::remove(archiveFile()));
+        ini().writeBool("BACKUP", "AUTO", true);
+        TFrmLocalBakup shown(dm(), paths());
+        shown.show();
+        QTRY_COMPARE(archives().size(), 1);
+        auto *shownButton = child<QPushButton>(&shown, "btnBackup");
+        QCOMPARE(shownButton->text(), QStringLiteral("종료"));
+        child<QCheckBox>(&shown, "CheckAutoBackup")->click();
+        QCOMPARE(shownButton->text(), QStringLiteral("백업 후 닫기"));
+    }
+
     void undecipherablePasswordStillMakesTheLocalBackup()
     {
         storeAccount("127.0.0.1", 21, "shop", {});
@@ -302,6 +481,7 @@ private slots:
     void accountWindowKeepsTheStoredPasswordWhenLeftEmpty()
     {
         storeAccount("ftp.shop", 2121, "shop", "old-pw");
+        ini().writeString("BACKUP", "FTPCERT", QString(QByteArray(32, '\xab').toHex(':').toUpper()));
         ini().writeBool("BACKUP", "AUTO", false);
         const QString storedPassword = ini().readString("BACKUP", "UPW");
         TFrmLocalBakup form(dm(), paths());
@@ -314,6 +494,7 @@ private slots:
             QCOMPARE(child<QLineEdit>(dialog, "edtFtpPort")->text(), QStringLiteral("2121"));
             QVERIFY(!child<QCheckBox>(dialog, "CheckBox")->isVisible());
             QVERIFY(!child<QCheckBox>(dialog, "CheckBox")->isEnabled());
+            QVERIFY(child<QLabel>(dialog, "lblCertificate")->text().contains("AB:AB:AB"));
             child<QLineEdit>(dialog, "edtHost")->setText("ftp2.shop");
             child<QPushButton>(dialog, "btnOK")->click();
         });
@@ -321,6 +502,7 @@ private slots:
         QVERIFY(setup.fired());
         QCOMPARE(ini().readString("BACKUP", "HOST"), QStringLiteral("ftp2.shop"));
         QCOMPARE(ini().readString("BACKUP", "UPW"), storedPassword);
+        QVERIFY(ini().readString("BACKUP", "FTPCERT").isEmpty()); // it was the other host's
     }
 
     void accountWindowRefusesABadPortAndWritesNothing_data()
@@ -399,6 +581,23 @@ private slots:
         QCOMPARE(boxes.shown().size(), 2);
         QCOMPARE(boxes.shown().last().icon, MessageBox::Icon::Information);
         QVERIFY(dm().connected());
+        QCOMPARE(sql::customerNames(dm().Database()), QStringList {"홍길동"});
+
+        // A wrong password is said in Korean, and nothing changes.
+        DialogHook<QFileDialog> again([&](QFileDialog *dialog) {
+            dialog->selectFile(archive);
+            static_cast<QDialog *>(dialog)->accept();
+        });
+        DialogHook<QInputDialog> wrong([](QInputDialog *dialog) {
+            dialog->setTextValue("wrong");
+            dialog->accept();
+        });
+        boxes.clear();
+        boxes.answer(QMessageBox::Yes);
+        restore->click();
+        QVERIFY(wrong.fired());
+        QCOMPARE(boxes.shown().size(), 2);
+        QCOMPARE(boxes.shown().last().text, QStringLiteral("복원 실패 : 압축 암호가 맞지 않습니다."));
         QCOMPARE(sql::customerNames(dm().Database()), QStringList {"홍길동"});
 
         logInInfo().FLevel = 2;

@@ -17,6 +17,8 @@
 #include <QDir>
 #include <QTest>
 
+#include <sys/stat.h>
+
 using namespace maintenance;
 
 namespace {
@@ -122,6 +124,11 @@ private slots:
         QCOMPARE(contents(m_dm->Database()), atBackup);
         QCOMPARE(m_dm->dtCustomer().rowCount(), 1);
         QCOMPARE(kept, paths().dataDir() + "/data_kelvopnt.240302_090000.fbk");
+        struct stat st
+        {
+        };
+        QCOMPARE(::stat(QFile::encodeName(kept).constData(), &st), 0);
+        QCOMPARE(st.st_mode & 0777, mode_t(0600)); // the whole database is in it
         const QString keptRestored = inRoot("kept.fdb");
         fb::ServiceManager local(QString(), {});
         restoreFromFile(local, kept, keptRestored, false);
@@ -162,6 +169,31 @@ private slots:
         setInstallSettings(install);
         restoreDatabase(embedded.dm(), embedded.folder.paths(), serverArchive, {}, kRestoredAt);
         QCOMPARE(sql::customerNames(embedded.dm().Database()), QStringList {"홍길동"});
+    }
+
+    // An archive's database with a trigger that would empty the server's database on connecting: the
+    // local check opens it without triggers and refuses it, the server keeps every row, and no kept
+    // copy is left for a restore that never happened.
+    void databaseCarryingATriggerIsRefused()
+    {
+        StartedDataModule embedded;
+        addCustomer(embedded.dm().Database(), 7, QStringLiteral("성춘향"));
+        sql::exec(embedded.dm().Database(),
+                  QStringLiteral("CREATE TRIGGER HIJACK ON CONNECT AS BEGIN EXECUTE STATEMENT 'DELETE FROM TB_SALES' "
+                                 "ON EXTERNAL '%1' AS USER 'SYSDBA' PASSWORD '%2'; END")
+                      .arg(location(), m_server->password()));
+        embedded.dm().DataModuleDestroy();
+        const QString archive = inRoot("hostile.zip");
+        writeDatabaseArchive(embedded.folder.paths().databaseFile(), archive, {});
+        useServer(account()); // the embedded counter's folder took its own settings
+        const QStringList before = QDir(paths().dataDir()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+
+        const QString error = backupError([&] { restoreDatabase(*m_dm, paths(), archive, {}, kRestoredAt); });
+        QVERIFY2(error.contains("HIJACK"), qPrintable(error));
+        QVERIFY(m_dm->connected());
+        QCOMPARE(sql::customerNames(*otherCounter()), QStringList {"홍길동"});
+        QCOMPARE(sql::scalar(*otherCounter(), "SELECT COUNT(*) FROM TB_SALES").toInt(), 1);
+        QCOMPARE(QDir(paths().dataDir()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), before);
     }
 
     void refusedAccountIsToldAsSuch()

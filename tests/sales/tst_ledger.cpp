@@ -5,7 +5,9 @@
 #include "TestFolder.h"
 #include "fb/Statement.h"
 
+#include <QRegularExpression>
 #include <QTest>
+#include <QThread>
 
 using namespace sales;
 
@@ -678,6 +680,90 @@ private slots:
         QCOMPARE(totals(custNo).totAmount - start.totAmount, rowsSum);
     }
 
+    // Another counter has deleted or changed the row (or deleted the customer for good) and not
+    // committed yet; this counter's posting waits for it. Once it commits, this counter is told in the
+    // program's own words, and the totals still equal the rows.
+    void racingChangesAreRefusedInTheProgramsWords_data()
+    {
+        QTest::addColumn<QString>("meanwhile"); // "edit", "delete" or "delete customer"
+        QTest::addColumn<int>("action");
+        QTest::addColumn<int>("refusal"); // -1: none
+        QTest::newRow("delete while deleted") << "delete" << int(Delete) << int(PostingRefused::RowMissing);
+        QTest::newRow("edit while deleted") << "delete" << int(Edit) << int(PostingRefused::RowMissing);
+        QTest::newRow("delete while edited") << "edit" << int(Delete) << -1;
+        QTest::newRow("edit while edited") << "edit" << int(Edit) << -1;
+        QTest::newRow("sale while the customer is deleted")
+            << "delete customer" << int(New) << int(PostingRefused::CustomerMissing);
+    }
+    void racingChangesAreRefusedInTheProgramsWords()
+    {
+        QFETCH(QString, meanwhile);
+        QFETCH(int, action);
+        QFETCH(int, refusal);
+        const int custNo = addCustomer(QDate(2024, 3, 1));
+        const Totals start = totals(custNo);
+        TCustInfo cust = custInfo(custNo);
+        Ledger counterA(*m_att);
+        const int id
+            = counterA.InsertSales(cust, payInfo("10000 10000 0 0 0 0 0"), QDate(2024, 3, 5), "", "", false, false);
+        const LedgerRow shown = ledgerRow(id);
+
+        auto otherAttachment = m_folder.attach();
+        fb::Transaction other(*otherAttachment);
+        other.start();
+        const QStringList changes
+            = meanwhile == "edit" ? QStringList {"UPDATE TB_SALES SET SBIGO = 'elsewhere' WHERE SALESIDNO = :ID"}
+            : meanwhile == "delete"
+            // The deleted row's totals go with it, as the other counter's deletion moves them.
+            ? QStringList {"DELETE FROM TB_SALES WHERE SALESIDNO = :ID",
+                           "UPDATE TB_CUSTOMER SET TOTAMOUNT = TOTAMOUNT - 10000, ORDCNT = ORDCNT - 1 "
+                           "WHERE CUSTOMERIDNO = :CUST"}
+            : QStringList {"DELETE FROM TB_SALES WHERE SCUSTIDNO = :CUST",
+                           "DELETE FROM TB_CUSTOMER WHERE CUSTOMERIDNO = :CUST"};
+        for (const QString &sql : changes) {
+            fb::Statement change(other, sql);
+            for (const QString &name : change.parameterNames())
+                change.bind(name, name == "ID" ? id : custNo);
+            change.execute();
+        }
+
+        int refused = -1;
+        QString failure;
+        std::unique_ptr<QThread> counter(QThread::create([&] {
+            try {
+                if (action == Delete)
+                    counterA.DeleteSales(shown);
+                else if (action == Edit)
+                    counterA.UpdateSales(cust, payInfo("20000 20000 0 0 0 0 0", payInfoForEdit(shown)),
+                                         QDate(2024, 3, 5), "", "", false);
+                else
+                    counterA.InsertSales(cust, payInfo("5000 5000 0 0 0 0 0"), QDate(2024, 3, 6), "", "", false,
+                                         false);
+            } catch (const PostingRefused &e) {
+                refused = e.reason();
+                failure = e.message();
+            } catch (const AppError &e) {
+                failure = e.message();
+            }
+        }));
+        counter->start();
+        QVERIFY(!counter->wait(300)); // waits for the other counter's rows
+        other.commit();
+        QVERIFY(counter->wait(10000));
+        QCOMPARE(refused, refusal);
+        if (refusal < 0)
+            QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        else
+            QVERIFY2(!failure.contains(QRegularExpression("[A-Za-z]")), qPrintable(failure));
+        if (meanwhile == "delete customer") {
+            QCOMPARE(scalar("SELECT COUNT(*) FROM TB_SALES WHERE SCUSTIDNO = :ID", custNo).toInt(), 0);
+            return;
+        }
+        const Currency rowsSum
+            = scalar("SELECT COALESCE(SUM(SSALEPAY), 0) FROM TB_SALES WHERE SCUSTIDNO = :ID", custNo).value<Currency>();
+        QCOMPARE(totals(custNo).totAmount - start.totAmount, rowsSum);
+    }
+
     void postingForAMissingCustomerIsRefused()
     {
         TCustInfo nobody;
@@ -695,32 +781,64 @@ private slots:
         QCOMPARE(scalar("SELECT COUNT(*) FROM TB_SALES").toInt(), rowsBefore);
     }
 
-    void overflowingPostingIsRefused()
+    // Currency reaches 922,337,203,685,477 won; the columns would hold more, but a total beyond that
+    // could never be read again by a list or a form.
+    void postingBeyondTheReadableTotalsIsRefused_data()
     {
+        QTest::addColumn<QString>("start"); // the customer's totals before the posting
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("before"); // for an edit: the row as it was posted, else empty
+        QTest::addColumn<QString>("amounts");
+        QTest::addColumn<bool>("refused");
+        const QString big = "900000000000000";
+        const QString sale = big + " " + big + " 0 0 0 0 0";
+        QTest::newRow("sale past the largest total") << "TOTAMOUNT = " + big << kSaleKind << "" << sale << true;
+        QTest::newRow("sale up to the largest total")
+            << "TOTAMOUNT = 22337203685477" << kSaleKind << "" << sale << false;
+        QTest::newRow("receivable past the largest")
+            << "MISUPAY = " + big << kSaleKind << "" << big + " 0 0 0 0 " + big + " 0" << true;
+        QTest::newRow("deposit past the largest points")
+            << "BONUSPOINT = " + big << kPrepaidKind << "" << "0 " + big + " 0 0 0 0 " + big << true;
+        QTest::newRow("return below the smallest total")
+            << "TOTAMOUNT = -" + big << kSaleKind << "" << "-" + big + " -" + big + " 0 0 0 0 0" << true;
+        QTest::newRow("edit of a return into a sale")
+            << "TOTAMOUNT = 0" << kSaleKind << "-" + big + " -" + big + " 0 0 0 0 0" << sale << true;
+        QTest::newRow("total beyond what the column holds")
+            << "TOTAMOUNT = 92233720368547000" << kSaleKind << "" << sale << true;
+    }
+    void postingBeyondTheReadableTotalsIsRefused()
+    {
+        QFETCH(QString, start);
+        QFETCH(QString, kind);
+        QFETCH(QString, before);
+        QFETCH(QString, amounts);
+        QFETCH(bool, refused);
         const int custNo = addCustomer(QDate(2024, 3, 1));
         TCustInfo cust = custInfo(custNo);
         Ledger ledger(*m_att);
-        const int id = ledger.InsertSales(cust, payInfo("-900000000000000 -900000000000000 0 0 0 0 0"),
-                                          QDate(2024, 3, 5), "", "", false, false);
-        const Totals before = totals(custNo);
-        QVERIFY_THROWS_EXCEPTION(
-            CurrencyRangeError,
-            ledger.UpdateSales(cust,
-                               payInfo("900000000000000 900000000000000 0 0 0 0 0", payInfoForEdit(ledgerRow(id))),
-                               QDate(2024, 3, 5), "", "", false));
-        QCOMPARE(movement(before, totals(custNo)), QStringLiteral("0 0 0 0"));
-        QCOMPARE(salesRow(id).value("SSALEPAY").value<Currency>().toString(), QStringLiteral("-900000000000000"));
-        // A total that the database cannot hold any more.
-        execute(
-            QStringLiteral("UPDATE TB_CUSTOMER SET TOTAMOUNT = 92233720368547000 WHERE CUSTOMERIDNO = %1").arg(custNo));
+        const int id = before.isEmpty() ? 0 : post(ledger, kind, cust, payInfo(before), QDate(2024, 3, 5), "", "");
+        execute(QStringLiteral("UPDATE TB_CUSTOMER SET %1 WHERE CUSTOMERIDNO = %2").arg(start).arg(custNo));
+        // As text: a total out of range must still be comparable.
+        const QString totalsSql = "SELECT TOTAMOUNT || ' ' || MISUPAY || ' ' || BONUSPOINT || ' ' || ORDCNT "
+                                  "FROM TB_CUSTOMER WHERE CUSTOMERIDNO = :ID";
+        const QString totalsBefore = scalar(totalsSql, custNo).toString();
+        const QString rowsSql = "SELECT LIST(SALESIDNO || ':' || SSALEPAY || ':' || SMIPAY || ':' || SBONUSPOINT) "
+                                "FROM TB_SALES WHERE SCUSTIDNO = :ID";
+        const QString rowsBefore = scalar(rowsSql, custNo).toString();
         try {
-            ledger.InsertSales(cust, payInfo("900000000000000 900000000000000 0 0 0 0 0"), QDate(2024, 3, 5), "", "",
-                               false, false);
-            QFAIL("the total overflowed");
+            if (id)
+                edit(ledger, kind, cust, payInfo(amounts, payInfoForEdit(ledgerRow(id))), QDate(2024, 3, 5), "", "");
+            else
+                post(ledger, kind, cust, payInfo(amounts), QDate(2024, 3, 5), "", "");
+            QVERIFY2(!refused, "the posting went through");
+            QCOMPARE(totals(custNo).totAmount.toString(), QStringLiteral("922337203685477"));
         } catch (const PostingRefused &e) {
+            QVERIFY2(refused, qPrintable(e.message()));
             QCOMPARE(e.reason(), PostingRefused::AmountOutOfRange);
+            QCOMPARE(e.message(), QStringLiteral("금액이 너무 커서 처리하지 않았습니다."));
+            QCOMPARE(scalar(totalsSql, custNo).toString(), totalsBefore);
+            QCOMPARE(scalar(rowsSql, custNo).toString(), rowsBefore);
         }
-        QCOMPARE(scalar("SELECT COUNT(*) FROM TB_SALES WHERE SCUSTIDNO = :ID", custNo).toInt(), 1);
     }
 
     void refusedDeletionKeepsRowAndTotals()

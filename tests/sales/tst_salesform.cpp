@@ -3,7 +3,9 @@
 #include "TFrmSimpleSales.h"
 #include "TMiniPrnter.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QDateEdit>
 #include <QLabel>
 #include <QTableView>
@@ -183,7 +185,9 @@ private slots:
         Counter &c = *m_counter;
         SalesForm s(c);
         s.show();
+        // The field keeps to the column; with that lifted, the engine refuses the posting.
         const QString tooLong(61, QChar(0xAE40));
+        s.w<QLineEdit>("edtGoodsName")->setMaxLength(32767);
         s.type(tooLong);
         s.press(Qt::Key_Return);
         s.type("50000");
@@ -214,6 +218,29 @@ private slots:
         QCOMPARE(s.form->result(), int(QDialog::Accepted));
         QCOMPARE(c.rows(), QStringList {"50000 50000 0 0 0 0 2500"});
         QCOMPARE(c.totals(), QStringLiteral("150000 0 22500 4 2"));
+    }
+
+    // A pasted goods name or memo longer than its column is cut there, with a Korean message.
+    void longTextIsCutToTheColumn_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<int>("kept");
+        QTest::newRow("goods name") << "edtGoodsName" << 60;
+        QTest::newRow("memo") << "edtBigo" << 100;
+    }
+    void longTextIsCutToTheColumn()
+    {
+        QFETCH(QString, field);
+        QFETCH(int, kept);
+        SalesForm s(*m_counter);
+        s.show();
+        auto *edit = s.w<QLineEdit>(field.toLatin1().constData());
+        edit->setFocus();
+        QApplication::clipboard()->setText(QString(300, QChar(0xAE40)));
+        MessageBox::Script boxes;
+        QTest::keySequence(edit, QKeySequence::Paste);
+        QCOMPARE(edit->text(), QString(kept, QChar(0xAE40)));
+        QCOMPARE(captions(boxes), QStringList {"입력 길이 초과"});
     }
 
     // 20,000 neither paid nor owed would vanish.
@@ -371,7 +398,7 @@ private slots:
         QTest::newRow("_ matches one letter") << "_이" << QStringList {"아이스티"};
         QTest::newRow("a quote is only a letter") << "아'" << QStringList();
         QTest::newRow("nothing begins so") << "녹" << QStringList();
-        QTest::newRow("longer than any name") << QString(61, QLatin1Char('x')) << QStringList();
+        QTest::newRow("as long as the column") << QString(60, QLatin1Char('x')) << QStringList();
     }
     void goodsLookup()
     {

@@ -1,5 +1,6 @@
 #include "CustomerChange.h"
 #include "Customers.h"
+#include "LedgerCheck.h"
 #include "LedgerWalk.h"
 #include "PrivateFbServer.h"
 #include "TDm.h"
@@ -75,7 +76,7 @@ private slots:
     }
 
     // Two counters post, edit and delete on the same few customers at once: every posting lands and the
-    // totals equal the ledger.
+    // totals equal the ledger, also to the ledger check made while they post.
     void concurrentPostingsKeepTheTotals()
     {
         const QString location = m_server->location(m_folder.paths().databaseFile());
@@ -94,8 +95,21 @@ private slots:
             counters[i].write(m_server->password().toUtf8() + '\n');
             counters[i].closeWriteChannel();
         }
+        // The ledger check, run again and again while they post, sees only committed postings whole.
+        int checks = 0;
+        QElapsedTimer running;
+        running.start();
+        while ((counters[0].state() != QProcess::NotRunning || counters[1].state() != QProcess::NotRunning)
+               && running.elapsed() < 600000) {
+            const LedgerCheck check = checkLedger(db);
+            QVERIFY2(check.clean(), qPrintable(describe(check).join('\n')));
+            ++checks;
+            counters[0].waitForFinished(5);
+            counters[1].waitForFinished(5);
+        }
+        QVERIFY(checks > 0);
         for (QProcess &counter : counters) {
-            QVERIFY(counter.waitForFinished(600000));
+            QVERIFY(counter.state() == QProcess::NotRunning || counter.waitForFinished(600000));
             const QString said = QString::fromUtf8(counter.readAll());
             QVERIFY2(counter.exitStatus() == QProcess::NormalExit && counter.exitCode() == 0, qPrintable(said));
             QVERIFY2(said.startsWith("refused copies"), qPrintable(said));

@@ -33,4 +33,12 @@ bool extract(const QString &archive, const QString &folder, const QString &passw
     return run(QStringLiteral("unzip"), args).exitCode == 0;
 }
 
+bool writeCraftedZip(const QString &archive, const QString &entryName, qint64 realBytes, qint64 declaredBytes)
+{
+    return run(QStringLiteral("/usr/bin/python3"), {QStringLiteral(KELVO_CRAFTED_ZIP_SCRIPT), archive, entryName,
+                                                  QString::number(realBytes), QString::number(declaredBytes)})
+               .exitCode
+        == 0;
+}
+
 } // namespace archivetool

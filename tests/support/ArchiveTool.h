@@ -22,4 +22,8 @@ QStringList entries(const QString &archive);
 // Extracts the archive into folder with `unzip` (and `-P password` when one is given); true on success.
 bool extract(const QString &archive, const QString &folder, const QString &password = {});
 
+// Writes an archive of one deflated entry of realBytes zero bytes whose headers say it holds
+// declaredBytes; true on success.
+bool writeCraftedZip(const QString &archive, const QString &entryName, qint64 realBytes, qint64 declaredBytes);
+
 } // namespace archivetool

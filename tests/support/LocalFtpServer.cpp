@@ -22,10 +22,14 @@ LocalFtpServer::~LocalFtpServer()
 
 bool LocalFtpServer::start()
 {
-    QStringList args {
-        QStringLiteral(KELVO_FTP_SERVER_SCRIPT), "--user", m_user, "--password", m_password, "--home", m_home.path()};
+    const QString script = m_tls.isEmpty() ? QStringLiteral(KELVO_FTP_SERVER_SCRIPT) : QStringLiteral(KELVO_FTPS_SERVER_SCRIPT);
+    QStringList args {script, "--user", m_user, "--password", m_password, "--home", m_home.path()};
     for (const QString &command : m_refused)
         args << "--refuse" << command;
+    if (!m_tls.isEmpty())
+        args << "--tls" << m_tls;
+    if (m_throttle > 0)
+        args << "--throttle" << QString::number(m_throttle);
     m_process.start(QStringLiteral("/usr/bin/python3"), args);
     if (!m_process.waitForStarted(10000))
         return false;
@@ -36,6 +40,31 @@ bool LocalFtpServer::start()
     bool ok = false;
     m_port = quint16(m_process.readLine().trimmed().toUInt(&ok));
     return ok && m_port != 0;
+}
+
+QString LocalFtpServer::makeCertificate(const QString &folder, const QString &name)
+{
+    const QString file = QDir(folder).filePath(name + QStringLiteral(".pem"));
+    QProcess openssl;
+    openssl.start(QStringLiteral("openssl"), {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2", "-subj",
+                                              "/CN=" + name, "-keyout", file, "-out", file + ".crt"});
+    if (!openssl.waitForFinished(60000) || openssl.exitCode() != 0)
+        return {};
+    QFile key(file), certificate(file + ".crt");
+    if (!certificate.open(QIODevice::ReadOnly) || !key.open(QIODevice::Append))
+        return {};
+    key.write(certificate.readAll());
+    return file;
+}
+
+QString LocalFtpServer::fingerprint(const QString &pemFile)
+{
+    QProcess openssl;
+    openssl.start(QStringLiteral("openssl"), {"x509", "-noout", "-fingerprint", "-sha256", "-in", pemFile});
+    if (!openssl.waitForFinished(60000) || openssl.exitCode() != 0)
+        return {};
+    // "sha256 Fingerprint=AB:CD:…"
+    return QString::fromLatin1(openssl.readAllStandardOutput()).section(QLatin1Char('='), 1).trimmed();
 }
 
 QStringList LocalFtpServer::files() const

@@ -12,6 +12,17 @@ public:
     LocalFtpServer(QString user, QString password, QStringList refused = {});
     ~LocalFtpServer();
 
+    // Before start(): FTPS with explicit TLS required on control and data, showing the certificate of
+    // that PEM file (which holds its key too); a small server of our own, which refuses nothing.
+    void useTls(const QString &certificateFile) { m_tls = certificateFile; }
+    // Before start(): uploads arrive at that many bytes a second at most (plain FTP only).
+    void throttle(int bytesPerSecond) { m_throttle = bytesPerSecond; }
+    // A self-signed certificate for CN=name and its key in one PEM file in folder, made by openssl;
+    // empty when that failed.
+    static QString makeCertificate(const QString &folder, const QString &name);
+    // The certificate's SHA-256 fingerprint as openssl shows it ("AB:CD:…").
+    static QString fingerprint(const QString &pemFile);
+
     // False when the server did not come up (the reason is in log()).
     bool start();
     quint16 port() const { return m_port; }
@@ -25,6 +36,8 @@ private:
     QString m_user;
     QString m_password;
     QStringList m_refused;
+    QString m_tls;
+    int m_throttle = 0;
     QTemporaryDir m_home;
     QProcess m_process;
     QByteArray m_log;

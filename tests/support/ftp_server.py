@@ -8,7 +8,7 @@ import sys
 import threading
 
 from pyftpdlib.authorizers import DummyAuthorizer
-from pyftpdlib.handlers import FTPHandler
+from pyftpdlib.handlers import FTPHandler, ThrottledDTPHandler
 from pyftpdlib.servers import FTPServer
 
 
@@ -18,6 +18,7 @@ def main():
     parser.add_argument("--password", required=True)
     parser.add_argument("--home", required=True)
     parser.add_argument("--refuse", action="append", default=[], help="an FTP command answered with 550")
+    parser.add_argument("--throttle", type=int, help="bytes per second a plain data connection takes")
     args = parser.parse_args()
 
     authorizer = DummyAuthorizer()
@@ -25,6 +26,12 @@ def main():
 
     class Handler(FTPHandler):
         pass
+
+    if args.throttle:
+        class Dtp(ThrottledDTPHandler):
+            read_limit = args.throttle
+
+        Handler.dtp_handler = Dtp
 
     Handler.authorizer = authorizer
     for command in args.refuse:

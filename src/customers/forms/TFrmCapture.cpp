@@ -42,6 +42,7 @@ TFrmCapture::TFrmCapture(const AppPaths &paths, QWidget *parent)
     connect(m_mediaDevices, &QMediaDevices::videoInputsChanged, this, &TFrmCapture::checkDevicePresent);
 
     connect(ui->btnOpenImage, &QPushButton::clicked, this, &TFrmCapture::btnOpenImageClick);
+    connect(ui->btnNoCameraImage, &QPushButton::clicked, this, &TFrmCapture::btnOpenImageClick);
     connect(ui->btnSnapShot, &QPushButton::clicked, this, &TFrmCapture::btnSnapShotClick);
     connect(ui->btnSave, &QPushButton::clicked, this, &TFrmCapture::btnSaveClick);
     connect(ui->btnPrint, &QPushButton::clicked, this, &TFrmCapture::btnPrintClick);
@@ -67,6 +68,19 @@ void TFrmCapture::FormCreate()
     Fdriverindex = IniFile(m_paths.iniFileName()).readInteger(kCameraSection, kCameraIndex, -1);
     if (Fdriverindex >= 0 && Fdriverindex < m_devices.size())
         StartDevice(Fdriverindex);
+    showCameraState();
+}
+
+void TFrmCapture::showCameraState()
+{
+    // Without a running camera the live page says why, instead of staying black.
+    const bool live = m_camera && QMediaDevices::videoInputs().contains(m_camera->cameraDevice());
+    ui->VideoWindow->setVisible(live);
+    ui->pnNoCamera->setVisible(!live);
+    ui->lblNoCamera->setText(QMediaDevices::videoInputs().isEmpty()
+                                 ? QStringLiteral("연결된 카메라가 없습니다.\n사진 파일을 불러와 쓸 수 있습니다.")
+                                 : QStringLiteral("\"카메라 선택\" 메뉴에서 카메라를 고르세요.\n사진 파일을 불러와 쓸 수도 "
+                                                  "있습니다."));
 }
 
 void TFrmCapture::OnSelectDevice(int index)
@@ -85,6 +99,7 @@ void TFrmCapture::StartDevice(int index)
     connect(m_camera.get(), &QCamera::errorOccurred, this, &TFrmCapture::FilterGraphGraphDeviceLost);
     m_session.setCamera(m_camera.get());
     m_camera->start();
+    showCameraState();
 }
 
 void TFrmCapture::stopDevice()
@@ -113,11 +128,14 @@ void TFrmCapture::FilterGraphGraphDeviceLost()
 
 void TFrmCapture::checkDevicePresent()
 {
-    if (!m_camera)
+    if (!m_camera) {
+        showCameraState();
         return;
+    }
     const QCameraDevice running = m_camera->cameraDevice();
     if (!QMediaDevices::videoInputs().contains(running))
         FilterGraphGraphDeviceLost();
+    showCameraState();
 }
 
 void TFrmCapture::btnSnapShotClick()

@@ -61,6 +61,7 @@ private:
     void showSnapshot(const QImage &picture);
     void selectionChanged(bool present);
     void checkDevicePresent();
+    void showCameraState();
 
     std::unique_ptr<Ui::TFrmCapture> ui;
     AppPaths m_paths;

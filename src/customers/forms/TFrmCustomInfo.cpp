@@ -2,6 +2,7 @@
 
 #include "BirthDates.h"
 #include "CardNumbers.h"
+#include "CustomerChange.h"
 #include "DbControls.h"
 #include "FocusSearchEvent.h"
 #include "MessageBox.h"
@@ -161,6 +162,9 @@ void TFrmCustomInfo::btnokClick()
 {
     if (ui->edtCardNo->hasFocus())
         edtCardNoExit();
+    for (DbEdit *edit : findChildren<DbEdit *>())
+        if (!edit->checkText())
+            return;
     if (ui->edtCustName->text().trimmed().isEmpty()) {
         MessageBox::error(this, QStringLiteral("오류"), QStringLiteral("성명은 반드시 입력해야합니다."));
         return;
@@ -169,6 +173,11 @@ void TFrmCustomInfo::btnokClick()
         return;
     try {
         m_customer.post();
+    } catch (const data::CardNumberTaken &e) {
+        // Another counter saved the number a moment ago.
+        MessageBox::error(this, QStringLiteral("카드번호 입력 오류"), e.message());
+        ui->edtCardNo->setFocus();
+        return;
     } catch (const AppError &e) {
         MessageBox::error(this, QStringLiteral("오류 메세지"), e.message());
         return;

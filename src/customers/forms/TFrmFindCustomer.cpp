@@ -7,6 +7,7 @@
 #include "IniFile.h"
 #include "MessageBox.h"
 #include "TDm.h"
+#include "TextLimit.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -82,6 +83,11 @@ TFrmFindCustomer::TFrmFindCustomer(TDm &dm, const AppPaths &paths, QObject *main
     if (QFile::exists(m_iniFileName))
         index = IniFile(m_iniFileName).readInteger(kSection, kKey, customers::ByName);
     chCondition->setCurrentIndex(customers::searchConditionOrFirst(index));
+    const auto fitSearchText = [this] {
+        limitText(edtFind, TextLimit::ofChars(customers::searchTextLimit(chCondition->currentIndex())));
+    };
+    connect(chCondition, &QComboBox::currentIndexChanged, this, fitSearchText);
+    fitSearchText();
 }
 
 TFrmFindCustomer::~TFrmFindCustomer()

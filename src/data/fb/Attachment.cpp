@@ -133,6 +133,18 @@ void Attachment::open(const QString &location, const Account &account)
     m_lostReported = false;
 }
 
+std::unique_ptr<Attachment> Attachment::attachWithoutTriggers(const QString &file)
+{
+    IAttachment *att = openDatabase(file, &IProvider::attachDatabase<ThrowStatusWrapper>, [&](Status &st, Dpb *dpb) {
+        dpb->insertString(&st.w, isc_dpb_lc_ctype, "UTF8");
+        dpb->insertString(&st.w, isc_dpb_user_name, "SYSDBA");
+        dpb->insertInt(&st.w, isc_dpb_no_db_triggers, 1);
+        // Only the embedded engine: a file name must never be taken as a server's address.
+        dpb->insertString(&st.w, isc_dpb_config, "Providers = Engine12");
+    });
+    return std::unique_ptr<Attachment>(new Attachment(att));
+}
+
 void Attachment::setForcedWrites(const QString &location, bool on)
 {
     IAttachment *att

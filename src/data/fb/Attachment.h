@@ -27,6 +27,10 @@ public:
     // password or role is sent.
     static std::unique_ptr<Attachment> create(const QString &location, const CreateOptions &options);
     static std::unique_ptr<Attachment> attach(const QString &location);
+    // A database file of unknown origin, opened by the embedded engine as SYSDBA (which takes no
+    // password there) so that its database-level triggers may be, and are, left out: nothing it carries
+    // runs on connecting or disconnecting.
+    static std::unique_ptr<Attachment> attachWithoutTriggers(const QString &file);
     // Switches the database's synchronous writes on or off for good (a setting kept in the file). Off
     // is for scratch databases only: a crash may then lose committed work.
     static void setForcedWrites(const QString &location, bool on);

@@ -2,6 +2,7 @@
 
 #include <firebird/Interface.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 
@@ -32,6 +33,11 @@ bool Error::isLockConflict() const
 {
     return hasCode(isc_lock_conflict) || hasCode(isc_update_conflict) || hasCode(isc_deadlock)
         || hasCode(isc_lock_timeout);
+}
+
+QString rowGoneText()
+{
+    return QStringLiteral("선택한 내역이 이미 삭제되었거나 바뀌어 처리하지 않았습니다.\r\n목록을 다시 확인하세요.");
 }
 
 bool Error::isLoginRefused() const
@@ -99,7 +105,14 @@ Error toError(const Firebird::FbException &e)
         // isc_arg_cstring carries a length and a pointer; the rest carry one value.
         v += kind == isc_arg_cstring ? 3 : 2;
     }
-    return Error(QString::fromUtf8(buffer).trimmed(), std::move(codes), osError);
+    const QString text = QString::fromUtf8(buffer).trimmed();
+    // "cannot update erased record": the engine has no code of its own for it, only this text.
+    if (std::find(codes.begin(), codes.end(), isc_random) != codes.end() && text.contains(QLatin1String("erased record"))) {
+        Error gone(rowGoneText(), std::move(codes), osError);
+        gone.m_rowGone = true;
+        return gone;
+    }
+    return Error(text, std::move(codes), osError);
 }
 
 } // namespace fb

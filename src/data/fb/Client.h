@@ -29,6 +29,9 @@ public:
     bool isConnectionLost() const;
     // Another transaction holds the row (the lock wait ran out, or a conflicting update).
     bool isLockConflict() const;
+    // The row was deleted by another transaction that committed while this one waited for it. Such an
+    // error carries the program's own text (rowGoneText()), never the engine's English.
+    bool isRowGone() const { return m_rowGone; }
     // Why a server could not be reached: the account was refused, nobody answered, or there is no
     // such database there.
     bool isLoginRefused() const;
@@ -42,9 +45,14 @@ public:
     bool isWireCryptRefused() const;
 
 private:
+    friend Error toError(const Firebird::FbException &e);
     std::vector<std::intptr_t> m_codes;
     int m_osError = 0;
+    bool m_rowGone = false;
 };
+
+// What the operator is told when a row to change or delete was deleted or changed by somebody else.
+QString rowGoneText();
 
 // Holds one reference to a Firebird interface and gives it back on every path. release() frees what
 // it stands for (a statement, cursor, blob), quietly.

@@ -121,6 +121,8 @@ void ServiceManager::backup(const QString &path, const std::function<void(const 
         spb->insertTag(&st.w, isc_action_svc_backup);
         spb->insertString(&st.w, isc_spb_dbname, path.toUtf8().constData());
         spb->insertString(&st.w, isc_spb_bkp_file, "stdout");
+        // Backing up runs nothing that the database carries.
+        spb->insertInt(&st.w, isc_spb_options, isc_spb_bkp_no_triggers);
     });
     const std::vector<unsigned char> send = pollItems();
     const unsigned char receive[] = {isc_info_svc_to_eof};

@@ -169,8 +169,12 @@ Statement::Statement(Transaction &transaction, const QString &sql, Text text)
             info.scale = out->getScale(&st.w, i);
             info.subType = out->getSubType(&st.w, i);
             info.length = static_cast<int>(out->getLength(&st.w, i));
-            if ((info.sqlType == SQL_TEXT || info.sqlType == SQL_VARYING) && out->getCharSet(&st.w, i) == kCharsetUtf8)
-                info.length /= 4;
+            if (info.sqlType == SQL_TEXT || info.sqlType == SQL_VARYING) {
+                const unsigned charset = out->getCharSet(&st.w, i);
+                if (charset == kCharsetUtf8)
+                    info.length /= 4;
+                info.lengthInBytes = charset == kCharsetNone;
+            }
             m_columns.push_back(info);
             // Read every integer as 64 bits and every float as double: one decoding path each.
             switch (info.sqlType) {

@@ -31,6 +31,7 @@ struct ColumnInfo
     int sqlType = 0; // Firebird SQL_* type without the null flag
     int scale = 0; // negative for decimals
     int length = 0; // in characters for text, bytes otherwise
+    bool lengthInBytes = false; // text of character set NONE: its length counts the bytes given
     int subType = 0;
 };
 

@@ -9,9 +9,10 @@ using namespace Firebird;
 
 namespace fb {
 
-Transaction::Transaction(Attachment &attachment, Mode mode)
+Transaction::Transaction(Attachment &attachment, Mode mode, Isolation isolation)
     : m_attachment(attachment)
     , m_mode(mode)
+    , m_isolation(isolation)
 {
 }
 
@@ -59,8 +60,12 @@ void Transaction::start()
     try {
         IXpbBuilder *tpb = util()->getXpbBuilder(&st.w, IXpbBuilder::TPB, nullptr, 0);
         tpb->insertTag(&st.w, m_mode == Mode::ReadOnly ? isc_tpb_read : isc_tpb_write);
-        tpb->insertTag(&st.w, isc_tpb_read_committed);
-        tpb->insertTag(&st.w, isc_tpb_rec_version);
+        if (m_isolation == Isolation::Snapshot) {
+            tpb->insertTag(&st.w, isc_tpb_concurrency);
+        } else {
+            tpb->insertTag(&st.w, isc_tpb_read_committed);
+            tpb->insertTag(&st.w, isc_tpb_rec_version);
+        }
         tpb->insertTag(&st.w, isc_tpb_wait);
         tpb->insertInt(&st.w, isc_tpb_lock_timeout, kLockTimeoutSeconds);
         try {

@@ -16,10 +16,15 @@ class Transaction
 {
 public:
     enum class Mode { ReadWrite, ReadOnly };
+    // ReadCommitted: each statement sees what others have committed by then. Snapshot: every
+    // statement sees the database as it was when the transaction started, for reads that must agree
+    // with each other while others keep writing.
+    enum class Isolation { ReadCommitted, Snapshot };
     // How long a statement waits for a row another connection holds: a counter must not hang on it.
     static constexpr int kLockTimeoutSeconds = 5;
 
-    explicit Transaction(Attachment &attachment, Mode mode = Mode::ReadWrite);
+    explicit Transaction(Attachment &attachment, Mode mode = Mode::ReadWrite,
+                         Isolation isolation = Isolation::ReadCommitted);
     ~Transaction();
     Transaction(const Transaction &) = delete;
     Transaction &operator=(const Transaction &) = delete;
@@ -45,6 +50,7 @@ private:
 
     Attachment &m_attachment;
     Mode m_mode;
+    Isolation m_isolation;
     Firebird::ITransaction *m_handle = nullptr;
     std::vector<std::function<void()>> m_afterCommit;
 };

@@ -1,5 +1,6 @@
 #include "TFrmFtpSetup.h"
 
+#include "FtpUpload.h"
 #include "MessageBox.h"
 #include "ui_TFrmFtpSetup.h"
 
@@ -14,6 +15,7 @@ TFrmFtpSetup::TFrmFtpSetup(QWidget *parent)
     connect(ui->btnOK, &QPushButton::clicked, this, &TFrmFtpSetup::btnOKClick);
     connect(ui->btnCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(ui->CheckBox, &QCheckBox::clicked, this, &TFrmFtpSetup::CheckBoxClick);
+    connect(ui->cbPlainFtp, &QCheckBox::clicked, this, &TFrmFtpSetup::cbPlainFtpClick);
 }
 
 TFrmFtpSetup::~TFrmFtpSetup() = default;
@@ -25,13 +27,29 @@ void TFrmFtpSetup::setAccount(const maintenance::FtpAccount &account)
     ui->edtFtpPw->clear();
     ui->edtFtpPort->setText(QString::number(account.port));
     ui->CheckBox->setChecked(account.hosted);
+    ui->cbPlainFtp->setChecked(account.plain);
+    ui->lblCertificate->setVisible(!account.trustedCertificate.isEmpty());
+    ui->lblCertificate->setText(QStringLiteral("믿기로 한 서버 인증서 (SHA-256):\n")
+                                + maintenance::FtpUpload::fingerprintText(account.trustedCertificate));
     CheckBoxClick();
+}
+
+void TFrmFtpSetup::cbPlainFtpClick()
+{
+    if (!ui->cbPlainFtp->isChecked())
+        return;
+    const bool sure = MessageBox::confirm(
+        this, QStringLiteral("암호화하지 않은 FTP"),
+        QStringLiteral("암호화하지 않은 FTP는 FTP 비밀번호와 백업 파일(고객 정보)을 네트워크에 그대로 보냅니다. "
+                       "같은 네트워크의 누구라도 엿볼 수 있습니다.\r\n"
+                       "TLS(FTPS)를 지원하지 않는 서버에만 쓰세요.\r\n\r\n그래도 암호화하지 않고 보내시겠습니까?"));
+    ui->cbPlainFtp->setChecked(sure);
 }
 
 maintenance::FtpAccountInput TFrmFtpSetup::input() const
 {
     return {ui->edtHost->text().trimmed(), ui->edtFtpID->text(), ui->edtFtpPw->text(), ui->edtFtpPort->text(),
-            ui->CheckBox->isChecked()};
+            ui->CheckBox->isChecked(), ui->cbPlainFtp->isChecked()};
 }
 
 void TFrmFtpSetup::CheckBoxClick()

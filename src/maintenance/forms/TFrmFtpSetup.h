@@ -9,7 +9,8 @@ namespace Ui {
 class TFrmFtpSetup;
 }
 
-// The account of the online backup copy. Accepted ("적용") only with a port of 1 to 65535.
+// The account of the online backup copy. Accepted ("적용") only with a port of 1 to 65535. Plain FTP
+// without TLS is an explicit choice, confirmed after a warning.
 class TFrmFtpSetup : public QDialog
 {
     Q_OBJECT
@@ -25,6 +26,7 @@ public:
 private slots:
     void btnOKClick();
     void CheckBoxClick();
+    void cbPlainFtpClick();
 
 private:
     std::unique_ptr<Ui::TFrmFtpSetup> ui;

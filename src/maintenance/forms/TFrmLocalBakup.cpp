@@ -49,6 +49,10 @@ TFrmLocalBakup::TFrmLocalBakup(TDm &dm, const AppPaths &paths, QWidget *parent)
     connect(IdFTP, &FtpUpload::work, this, &TFrmLocalBakup::IdFTPWork);
     connect(IdFTP, &FtpUpload::finished, this, &TFrmLocalBakup::IdFTPFinished);
     FormCreate();
+    // The button says what it will do: with the automatic backup ticked it only closes.
+    connect(ui->CheckAutoBackup, &QCheckBox::toggled, this, [this](bool automatic) {
+        ui->btnBackup->setText(automatic ? QStringLiteral("종료") : QStringLiteral("백업 후 닫기"));
+    });
 }
 
 TFrmLocalBakup::~TFrmLocalBakup() = default;
@@ -85,9 +89,27 @@ void TFrmLocalBakup::FormShow()
 
 void TFrmLocalBakup::done(int result)
 {
-    IdFTP->abort();
+    if (IdFTP->isRunning()) {
+        if (!MessageBox::confirm(this, QStringLiteral("온라인 백업 전송"),
+                                 QStringLiteral("백업 사본을 FTP 서버로 보내고 있습니다.\r\n전송을 멈추고 "
+                                                "닫으시겠습니까?\r\n\r\n'아니요'를 누르면 전송이 끝난 뒤 창이 "
+                                                "닫힙니다."))) {
+            waitForUpload();
+            return;
+        }
+        IdFTP->abort();
+        ui->lblUpload->setText(QStringLiteral("전송 취소"));
+    }
     FormClose();
     QDialog::done(result);
+}
+
+void TFrmLocalBakup::waitForUpload()
+{
+    // The copy finishes first (its time-outs bound the wait), its progress in view.
+    m_closeAfterUpload = true;
+    ui->btnBackup->setEnabled(false);
+    ui->StatusBar->showMessage(QStringLiteral("전송이 끝나면 창이 닫힙니다."));
 }
 
 void TFrmLocalBakup::FormClose()
@@ -104,9 +126,7 @@ void TFrmLocalBakup::btnBackupClick()
     if (!ui->CheckAutoBackup->isChecked())
         MakeBackup();
     if (IdFTP->isRunning()) {
-        // The online copy finishes first (its time-outs bound the wait).
-        m_closeAfterUpload = true;
-        ui->btnBackup->setEnabled(false);
+        waitForUpload();
         return;
     }
     accept();
@@ -165,11 +185,39 @@ void TFrmLocalBakup::UploadArchive(const QString &archiveFile)
     }
     m_uploadHost = m_settings.account.hosted ? kHostedName : plan.host;
     m_uploadUser = m_settings.account.hosted ? kHostedName : plan.user;
+    m_uploadArchive = archiveFile;
+    m_uploadName = maintenance::remoteArchiveName(plan.base, QDateTime::currentDateTime());
+    startUpload();
+}
+
+void TFrmLocalBakup::startUpload()
+{
+    const maintenance::UploadPlan plan = maintenance::planUpload(m_settings.account, installSettings());
     ui->lblUpload->setText(QStringLiteral("업로드 진행"));
     ui->ProgressBar->setValue(0);
     ui->StatusBar->clearMessage();
-    IdFTP->start({plan.host, plan.port, plan.user, plan.password}, archiveFile,
-                 maintenance::remoteArchiveName(plan.base, QDateTime::currentDateTime()));
+    IdFTP->start({plan.host, plan.port, plan.user, plan.password, plan.plain, plan.trustedCertificate},
+                 m_uploadArchive, m_uploadName);
+}
+
+bool TFrmLocalBakup::trustPresentedCertificate()
+{
+    const QByteArray presented = IdFTP->presentedCertificate();
+    const QString fingerprint = FtpUpload::fingerprintText(presented);
+    const QString check = QStringLiteral("\r\n\r\n서버(NAS) 관리 화면에 나온 지문과 같은지 확인한 경우에만 "
+                                         "'예'를 누르세요.");
+    const QString text = m_settings.account.trustedCertificate.isEmpty()
+        ? QStringLiteral("서버 인증서를 확인할 수 없습니다. 자체 서명 인증서일 수 있습니다.\r\n\r\n"
+                         "서버 인증서의 SHA-256 지문:\r\n")
+            + fingerprint + check + QStringLiteral("\r\n이 인증서를 믿고 전송하시겠습니까?")
+        : QStringLiteral("서버 인증서가 전에 믿기로 한 인증서와 다릅니다. 서버가 바뀌었거나 누군가 연결을 "
+                         "가로채고 있을 수 있습니다.\r\n\r\n새 인증서의 SHA-256 지문:\r\n")
+            + fingerprint + check + QStringLiteral("\r\n새 인증서를 믿고 전송하시겠습니까?");
+    if (!MessageBox::confirm(this, QStringLiteral("서버 인증서 확인"), text))
+        return false;
+    IniFile ini(m_paths.iniFileName());
+    maintenance::saveTrustedCertificate(ini, presented, m_settings.account);
+    return true;
 }
 
 void TFrmLocalBakup::IdFTPConnected()
@@ -211,6 +259,19 @@ void TFrmLocalBakup::IdFTPFinished(FtpUpload::Outcome outcome)
         break;
     case FtpUpload::Outcome::SendFailed:
         MessageBox::error(this, QStringLiteral("오류"), QStringLiteral("업로드중 에러가 발생하였습니다."));
+        break;
+    case FtpUpload::Outcome::TlsRefused:
+        MessageBox::error(this, QStringLiteral("오류"),
+                          QStringLiteral("서버가 암호화(TLS) 연결을 받지 않아 전송하지 않았습니다.\r\n서버의 "
+                                         "FTPS(TLS)를 켜거나, 꼭 필요하면 계정설정에서 암호화하지 않은 FTP를 "
+                                         "고르세요."));
+        break;
+    case FtpUpload::Outcome::CertificateUntrusted:
+        if (trustPresentedCertificate()) {
+            startUpload();
+            return;
+        }
+        ui->StatusBar->showMessage(QStringLiteral("서버 인증서를 믿지 않아 전송하지 않았습니다."));
         break;
     case FtpUpload::Outcome::Aborted:
         return;

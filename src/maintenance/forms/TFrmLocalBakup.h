@@ -31,7 +31,8 @@ public:
     void UploadArchive(const QString &archiveFile);
 
 public slots:
-    // Stores the options; an upload still running is stopped (the local archive stays).
+    // Stores the options. While an upload runs, asks first: stop it (the local archive stays), or wait
+    // for it with its progress in view and close afterwards.
     void done(int result) override;
 
 protected:
@@ -56,6 +57,10 @@ private:
     void FormShow();
     void FormClose();
     void showProgress(QProgressBar *bar, int percent);
+    void startUpload();
+    void waitForUpload();
+    // Shows the fingerprint of the certificate the server showed; stores it when the operator trusts it.
+    bool trustPresentedCertificate();
 
     std::unique_ptr<Ui::TFrmLocalBakup> ui;
     TDm &m_dm;
@@ -64,6 +69,8 @@ private:
     maintenance::FtpUpload *IdFTP = nullptr;
     QString m_uploadHost; // as the status line names it
     QString m_uploadUser;
+    QString m_uploadArchive;
+    QString m_uploadName;
     int m_uploadShift = 0; // byte counts are shifted right by this to fit the progress bar
     bool m_shown = false;
     bool m_closeAfterUpload = false;

@@ -8,6 +8,7 @@
 #include "MessageBox.h"
 #include "Payments.h"
 #include "TDm.h"
+#include "TextLimit.h"
 #include "ui_TFrmSimpleSales.h"
 
 #include <QKeyEvent>
@@ -26,6 +27,8 @@ TFrmSimpleSales::TFrmSimpleSales(TDm &dm, const AppPaths &paths, CardTerminal *t
          {ui->edtSimplePay, ui->edtUsePoint, ui->edtCardpay, ui->edtCashpay, ui->edtMipay, ui->edtEtcPay})
         field->setValue(0);
     moveOnEnter({ui->edtGoodsName, ui->edtSimplePay, ui->edtBigo});
+    limitText(ui->edtGoodsName, TextLimit::ofChars(sales::kGoodsNameLength));
+    limitText(ui->edtBigo, TextLimit::ofChars(sales::kMemoLength));
     // Installed last, so that these take their keys first.
     const QList<QWidget *> ownKeys {ui->edtGoodsName, ui->edtUsePoint, ui->edtCardpay,
                                     ui->edtCashpay,   ui->edtMipay,    ui->edtEtcPay};
