@@ -2,7 +2,7 @@
 
 #include "FirebirdRoot.h"
 #include "InstallSettings.h"
-#include "MessageBox.h"
+#include "Notice.h"
 #include "TDm.h"
 #include "fb/Attachment.h"
 
@@ -33,12 +33,12 @@ QString templateDatabase()
     if (file.isEmpty()) {
         QDir(dir.path()).mkpath(QStringLiteral("program"));
         const AppPaths paths(dir.path() + QStringLiteral("/program"));
-        MessageBox::Script boxes;
+        // Collected rather than shown: programs that link no widgets make their databases here too.
+        QStringList notices;
         TDm dm(paths);
-        reportThroughMessageBoxes(dm);
-        if (!dm.CreateDatabaseFile() || !boxes.shown().isEmpty())
-            qFatal("database creation failed: %s",
-                   boxes.shown().isEmpty() ? "no box" : qPrintable(boxes.shown().first().text));
+        dm.setReporter([&notices](const Notice &n) { notices << n.text; });
+        if (!dm.CreateDatabaseFile() || !notices.isEmpty())
+            qFatal("database creation failed: %s", notices.isEmpty() ? "no notice" : qPrintable(notices.first()));
         file = paths.databaseFile();
         // Scratch databases need not wait for the disk at every commit.
         fb::Attachment::setForcedWrites(file, false);
@@ -59,20 +59,3 @@ std::unique_ptr<fb::Attachment> TestFolder::attach() const
 {
     return fb::Attachment::attach(m_paths->databaseFile());
 }
-
-void reportThroughMessageBoxes(TDm &dm)
-{
-    dm.setReporter(&MessageBox::notice);
-}
-
-StartedDataModule::StartedDataModule()
-    : m_dm(std::make_unique<TDm>(folder.paths()))
-{
-    reportThroughMessageBoxes(*m_dm);
-    folder.createDatabase();
-    m_dm->setProgramEnd([](int) { qFatal("the program was ended"); });
-    if (!m_dm->DataModuleCreate())
-        qFatal("the data module did not start");
-}
-
-StartedDataModule::~StartedDataModule() = default;

@@ -5,7 +5,6 @@
 class IniFile;
 class QWidget;
 
-// The size a work window keeps in a section of the preferences: integer keys WIDTH and HEIGHT,
-// 1024 × 655 until a size has been stored.
+// A work window sized from, and its size kept in, a section of the preferences (see StoredWindowSize.h).
 void restoreWindowSize(QWidget &window, const IniFile &ini, const QString &section);
 void storeWindowSize(const QWidget &window, IniFile &ini, const QString &section);
