@@ -4,6 +4,7 @@
 #include "CustomerCommands.h"
 #include "CustomerHandOver.h"
 #include "DeviceSettings.h"
+#include "FocusSearchEvent.h"
 #include "Ledger.h"
 #include "MessageBox.h"
 #include "TDm.h"
@@ -43,6 +44,11 @@ TMyMenu::TMyMenu(QWidget *owner, TDm &dm, const AppPaths &paths)
 {
 }
 
+void TMyMenu::focusSearch()
+{
+    requestFocusSearch(m_owner, 1);
+}
+
 void TMyMenu::LocalBackup()
 {
     ::LocalBackup(m_dm, m_paths, m_owner);
@@ -74,8 +80,11 @@ void TMyMenu::Reader()
 
 void TMyMenu::ZipcodeFJuso()
 {
-    TFrmJusoSdi form(m_dm.Database(), m_owner, m_owner);
-    form.exec();
+    {
+        TFrmJusoSdi form(m_dm.Database(), m_owner);
+        form.exec();
+    }
+    focusSearch();
 }
 
 void TMyMenu::GoodsCode()
@@ -86,20 +95,29 @@ void TMyMenu::GoodsCode()
 
 void TMyMenu::GoodsReport()
 {
-    TFrmGoodsReport form(m_dm, m_paths, m_owner, m_owner);
-    form.exec();
+    {
+        TFrmGoodsReport form(m_dm, m_paths, m_owner);
+        form.exec();
+    }
+    focusSearch();
 }
 
 void TMyMenu::CustReport()
 {
-    TFrmCustReport form(m_dm, m_paths, m_owner, m_owner);
-    form.exec();
+    {
+        TFrmCustReport form(m_dm, m_paths, m_owner);
+        form.exec();
+    }
+    focusSearch();
 }
 
 void TMyMenu::DormancyReport()
 {
-    TFrmDorMancyReport form(m_dm, m_paths, m_owner, m_owner);
-    form.exec();
+    {
+        TFrmDorMancyReport form(m_dm, m_paths, m_owner);
+        form.exec();
+    }
+    focusSearch();
 }
 
 void TMyMenu::Employee()
@@ -110,14 +128,20 @@ void TMyMenu::Employee()
 
 void TMyMenu::TimeSheet()
 {
-    TFrmTimeSheetSdi form(m_dm, m_paths, m_owner, m_owner);
-    form.exec();
+    {
+        TFrmTimeSheetSdi form(m_dm, m_paths, m_owner);
+        form.exec();
+    }
+    focusSearch();
 }
 
 void TMyMenu::Schedule()
 {
-    TFrmScheduleSdi form(m_dm, m_paths, m_owner, m_owner);
-    form.exec();
+    {
+        TFrmScheduleSdi form(m_dm, m_paths, m_owner);
+        form.exec();
+    }
+    focusSearch();
 }
 
 void TMyMenu::runPostingForm(PostingForm &form, bool edit)
@@ -133,7 +157,9 @@ void TMyMenu::runPostingForm(PostingForm &form, bool edit)
     const sales::LedgerEntry row = edit ? sales::ledgerEntryOf(m_dm.dtSales()) : sales::LedgerEntry();
     if (edit)
         form.prepareEdit(row);
-    if (form.exec() != QDialog::Accepted)
+    const int result = form.exec();
+    focusSearch();
+    if (result != QDialog::Accepted)
         return;
     showCustomerChange();
     // The reopened ledger would start at its first row; the operator looks for the row just changed.
@@ -150,7 +176,7 @@ void TMyMenu::Sales()
 {
     if (!salesAllowed())
         return;
-    TFrmSimpleSales form(m_dm, m_paths, m_terminal, m_owner, m_owner);
+    TFrmSimpleSales form(m_dm, m_paths, m_terminal, m_owner);
     runPostingForm(form, false);
 }
 
@@ -158,7 +184,7 @@ void TMyMenu::Inpay()
 {
     if (!salesAllowed())
         return;
-    TFrmCustInpay form(m_dm, m_paths, m_terminal, m_owner, m_owner);
+    TFrmCustInpay form(m_dm, m_paths, m_terminal, m_owner);
     runPostingForm(form, false);
 }
 
@@ -166,19 +192,19 @@ void TMyMenu::PrePaidInPay()
 {
     if (!salesAllowed())
         return;
-    TFrmCustPrepaidInpay form(m_dm, m_paths, m_terminal, m_owner, m_owner);
+    TFrmCustPrepaidInpay form(m_dm, m_paths, m_terminal, m_owner);
     runPostingForm(form, false);
 }
 
 void TMyMenu::EditSales()
 {
-    TFrmSimpleSales form(m_dm, m_paths, m_terminal, m_owner, m_owner);
+    TFrmSimpleSales form(m_dm, m_paths, m_terminal, m_owner);
     runPostingForm(form, true);
 }
 
 void TMyMenu::EditInpay()
 {
-    TFrmCustInpay form(m_dm, m_paths, m_terminal, m_owner, m_owner);
+    TFrmCustInpay form(m_dm, m_paths, m_terminal, m_owner);
     runPostingForm(form, true);
 }
 
@@ -186,7 +212,7 @@ void TMyMenu::EditPrePaidInpay()
 {
     if (!salesAllowed())
         return;
-    TFrmCustPrepaidInpay form(m_dm, m_paths, m_terminal, m_owner, m_owner);
+    TFrmCustPrepaidInpay form(m_dm, m_paths, m_terminal, m_owner);
     runPostingForm(form, true);
 }
 
@@ -203,27 +229,33 @@ bool TMyMenu::FindCustomer(int custNo)
 
 bool TMyMenu::FindCustomer(const QString &tel)
 {
-    return customers::FindCustomer(m_dm, m_paths, m_owner, m_owner, tel);
+    const bool found = customers::FindCustomer(m_dm, m_paths, m_owner, tel);
+    focusSearch();
+    return found;
 }
 
 void TMyMenu::NewCustomer(const QString &cardNo)
 {
-    customers::NewCustomer(m_dm, m_paths, cardNoLength(), m_owner, m_owner, cardNo);
+    customers::NewCustomer(m_dm, m_paths, cardNoLength(), m_owner, cardNo);
+    focusSearch();
 }
 
 void TMyMenu::EditCustomer()
 {
-    customers::EditCustomer(m_dm, m_paths, cardNoLength(), m_owner, m_owner);
+    if (customers::EditCustomer(m_dm, m_paths, cardNoLength(), m_owner))
+        focusSearch();
 }
 
 void TMyMenu::ReCalculateDays()
 {
-    customers::ReCalculateDays(m_dm, m_owner, m_owner);
+    customers::ReCalculateDays(m_dm, m_owner);
+    focusSearch();
 }
 
 void TMyMenu::ImportCustomers()
 {
-    customers::ImportCustomers(m_dm, m_paths, cardNoLength(), m_owner, m_owner);
+    if (customers::ImportCustomers(m_dm, m_paths, cardNoLength(), m_owner))
+        focusSearch();
 }
 
 bool TMyMenu::salesAllowed()

@@ -4,7 +4,6 @@
 #include "CardNumbers.h"
 #include "CustomerChange.h"
 #include "DbControls.h"
-#include "FocusSearchEvent.h"
 #include "MessageBox.h"
 #include "RunRecords.h"
 #include "TDm.h"
@@ -14,13 +13,12 @@
 #include <QKeyEvent>
 #include <QPushButton>
 
-TFrmCustomInfo::TFrmCustomInfo(TDm &dm, int cardNoLength, QObject *mainWindow, QWidget *parent)
+TFrmCustomInfo::TFrmCustomInfo(TDm &dm, int cardNoLength, QWidget *parent)
     : QDialog(parent)
     , ui(std::make_unique<Ui::TFrmCustomInfo>())
     , m_dm(dm)
     , m_customer(dm.dtCustomer())
     , m_cardNoLength(cardNoLength)
-    , m_mainWindow(mainWindow)
 {
     ui->setupUi(this);
     bindControls();
@@ -28,10 +26,7 @@ TFrmCustomInfo::TFrmCustomInfo(TDm &dm, int cardNoLength, QObject *mainWindow, Q
     FormCreate();
 }
 
-TFrmCustomInfo::~TFrmCustomInfo()
-{
-    requestFocusSearch(m_mainWindow, 1);
-}
+TFrmCustomInfo::~TFrmCustomInfo() {}
 
 void TFrmCustomInfo::bindControls()
 {

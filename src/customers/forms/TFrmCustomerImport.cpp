@@ -1,6 +1,5 @@
 #include "TFrmCustomerImport.h"
 
-#include "FocusSearchEvent.h"
 #include "Formats.h"
 #include "IniFile.h"
 #include "MessageBox.h"
@@ -30,13 +29,11 @@ constexpr int kPreviewRows = 500;
 
 } // namespace
 
-TFrmCustomerImport::TFrmCustomerImport(TDm &dm, const QString &iniFileName, int cardNoLength, QObject *mainWindow,
-                                       QWidget *parent)
+TFrmCustomerImport::TFrmCustomerImport(TDm &dm, const QString &iniFileName, int cardNoLength, QWidget *parent)
     : QDialog(parent)
     , m_dm(dm)
     , m_iniFileName(iniFileName)
     , m_cardNoLength(cardNoLength)
-    , m_mainWindow(mainWindow)
 {
     setObjectName(QStringLiteral("FrmCustomerImport"));
     setWindowTitle(kCaption);
@@ -129,10 +126,7 @@ TFrmCustomerImport::TFrmCustomerImport(TDm &dm, const QString &iniFileName, int 
         connect(b, &QAbstractButton::toggled, this, &TFrmCustomerImport::readChoices);
 }
 
-TFrmCustomerImport::~TFrmCustomerImport()
-{
-    requestFocusSearch(m_mainWindow, 1);
-}
+TFrmCustomerImport::~TFrmCustomerImport() {}
 
 void TFrmCustomerImport::btnOpenFileClick()
 {

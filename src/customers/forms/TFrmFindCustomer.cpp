@@ -3,7 +3,6 @@
 #include "AppPaths.h"
 #include "CustomerSearch.h"
 #include "DbGrid.h"
-#include "FocusSearchEvent.h"
 #include "IniFile.h"
 #include "MessageBox.h"
 #include "TDm.h"
@@ -32,11 +31,10 @@ const QList<DbGrid::Column> kColumns = {{QStringLiteral("CUSTOMERIDNO"), QString
 
 } // namespace
 
-TFrmFindCustomer::TFrmFindCustomer(TDm &dm, const AppPaths &paths, QObject *mainWindow, QWidget *parent)
+TFrmFindCustomer::TFrmFindCustomer(TDm &dm, const AppPaths &paths, QWidget *parent)
     : QDialog(parent)
     , m_dm(dm)
     , m_iniFileName(paths.iniFileName())
-    , m_mainWindow(mainWindow)
     , trDataSet(dm.Database(), fb::Transaction::Mode::ReadOnly)
     , DataSet(trDataSet)
 {
@@ -160,7 +158,6 @@ void TFrmFindCustomer::showEvent(QShowEvent *event)
 void TFrmFindCustomer::done(int result)
 {
     IniFile(m_iniFileName).writeInteger(kSection, kKey, customers::searchConditionOrFirst(chCondition->currentIndex()));
-    requestFocusSearch(m_mainWindow, 1);
     QDialog::done(result);
 }
 

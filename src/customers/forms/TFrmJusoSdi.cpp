@@ -2,7 +2,6 @@
 
 #include "AppTitle.h"
 #include "DbGrid.h"
-#include "FocusSearchEvent.h"
 #include "MessageBox.h"
 #include "TFrmJusoInput.h"
 
@@ -11,9 +10,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TFrmJusoSdi::TFrmJusoSdi(fb::Attachment &database, QObject *mainWindow, QWidget *parent)
+TFrmJusoSdi::TFrmJusoSdi(fb::Attachment &database, QWidget *parent)
     : QDialog(parent)
-    , m_mainWindow(mainWindow)
     , trJuso(database)
     , dtJuso(trJuso)
 {
@@ -59,10 +57,7 @@ TFrmJusoSdi::TFrmJusoSdi(fb::Attachment &database, QObject *mainWindow, QWidget 
     layout->addWidget(DBGrid);
 }
 
-TFrmJusoSdi::~TFrmJusoSdi()
-{
-    requestFocusSearch(m_mainWindow);
-}
+TFrmJusoSdi::~TFrmJusoSdi() {}
 
 void TFrmJusoSdi::FormCreate()
 {

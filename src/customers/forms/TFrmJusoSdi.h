@@ -4,7 +4,6 @@
 #include "fb/Transaction.h"
 
 #include <QDialog>
-#include <QPointer>
 
 class DbGrid;
 class QPushButton;
@@ -17,7 +16,7 @@ class TFrmJusoSdi : public QDialog
     Q_OBJECT
 
 public:
-    TFrmJusoSdi(fb::Attachment &database, QObject *mainWindow, QWidget *parent = nullptr);
+    TFrmJusoSdi(fb::Attachment &database, QWidget *parent = nullptr);
     ~TFrmJusoSdi() override;
 
     Dataset &juso() { return dtJuso; }
@@ -35,8 +34,6 @@ private slots:
 private:
     void FormCreate();
     void showInput();
-
-    QPointer<QObject> m_mainWindow;
     fb::Transaction trJuso;
     Dataset dtJuso;
     DbGrid *DBGrid = nullptr;

@@ -1,7 +1,6 @@
 #include "TFrmReCalculateDays.h"
 
 #include "BirthdayRecalculation.h"
-#include "FocusSearchEvent.h"
 #include "MessageBox.h"
 #include "TDm.h"
 
@@ -21,10 +20,9 @@ constexpr int kSliceMs = 40;
 
 } // namespace
 
-TFrmReCalculateDays::TFrmReCalculateDays(TDm &dm, QObject *mainWindow, QWidget *parent, const QDate &today)
+TFrmReCalculateDays::TFrmReCalculateDays(TDm &dm, QWidget *parent, const QDate &today)
     : QDialog(parent)
     , m_dm(dm)
-    , m_mainWindow(mainWindow)
     , m_today(today)
 {
     setObjectName(QStringLiteral("FrmReCalculateDays"));
@@ -53,10 +51,7 @@ TFrmReCalculateDays::TFrmReCalculateDays(TDm &dm, QObject *mainWindow, QWidget *
     connect(btnOk, &QPushButton::clicked, this, &TFrmReCalculateDays::btnOkClick);
 }
 
-TFrmReCalculateDays::~TFrmReCalculateDays()
-{
-    requestFocusSearch(m_mainWindow, 1);
-}
+TFrmReCalculateDays::~TFrmReCalculateDays() {}
 
 void TFrmReCalculateDays::btnOkClick()
 {

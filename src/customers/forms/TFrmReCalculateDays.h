@@ -18,8 +18,7 @@ class TFrmReCalculateDays : public QDialog
 
 public:
     // today: the day the birthdays are placed by (its year is this year).
-    TFrmReCalculateDays(TDm &dm, QObject *mainWindow, QWidget *parent = nullptr,
-                        const QDate &today = QDate::currentDate());
+    TFrmReCalculateDays(TDm &dm, QWidget *parent = nullptr, const QDate &today = QDate::currentDate());
     ~TFrmReCalculateDays() override;
 
     // A run has changed customers (the customer list is then to be read again).
@@ -38,7 +37,6 @@ private:
     void end();
 
     TDm &m_dm;
-    QObject *m_mainWindow;
     QDate m_today;
     std::unique_ptr<BirthdayRecalculation> m_run;
     QProgressBar *ProgressStatus;

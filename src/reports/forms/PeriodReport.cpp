@@ -27,9 +27,9 @@ QDateEdit *datePicker(const QString &name, QWidget *parent)
 
 } // namespace
 
-PeriodReport::PeriodReport(TDm &dm, const AppPaths &paths, QObject *mainWindow, QWidget *parent, const QString &caption,
-                           const QString &hint, const QStringList &entries)
-    : ReportWindow(dm, paths, mainWindow, parent)
+PeriodReport::PeriodReport(TDm &dm, const AppPaths &paths, QWidget *parent, const QString &caption, const QString &hint,
+                           const QStringList &entries)
+    : ReportWindow(dm, paths, parent)
     , repMenu(new QComboBox(this))
     , sDate(datePicker(QStringLiteral("sDate"), this))
     , eDate(datePicker(QStringLiteral("eDate"), this))

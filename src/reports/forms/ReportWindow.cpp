@@ -2,7 +2,6 @@
 
 #include "AppError.h"
 #include "DbGrid.h"
-#include "FocusSearchEvent.h"
 #include "GridHeader.h"
 #include "IniFile.h"
 #include "ListHandOver.h"
@@ -19,11 +18,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-ReportWindow::ReportWindow(TDm &dm, const AppPaths &paths, QObject *mainWindow, QWidget *parent)
+ReportWindow::ReportWindow(TDm &dm, const AppPaths &paths, QWidget *parent)
     : QDialog(parent)
     , m_dm(dm)
     , m_paths(paths)
-    , m_mainWindow(mainWindow)
     , m_transaction(dm.Database(), fb::Transaction::Mode::ReadOnly)
     , m_dataSet(m_transaction)
     , DBGrid(new ::DbGrid(m_dataSet, this))
@@ -67,10 +65,7 @@ ReportWindow::ReportWindow(TDm &dm, const AppPaths &paths, QObject *mainWindow, 
     resize(1000, 640);
 }
 
-ReportWindow::~ReportWindow()
-{
-    requestFocusSearch(m_mainWindow, 1);
-}
+ReportWindow::~ReportWindow() {}
 
 QPushButton *ReportWindow::addButton(const QString &name, const QString &text)
 {

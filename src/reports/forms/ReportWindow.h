@@ -6,7 +6,6 @@
 #include "fb/Transaction.h"
 
 #include <QDialog>
-#include <QPointer>
 
 class DbGrid;
 class QAction;
@@ -38,7 +37,7 @@ public slots:
     void done(int result) override;
 
 protected:
-    ReportWindow(TDm &dm, const AppPaths &paths, QObject *mainWindow, QWidget *parent);
+    ReportWindow(TDm &dm, const AppPaths &paths, QWidget *parent);
 
     // The bar above the grid (choosers, dates) and the button row, for the windows to fill.
     QHBoxLayout &topBar() const { return *m_topBar; }
@@ -80,8 +79,6 @@ private:
     void RestoreGridLayout();
     void showCount();
     void fitFooter();
-
-    QPointer<QObject> m_mainWindow;
     fb::Transaction m_transaction;
     Dataset m_dataSet;
     DbGrid *DBGrid;

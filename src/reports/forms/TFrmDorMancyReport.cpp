@@ -1,5 +1,7 @@
 #include "TFrmDorMancyReport.h"
 
+#include "FocusSearchEvent.h"
+
 #include "AppError.h"
 #include "DbGrid.h"
 #include "DormantCustomers.h"
@@ -13,8 +15,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-TFrmDorMancyReport::TFrmDorMancyReport(TDm &dm, const AppPaths &paths, QObject *mainWindow, QWidget *parent)
-    : ReportWindow(dm, paths, mainWindow, parent)
+TFrmDorMancyReport::TFrmDorMancyReport(TDm &dm, const AppPaths &paths, QWidget *parent)
+    : ReportWindow(dm, paths, parent)
     , edtFind(new QLineEdit(this))
 {
     setWindowTitle(QStringLiteral("휴면고객목록"));
@@ -153,8 +155,11 @@ void TFrmDorMancyReport::done(int result)
     }
 }
 
-void DormancyReport(TDm &dm, const AppPaths &paths, QWidget *mainWindow)
+void DormancyReport(TDm &dm, const AppPaths &paths, QWidget *owner)
 {
-    TFrmDorMancyReport form(dm, paths, mainWindow, mainWindow);
-    form.exec();
+    {
+        TFrmDorMancyReport form(dm, paths, owner);
+        form.exec();
+    }
+    requestFocusSearch(owner, 1);
 }

@@ -13,9 +13,8 @@
 
 #include <QKeyEvent>
 
-TFrmSimpleSales::TFrmSimpleSales(TDm &dm, const AppPaths &paths, CardTerminal *terminal, QObject *mainWindow,
-                                 QWidget *parent)
-    : PostingForm(dm, paths, terminal, mainWindow, parent)
+TFrmSimpleSales::TFrmSimpleSales(TDm &dm, const AppPaths &paths, CardTerminal *terminal, QWidget *parent)
+    : PostingForm(dm, paths, terminal, parent)
     , ui(std::make_unique<Ui::TFrmSimpleSales>())
     , m_goodsTr(std::make_unique<fb::Transaction>(dm.Database()))
     , m_goods(std::make_unique<Dataset>(*m_goodsTr))

@@ -4,7 +4,6 @@
 #include "Attendance.h"
 #include "DateTyping.h"
 #include "DbGrid.h"
-#include "FocusSearchEvent.h"
 #include "IniFile.h"
 #include "MessageBox.h"
 #include "ReportDialogs.h"
@@ -29,12 +28,11 @@ const QString kErrorCaption = QStringLiteral("오류 메세지");
 
 } // namespace
 
-TFrmTimeSheetSdi::TFrmTimeSheetSdi(TDm &dm, const AppPaths &paths, QObject *mainWindow, QWidget *parent)
+TFrmTimeSheetSdi::TFrmTimeSheetSdi(TDm &dm, const AppPaths &paths, QWidget *parent)
     : QDialog(parent)
     , ui(std::make_unique<Ui::TFrmTimeSheetSdi>())
     , m_dm(dm)
     , m_paths(paths)
-    , m_mainWindow(mainWindow)
     , m_clock([] { return QDateTime::currentDateTime(); })
     , trEmployee(dm.Database())
     , trWorkTime(dm.Database())
@@ -110,7 +108,6 @@ TFrmTimeSheetSdi::TFrmTimeSheetSdi(TDm &dm, const AppPaths &paths, QObject *main
 TFrmTimeSheetSdi::~TFrmTimeSheetSdi()
 {
     FormClose();
-    requestFocusSearch(m_mainWindow, 1);
 }
 
 void TFrmTimeSheetSdi::FormCreate()
