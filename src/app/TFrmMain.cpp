@@ -577,11 +577,7 @@ void TFrmMain::startDevices()
                              .arg(m_reader->Model(), m_reader->Comport(), m_cid->Model(), m_cid->Comport()));
     if (m_cid->Ready()) {
         ui->pnCidList->setFixedHeight(230);
-        try {
-            m_dm.dtCidList().open();
-        } catch (const AppError &e) {
-            MessageBox::error(this, QStringLiteral("오류 메세지"), e.message());
-        }
+        MessageBox::guarded(this, [&] { m_dm.dtCidList().open(); });
         ui->pnCidList->show();
     } else {
         ui->pnCidList->hide();

@@ -71,7 +71,7 @@ void TFrmUserInfo::FormCreate()
         = {{ui->DBEdit1, "SANGHO"},  {ui->DBEdit2, "SANO"},    {ui->DBEdit3, "CEONAME"}, {ui->DBEdit4, "UPTAE"},
            {ui->DBEdit5, "JONGMOK"}, {ui->DBEdit6, "ZIPCODE"}, {ui->DBEdit7, "JUSO1"},   {ui->DBEdit8, "JUSO2"},
            {ui->DBEdit9, "TEL"},     {ui->DBEdit11, "DDD"},    {ui->DBEdit10, "NOTICE"}};
-    try {
+    MessageBox::guarded(this, [&] {
         m_dataset->open();
         if (m_dataset->isEmpty()) {
             m_dataset->append();
@@ -79,9 +79,7 @@ void TFrmUserInfo::FormCreate()
             m_dataset->post();
         }
         m_dataset->edit();
-    } catch (const AppError &e) {
-        MessageBox::error(this, QStringLiteral("오류 메세지"), e.message());
-    }
+    });
     for (const auto &[edit, field] : bindings) {
         edit->bind(*m_dataset, QLatin1String(field));
         edit->installEventFilter(this);

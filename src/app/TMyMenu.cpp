@@ -164,11 +164,7 @@ void TMyMenu::runPostingForm(PostingForm &form, bool edit)
     showCustomerChange();
     // The reopened ledger would start at its first row; the operator looks for the row just changed.
     if (edit && m_dm.dtSales().isOpen()) {
-        try {
-            m_dm.dtSales().locate(QStringLiteral("SALESIDNO"), row.SalesIdno);
-        } catch (const AppError &e) {
-            MessageBox::error(m_owner, QStringLiteral("오류 메세지"), e.message());
-        }
+        MessageBox::guarded(m_owner, [&] { m_dm.dtSales().locate(QStringLiteral("SALESIDNO"), row.SalesIdno); });
     }
 }
 

@@ -61,11 +61,7 @@ TFrmJusoSdi::~TFrmJusoSdi() {}
 
 void TFrmJusoSdi::FormCreate()
 {
-    try {
-        dtJuso.open();
-    } catch (const AppError &e) {
-        MessageBox::error(this, QStringLiteral("오류 메세지"), e.message());
-    }
+    MessageBox::guarded(this, [&] { dtJuso.open(); });
 }
 
 void TFrmJusoSdi::done(int result)
@@ -101,20 +97,12 @@ void TFrmJusoSdi::btnDeleteClick()
 {
     if (dtJuso.isEmpty() || !MessageBox::confirm(this, appTitle(), QStringLiteral("선택한 주소를 삭제하시겠습니까?")))
         return;
-    try {
-        dtJuso.remove();
-    } catch (const AppError &e) {
-        MessageBox::error(this, QStringLiteral("오류 메세지"), e.message());
-    }
+    MessageBox::guarded(this, [&] { dtJuso.remove(); });
 }
 
 void TFrmJusoSdi::btnRefreshClick()
 {
-    try {
-        dtJuso.reopen();
-    } catch (const AppError &e) {
-        MessageBox::error(this, QStringLiteral("오류 메세지"), e.message());
-    }
+    MessageBox::guarded(this, [&] { dtJuso.reopen(); });
 }
 
 bool TFrmJusoSdi::eventFilter(QObject *watched, QEvent *event)

@@ -161,13 +161,11 @@ void ReportWindow::btnSaveClick()
 {
     if (!hasRows())
         return;
-    try {
+    MessageBox::guarded(this, [&] {
         const reports::ExportOutcome outcome = reports::exportWithDialog(DBGrid->reportTable(printTitle()), this);
         if (outcome.status == reports::ExportOutcome::Status::Failed)
             MessageBox::error(this, QStringLiteral("오류 메세지"), outcome.error);
-    } catch (const AppError &e) {
-        MessageBox::error(this, QStringLiteral("오류 메세지"), e.message());
-    }
+    });
 }
 
 void ReportWindow::btnPrintClick()
@@ -177,11 +175,7 @@ void ReportWindow::btnPrintClick()
     reports::PrintOptions options;
     options.jobName = printTitle();
     options.lastPage = printAppendix();
-    try {
-        reports::printWithPreview(DBGrid->reportTable(printTitle()), options, this);
-    } catch (const AppError &e) {
-        MessageBox::error(this, QStringLiteral("오류 메세지"), e.message());
-    }
+    MessageBox::guarded(this, [&] { reports::printWithPreview(DBGrid->reportTable(printTitle()), options, this); });
 }
 
 void ReportWindow::btnSMSClick()
@@ -192,14 +186,12 @@ void ReportWindow::btnSMSClick()
     DBGrid->setUpdatesEnabled(false);
     pnProgressbar->show();
     ProgressBar->setValue(0);
-    try {
+    MessageBox::guarded(this, [&] {
         const QList<int> rows = shownRows();
         ProgressBar->setMaximum(std::max<int>(rows.size(), 1));
         sms.FMemTable = reports::collectRecipients(m_dataSet, rows, [this](int done) { ProgressBar->setValue(done); });
         sms.SendBulkSms();
-    } catch (const AppError &e) {
-        MessageBox::error(this, QStringLiteral("오류 메세지"), e.message());
-    }
+    });
     ProgressBar->setValue(0);
     pnProgressbar->hide();
     DBGrid->setUpdatesEnabled(true);

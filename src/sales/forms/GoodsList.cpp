@@ -24,11 +24,7 @@ DbGrid *goodsGrid(Dataset &goods, const QString &select, QWidget *parent)
         grid->horizontalHeader()->setSortIndicator(column, Qt::AscendingOrder);
         if (!goods.isOpen())
             return;
-        try {
-            goods.reopen();
-        } catch (const AppError &e) {
-            MessageBox::error(grid, QStringLiteral("오류 메세지"), e.message());
-        }
+        MessageBox::guarded(grid, [&] { goods.reopen(); });
     });
     return grid;
 }

@@ -123,11 +123,8 @@ void PostingForm::PrintReceipt()
     info.FUsePoint = PayInfo.UsePoint;
     info.FDamdang = logInInfo().FUserName;
     info.FDateTime = postingDateTime();
-    try {
-        m_printReceipt(info, receiptGoodsName());
-    } catch (const AppError &e) {
-        MessageBox::error(this, kErrorCaption, e.message());
-    }
+    MessageBox::guarded(
+        this, [&] { m_printReceipt(info, receiptGoodsName()); }, kErrorCaption);
 }
 
 void PostingForm::WriteCardInfo()
@@ -199,11 +196,8 @@ void PostingForm::done(int result)
         FormClose();
         // A card nobody wrote goes back to its owner.
         if (result != QDialog::Accepted && m_terminal && m_terminal->PetCardIN()) {
-            try {
-                m_terminal->ExitCard();
-            } catch (const AppError &e) {
-                MessageBox::error(this, kErrorCaption, e.message());
-            }
+            MessageBox::guarded(
+                this, [&] { m_terminal->ExitCard(); }, kErrorCaption);
         }
     }
     QDialog::done(result);

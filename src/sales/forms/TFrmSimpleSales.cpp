@@ -192,15 +192,13 @@ void TFrmSimpleSales::showGoods()
 
 void TFrmSimpleSales::runGoodsQuery()
 {
-    try {
+    MessageBox::guarded(this, [&] {
         m_goods->close();
         // The text leads the name; "%" and "_" in it are patterns of LIKE, never part of the statement.
         m_goods->setParam(QStringLiteral("GOODSNAME"), ui->edtGoodsName->text() + QLatin1Char('%'));
         m_goods->open();
         m_goods->fetchAll();
-    } catch (const AppError &e) {
-        MessageBox::error(this, QStringLiteral("오류 메세지"), e.message());
-    }
+    });
 }
 
 void TFrmSimpleSales::edtGoodsNameChange()

@@ -117,12 +117,13 @@ void TFrmTimeSheetSdi::FormCreate()
     const QSignalBlocker blockTo(ui->eDate);
     ui->sDate->setDate(QDate(today.year(), today.month(), 1));
     ui->eDate->setDate(QDate(today.year(), today.month(), today.daysInMonth()));
-    try {
-        dtEmployee.open();
-        openRecords();
-    } catch (const AppError &e) {
-        MessageBox::error(this, kErrorCaption, e.message());
-    }
+    MessageBox::guarded(
+        this,
+        [&] {
+            dtEmployee.open();
+            openRecords();
+        },
+        kErrorCaption);
 }
 
 void TFrmTimeSheetSdi::openRecords()
@@ -163,11 +164,8 @@ void TFrmTimeSheetSdi::sDateChange()
 {
     if (!dtEmployee.isOpen())
         return;
-    try {
-        openRecords();
-    } catch (const AppError &e) {
-        MessageBox::error(this, kErrorCaption, e.message());
-    }
+    MessageBox::guarded(
+        this, [&] { openRecords(); }, kErrorCaption);
 }
 
 int TFrmTimeSheetSdi::currentEmployee() const
@@ -181,14 +179,15 @@ void TFrmTimeSheetSdi::clock(int (staff::Attendance::*action)(int, const QDateTi
     const int employee = currentEmployee();
     if (!employee)
         return;
-    try {
-        staff::Attendance attendance(m_dm.Database());
-        const int id = (attendance.*action)(employee, m_clock());
-        openRecords();
-        dtWorkTime.locate(QStringLiteral("WTIDNO"), id);
-    } catch (const AppError &e) {
-        MessageBox::error(this, kErrorCaption, e.message());
-    }
+    MessageBox::guarded(
+        this,
+        [&] {
+            staff::Attendance attendance(m_dm.Database());
+            const int id = (attendance.*action)(employee, m_clock());
+            openRecords();
+            dtWorkTime.locate(QStringLiteral("WTIDNO"), id);
+        },
+        kErrorCaption);
 }
 
 void TFrmTimeSheetSdi::btnInClick()
@@ -206,14 +205,15 @@ void TFrmTimeSheetSdi::btnPrintClick()
     if (currentEmployee() == 0)
         return;
     const QString name = dtEmployee.value(QStringLiteral("EMPNAME")).toString();
-    try {
-        // The table reads the rows still arriving first, which can fail like any read.
-        reports::printWithPreview(
-            DBGridEhWorkTime->reportTable(staff::timeSheetTitle(name, ui->sDate->date(), ui->eDate->date())),
-            staff::timeSheetPrintOptions(name, m_clock().date()), this);
-    } catch (const AppError &e) {
-        MessageBox::error(this, kErrorCaption, e.message());
-    }
+    MessageBox::guarded(
+        this,
+        [&] {
+            // The table reads the rows still arriving first, which can fail like any read.
+            reports::printWithPreview(
+                DBGridEhWorkTime->reportTable(staff::timeSheetTitle(name, ui->sDate->date(), ui->eDate->date())),
+                staff::timeSheetPrintOptions(name, m_clock().date()), this);
+        },
+        kErrorCaption);
 }
 
 void TFrmTimeSheetSdi::btnQuitClick()
@@ -282,11 +282,8 @@ void TFrmTimeSheetSdi::MenuDeleteClick()
         return;
     if (!MessageBox::confirm(this, appTitle(), QStringLiteral("선택한 기록을 삭제할까요?")))
         return;
-    try {
-        dtWorkTime.remove();
-    } catch (const AppError &e) {
-        MessageBox::error(this, kErrorCaption, e.message());
-    }
+    MessageBox::guarded(
+        this, [&] { dtWorkTime.remove(); }, kErrorCaption);
 }
 
 void TFrmTimeSheetSdi::btnOkClick()
