@@ -602,12 +602,9 @@ void TFrmMain::listenForOtherCounters()
 
 void TFrmMain::startListening()
 {
-    try {
-        m_otherCounters->start();
-    } catch (const AppError &e) {
-        MessageBox::warning(this, QStringLiteral("오류 메세지"), e.message());
+    if (!MessageBox::guarded(
+            this, [&] { m_otherCounters->start(); }, MessageBox::errorCaption(), MessageBox::Icon::Warning))
         return;
-    }
     // What other counters committed before this counter listened (while its operator logged in, say)
     // sends no event any more.
     showOtherCounterChange();

@@ -147,12 +147,8 @@ void TMyMenu::Schedule()
 void TMyMenu::runPostingForm(PostingForm &form, bool edit)
 {
     // The rates as they stand now: another counter may have set or changed them.
-    try {
-        m_dm.dtPointRate().reopen();
-    } catch (const AppError &e) {
-        MessageBox::error(m_owner, QStringLiteral("오류 메세지"), e.message());
+    if (!MessageBox::guarded(m_owner, [&] { m_dm.dtPointRate().reopen(); }))
         return;
-    }
     form.CustInfo = sales::custInfoOf(m_dm.dtCustomer(), m_dm.dtPointRate());
     const sales::LedgerEntry row = edit ? sales::ledgerEntryOf(m_dm.dtSales()) : sales::LedgerEntry();
     if (edit)
@@ -261,18 +257,16 @@ bool TMyMenu::salesAllowed()
         return false;
     // Counted on the server: the rate row may have been made by another screen meanwhile.
     int rates = 0;
-    try {
-        fb::TransactionScope scope(m_dm.trQuery());
-        fb::Statement count(m_dm.trQuery(), QStringLiteral("SELECT COUNT(*) FROM TB_POINTRATE"));
-        count.execute();
-        count.next();
-        rates = count.value(0).toInt();
-        count.close();
-        scope.commit();
-    } catch (const AppError &e) {
-        MessageBox::error(m_owner, QStringLiteral("오류 메세지"), e.message());
+    if (!MessageBox::guarded(m_owner, [&] {
+            fb::TransactionScope scope(m_dm.trQuery());
+            fb::Statement count(m_dm.trQuery(), QStringLiteral("SELECT COUNT(*) FROM TB_POINTRATE"));
+            count.execute();
+            count.next();
+            rates = count.value(0).toInt();
+            count.close();
+            scope.commit();
+        }))
         return false;
-    }
     if (rates == 0) {
         MessageBox::error(m_owner, QStringLiteral("오류"), QStringLiteral("적립율 설정을 먼저 하시고, 판매하세요."));
         return false;
@@ -288,12 +282,10 @@ void TMyMenu::DeleteSales()
     if (!MessageBox::confirm(m_owner, QStringLiteral("삭제 확인"),
                              QStringLiteral("선택한 매출을 정말로 삭제하시겠습니까?")))
         return;
-    try {
-        sales::Ledger(m_dm.Database()).DeleteSales(sales::ledgerRowOf(ledger));
-    } catch (const AppError &e) {
-        MessageBox::warning(m_owner, QStringLiteral("오류 메세지"), e.message());
+    if (!MessageBox::guarded(
+            m_owner, [&] { sales::Ledger(m_dm.Database()).DeleteSales(sales::ledgerRowOf(ledger)); },
+            MessageBox::errorCaption(), MessageBox::Icon::Warning))
         return;
-    }
     showCustomerChange();
 }
 

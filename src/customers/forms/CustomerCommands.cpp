@@ -23,18 +23,20 @@ namespace {
 bool nameMayBeRegistered(TDm &dm, QWidget *owner, const QString &name)
 {
     bool taken = false;
-    try {
-        fb::TransactionScope scope(dm.trQuery());
-        fb::Statement q(dm.trQuery(), QStringLiteral("SELECT CUSTOMERIDNO FROM  TB_CUSTOMER WHERE CUSTNAME=:CUSTNAME"));
-        q.bind(QStringLiteral("CUSTNAME"), name);
-        q.execute();
-        taken = q.next();
-        q.close();
-        scope.commit();
-    } catch (const AppError &e) {
-        MessageBox::error(owner, QStringLiteral("성명 확인 오류 알림"), e.message());
+    if (!MessageBox::guarded(
+            owner,
+            [&] {
+                fb::TransactionScope scope(dm.trQuery());
+                fb::Statement q(dm.trQuery(),
+                                QStringLiteral("SELECT CUSTOMERIDNO FROM  TB_CUSTOMER WHERE CUSTNAME=:CUSTNAME"));
+                q.bind(QStringLiteral("CUSTNAME"), name);
+                q.execute();
+                taken = q.next();
+                q.close();
+                scope.commit();
+            },
+            QStringLiteral("성명 확인 오류 알림")))
         return false;
-    }
     if (taken
         && !MessageBox::confirm(owner, QStringLiteral("신규 등록"),
                                 QStringLiteral("이미 등록된 이름이 있습니다.\r\n\r\n등록할까요?"))) {
@@ -108,12 +110,8 @@ bool EditCustomer(TDm &dm, const AppPaths &paths, int cardNoLength, QWidget *own
     if (!hasCustomers(dm))
         return false;
     TFrmCustomInfo form(dm, cardNoLength, owner);
-    try {
-        dm.dtCustomer().edit();
-    } catch (const AppError &e) {
-        MessageBox::error(owner, QStringLiteral("오류 메세지"), e.message());
+    if (!MessageBox::guarded(owner, [&] { dm.dtCustomer().edit(); }))
         return true;
-    }
     openFromRecord(form, dm, paths);
     form.exec();
     return true;

@@ -139,12 +139,9 @@ void TFrmCustomerImport::btnOpenFileClick()
 bool TFrmCustomerImport::openFile(const QString &fileName)
 {
     customers::ImportTable table;
-    try {
-        table = customers::readImportFile(fileName);
-    } catch (const AppError &e) {
-        MessageBox::error(this, kCaption, e.message());
+    if (!MessageBox::guarded(
+            this, [&] { table = customers::readImportFile(fileName); }, kCaption))
         return false;
-    }
     const QStringList firstRow = table.rows.value(0);
     m_import = std::make_unique<customers::CustomerImport>(m_dm.Database(), std::move(table), m_cardNoLength);
     ImportSettings settings = ImportSettings::load(IniFile(m_iniFileName), firstRow);
@@ -215,12 +212,8 @@ void TFrmCustomerImport::readChoices()
 void TFrmCustomerImport::refreshPreview()
 {
     QList<customers::ImportRow> rows;
-    try {
-        rows = m_import->rows();
-    } catch (const AppError &e) {
-        MessageBox::error(this, QStringLiteral("오류 메세지"), e.message());
+    if (!MessageBox::guarded(this, [&] { rows = m_import->rows(); }))
         return;
-    }
     const QList<customers::ImportField> &fields = customers::importFields();
     QStringList titles {QStringLiteral("행"), QStringLiteral("확인")};
     for (const customers::ImportField &f : fields)

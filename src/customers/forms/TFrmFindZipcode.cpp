@@ -179,20 +179,18 @@ void TFrmFindZipcode::btnAddFJusoClick()
     const postal::Address &address = m_results.row(row);
     const postal::Lines lines = postal::splitAddress(address.roadAddress);
     fb::Transaction tr(trFJuso.attachment());
-    try {
-        fb::TransactionScope scope(tr);
-        fb::Statement insert(tr,
-                             QStringLiteral("INSERT INTO TB_ZIPCODE (NUM, ZIPCODE, JUSO1, JUSO2) "
-                                            "VALUES (GEN_ID(GEN_TB_ZIPCODE_ID,1), :p1, :p2, :p3)"));
-        insert.bind(QStringLiteral("p1"), address.zipCode);
-        insert.bind(QStringLiteral("p2"), lines.line1);
-        insert.bind(QStringLiteral("p3"), lines.line2);
-        insert.execute();
-        scope.commit();
-    } catch (const AppError &e) {
-        MessageBox::error(this, QStringLiteral("오류 메세지"), e.message());
+    if (!MessageBox::guarded(this, [&] {
+            fb::TransactionScope scope(tr);
+            fb::Statement insert(tr,
+                                 QStringLiteral("INSERT INTO TB_ZIPCODE (NUM, ZIPCODE, JUSO1, JUSO2) "
+                                                "VALUES (GEN_ID(GEN_TB_ZIPCODE_ID,1), :p1, :p2, :p3)"));
+            insert.bind(QStringLiteral("p1"), address.zipCode);
+            insert.bind(QStringLiteral("p2"), lines.line1);
+            insert.bind(QStringLiteral("p3"), lines.line2);
+            insert.execute();
+            scope.commit();
+        }))
         return;
-    }
     MessageBox::information(this, QStringLiteral("알림"), QStringLiteral("등록되었습니다"));
 }
 

@@ -80,12 +80,8 @@ bool ReportWindow::openReport(reports::ListKind kind, const reports::Period &per
                               const QString &section)
 {
     closeReport();
-    try {
-        reports::openList(m_dataSet, kind, period, nameText);
-    } catch (const AppError &e) {
-        MessageBox::error(this, QStringLiteral("오류 메세지"), e.message());
+    if (!MessageBox::guarded(this, [&] { reports::openList(m_dataSet, kind, period, nameText); }))
         return false;
-    }
     QList<::DbGrid::Column> columns;
     for (const reports::ShownField &f : reports::shownFields(m_dataSet, kind))
         columns.append({f.field, f.title, {}, 0});
@@ -202,12 +198,8 @@ void ReportWindow::btnLabelClick()
     if (!isOpen())
         return;
     QList<reports::AddressRow> addresses;
-    try {
-        addresses = reports::collectAddresses(m_dataSet, shownRows());
-    } catch (const AppError &e) {
-        MessageBox::error(this, QStringLiteral("오류 메세지"), e.message());
+    if (!MessageBox::guarded(this, [&] { addresses = reports::collectAddresses(m_dataSet, shownRows()); }))
         return;
-    }
     TFrmLabelPrint labels(addresses, this);
     labels.exec();
 }

@@ -95,12 +95,9 @@ bool TFrmDorMancyReport::ActivateCustomer()
 
 bool TFrmDorMancyReport::changeCustomer(const QString &errorCaption, const std::function<void()> &change)
 {
-    try {
-        change();
-    } catch (const AppError &e) {
-        MessageBox::warning(this, errorCaption, e.message());
+    if (!MessageBox::guarded(
+            this, [&] { change(); }, errorCaption, MessageBox::Icon::Warning))
         return false;
-    }
     m_changed = true;
     return true;
 }

@@ -252,12 +252,9 @@ void TFrmTimeSheetSdi::editInPanel(const QString &field, const QString &status)
     }
     ui->DBDateTimeEditEh->setVisible(!field.isEmpty());
     ui->DBEdit1->setVisible(field.isEmpty());
-    try {
-        dtWorkTime.edit();
-    } catch (const AppError &e) {
-        MessageBox::error(this, kErrorCaption, e.message());
+    if (!MessageBox::guarded(
+            this, [&] { dtWorkTime.edit(); }, kErrorCaption))
         return;
-    }
     setPanelShown(true);
 }
 
