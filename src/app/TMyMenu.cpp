@@ -6,6 +6,7 @@
 #include "DeviceSettings.h"
 #include "Ledger.h"
 #include "MessageBox.h"
+#include "RunRecords.h"
 #include "TDm.h"
 #include "TFrmAbout.h"
 #include "TFrmCustInpay.h"
@@ -261,7 +262,7 @@ void TMyMenu::DeleteSales()
                              QStringLiteral("선택한 매출을 정말로 삭제하시겠습니까?")))
         return;
     try {
-        sales::Ledger(m_dm.Database()).DeleteSales(sales::ledgerRowOf(ledger));
+        sales::Ledger(m_dm.Database(), logInInfo().FUserName).DeleteSales(sales::ledgerRowOf(ledger));
     } catch (const AppError &e) {
         MessageBox::warning(m_owner, QStringLiteral("오류 메세지"), e.message());
         return;
