@@ -3,6 +3,7 @@
 #include "AppTitle.h"
 #include "DbGrid.h"
 #include "FocusSearchEvent.h"
+#include "FrequentAddresses.h"
 #include "MessageBox.h"
 #include "TFrmJusoInput.h"
 
@@ -22,21 +23,17 @@ TFrmJusoSdi::TFrmJusoSdi(fb::Attachment &database, QObject *mainWindow, QWidget 
     resize(760, 460);
 
     dtJuso.setObjectName(QStringLiteral("dtJuso"));
-    dtJuso.setSelectSql(QStringLiteral("SELECT NUM, ZIPCODE, JUSO1, JUSO2 FROM TB_ZIPCODE"));
-    dtJuso.setRefreshSql(QStringLiteral("SELECT NUM, ZIPCODE, JUSO1, JUSO2 FROM TB_ZIPCODE WHERE NUM = :OLD_NUM"));
-    dtJuso.setKey(QStringLiteral("NUM"), QStringLiteral("GEN_TB_ZIPCODE_ID"));
-    dtJuso.setTableStatements(
-        QStringLiteral("TB_ZIPCODE"),
-        {QStringLiteral("NUM"), QStringLiteral("ZIPCODE"), QStringLiteral("JUSO1"), QStringLiteral("JUSO2")});
+    customers::addresses::setUp(dtJuso);
     // Opened before the grid takes its columns: opening resets the column widths.
     FormCreate();
 
     DBGrid = new DbGrid(dtJuso, this);
     DBGrid->setObjectName(QStringLiteral("DBGrid"));
-    DBGrid->setColumns({{QStringLiteral("NUM"), QStringLiteral("일련번호"), Qt::AlignRight, 8},
-                        {QStringLiteral("ZIPCODE"), QStringLiteral("우편번호"), Qt::AlignCenter, 8},
-                        {QStringLiteral("JUSO1"), QStringLiteral("주소1"), {}, 40},
-                        {QStringLiteral("JUSO2"), QStringLiteral("주소2"), {}, 24}});
+    namespace col = customers::addresses::col;
+    DBGrid->setColumns({{col::kNum, QStringLiteral("일련번호"), Qt::AlignRight, 8},
+                        {col::kZipCode, QStringLiteral("우편번호"), Qt::AlignCenter, 8},
+                        {col::kLine1, QStringLiteral("주소1"), {}, 40},
+                        {col::kLine2, QStringLiteral("주소2"), {}, 24}});
     DBGrid->installEventFilter(this);
     connect(DBGrid, &QTableView::doubleClicked, this, &QDialog::accept);
 
