@@ -8,18 +8,17 @@
 
 namespace sales {
 
-DbGrid *goodsGrid(Dataset &goods, const QString &select, QWidget *parent)
+DbGrid *goodsGrid(Dataset &goods, goods::Rows rows, QWidget *parent)
 {
     auto *grid = new DbGrid(goods, parent);
-    grid->setColumns({{QStringLiteral("GDIDNO"), QStringLiteral("일련번호")},
-                      {QStringLiteral("GOODSNAME"), QStringLiteral("상품명")},
-                      {QStringLiteral("GDOUTPAY"), QStringLiteral("판매가")}});
-    goods.setSelectSql(select);
-    QObject::connect(grid->horizontalHeader(), &QHeaderView::sectionClicked, grid, [grid, &goods, select](int column) {
+    grid->setColumns({{goods::col::kIdNo, QStringLiteral("일련번호")},
+                      {goods::col::kName, QStringLiteral("상품명")},
+                      {goods::col::kPrice, QStringLiteral("판매가")}});
+    goods::setRows(goods, rows);
+    QObject::connect(grid->horizontalHeader(), &QHeaderView::sectionClicked, grid, [grid, &goods, rows](int column) {
         if (column > 1)
             return;
-        goods.setSelectSql(
-            select + (column == 0 ? QStringLiteral(" ORDER BY GDIDNO") : QStringLiteral(" ORDER BY GOODSNAME")));
+        goods::setRows(goods, rows, column == 0 ? goods::Order::Number : goods::Order::Name);
         grid->horizontalHeader()->setSortIndicatorShown(true);
         grid->horizontalHeader()->setSortIndicator(column, Qt::AscendingOrder);
         if (!goods.isOpen())

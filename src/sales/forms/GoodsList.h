@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QString>
+#include "Goods.h"
 
 class Dataset;
 class DbGrid;
@@ -8,11 +8,8 @@ class QWidget;
 
 namespace sales {
 
-// The goods list's columns.
-inline const QString kGoodsColumns = QStringLiteral("GDIDNO, GOODSNAME, GDOUTPAY");
-
-// A read-only grid of goods ("일련번호", "상품명", "판매가"); a click on the first or second title reads the
-// rows again in that column's order. `select` is the dataset's statement without its ORDER BY.
-DbGrid *goodsGrid(Dataset &goods, const QString &select, QWidget *parent);
+// A read-only grid of goods ("일련번호", "상품명", "판매가") showing these rows of the dataset; a click
+// on the first or second title reads the rows again in that column's order.
+DbGrid *goodsGrid(Dataset &goods, goods::Rows rows, QWidget *parent);
 
 } // namespace sales
