@@ -6,6 +6,7 @@
 #include "DeviceSettings.h"
 #include "Ledger.h"
 #include "MessageBox.h"
+#include "PointRates.h"
 #include "RunRecords.h"
 #include "TDm.h"
 #include "TFrmAbout.h"
@@ -27,7 +28,6 @@
 #include "TFrmUserInfo.h"
 #include "TFrmUserList.h"
 #include "WebPages.h"
-#include "fb/Statement.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>
@@ -233,20 +233,14 @@ bool TMyMenu::salesAllowed()
     if (!customers.isOpen() || customers.isEmpty())
         return false;
     // Counted on the server: the rate row may have been made by another screen meanwhile.
-    int rates = 0;
+    bool ratesSet = false;
     try {
-        fb::TransactionScope scope(m_dm.trQuery());
-        fb::Statement count(m_dm.trQuery(), QStringLiteral("SELECT COUNT(*) FROM TB_POINTRATE"));
-        count.execute();
-        count.next();
-        rates = count.value(0).toInt();
-        count.close();
-        scope.commit();
+        ratesSet = sales::ratesAreSet(m_dm.trQuery());
     } catch (const AppError &e) {
         MessageBox::error(m_owner, QStringLiteral("오류 메세지"), e.message());
         return false;
     }
-    if (rates == 0) {
+    if (!ratesSet) {
         MessageBox::error(m_owner, QStringLiteral("오류"), QStringLiteral("적립율 설정을 먼저 하시고, 판매하세요."));
         return false;
     }

@@ -175,6 +175,18 @@ private slots:
                 "IF (OLD.MEMO1 = 'locked') THEN EXCEPTION E_REFUSED; END");
     }
 
+    // Asked of the database each time: the row may come from another screen after the first question.
+    void salesWaitForTheRateRow()
+    {
+        auto otherScreen = m_folder.attach();
+        fb::Transaction tr(*m_att);
+        QVERIFY(!ratesAreSet(tr));
+        sql::exec(*otherScreen, "INSERT INTO TB_POINTRATE (NUM) VALUES (1)");
+        QVERIFY(ratesAreSet(tr));
+        sql::exec(*otherScreen, "DELETE FROM TB_POINTRATE");
+        QVERIFY(!ratesAreSet(tr));
+    }
+
     void gradeTakesItsThreeRates_data()
     {
         QTest::addColumn<QString>("group");
