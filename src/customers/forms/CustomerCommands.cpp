@@ -1,6 +1,7 @@
 #include "CustomerCommands.h"
 
 #include "AppPaths.h"
+#include "CustomerSearch.h"
 #include "FocusSearchEvent.h"
 #include "MessageBox.h"
 #include "RunRecords.h"
@@ -11,7 +12,6 @@
 #include "TFrmFindCustomer.h"
 #include "TFrmFindZipcode.h"
 #include "TFrmReCalculateDays.h"
-#include "fb/Statement.h"
 
 #include <QDate>
 #include <QInputDialog>
@@ -25,13 +25,7 @@ bool nameMayBeRegistered(TDm &dm, QWidget *owner, QObject *mainWindow, const QSt
 {
     bool taken = false;
     try {
-        fb::TransactionScope scope(dm.trQuery());
-        fb::Statement q(dm.trQuery(), QStringLiteral("SELECT CUSTOMERIDNO FROM  TB_CUSTOMER WHERE CUSTNAME=:CUSTNAME"));
-        q.bind(QStringLiteral("CUSTNAME"), name);
-        q.execute();
-        taken = q.next();
-        q.close();
-        scope.commit();
+        taken = nameRegistered(dm.trQuery(), name);
     } catch (const AppError &e) {
         MessageBox::error(owner, QStringLiteral("성명 확인 오류 알림"), e.message());
         requestFocusSearch(mainWindow, 1);
