@@ -72,15 +72,6 @@ ReportWindow::~ReportWindow()
     requestFocusSearch(m_mainWindow, 1);
 }
 
-QPushButton *ReportWindow::addButton(const QString &name, const QString &text)
-{
-    auto *button = new QPushButton(text, this);
-    button->setObjectName(name);
-    button->setAutoDefault(false);
-    m_buttonBar->addWidget(button);
-    return button;
-}
-
 bool ReportWindow::openReport(reports::ListKind kind, const reports::Period &period, const QString &nameText,
                               const QString &section)
 {

@@ -44,8 +44,6 @@ protected:
     QHBoxLayout &topBar() const { return *m_topBar; }
     QHBoxLayout &buttonBar() const { return *m_buttonBar; }
     QVBoxLayout &body() const { return *m_body; }
-    // A button of the button row, in the order added.
-    QPushButton *addButton(const QString &name, const QString &text);
 
     // Opens a list with its titles, hidden fields and footer, then restores its layout section.
     // Errors are shown; the list then stays closed. False after an error.
