@@ -1,7 +1,7 @@
 #include "PeriodReport.h"
 
-#include "DbGrid.h"
 #include "DateTyping.h"
+#include "DbGrid.h"
 #include "ui_PeriodReportBar.h"
 #include "ui_PeriodReportButtons.h"
 

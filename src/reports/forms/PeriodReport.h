@@ -11,7 +11,7 @@ class QPushButton;
 namespace Ui {
 class PeriodReportBar;
 class PeriodReportButtons;
-}
+} // namespace Ui
 
 // A report window whose lists are chosen from a drop-down and cover a period: the customer report
 // and the sales report. Choosing an entry opens its list at once; "열기" opens it again with the

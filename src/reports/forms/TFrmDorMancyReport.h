@@ -10,7 +10,7 @@ class QPushButton;
 namespace Ui {
 class TFrmDorMancyReportBar;
 class TFrmDorMancyReportButtons;
-}
+} // namespace Ui
 
 // "휴면고객목록": dormant customers, searched by name; a customer is brought back to use or deleted
 // for good with its ledger and photo.
