@@ -258,7 +258,7 @@ class TestJourney : public QObject
     void clickLedgerRow(int salesIdno)
     {
         auto *grid = m_window->findChild<DbGrid *>("DBGridSales");
-        const int row = grid->dataset().findRow(QStringLiteral("SALESIDNO"), salesIdno);
+        const int row = grid->dataset()->findRow(QStringLiteral("SALESIDNO"), salesIdno);
         if (row < 0)
             qFatal("the ledger does not hold row %d", salesIdno);
         int column = 0;
