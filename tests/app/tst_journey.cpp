@@ -539,9 +539,10 @@ private slots:
                                  3000);
 
         bool restoreChosen = false;
+        bool secondBackupMade = false;
         QStringList archivesBeforeRestore;
         DialogHook<TFrmLocalBakup> restoring([&](TFrmLocalBakup *form) {
-            QTest::qWaitFor([&] { return archivesIn(backupFolder).size() == 2; }, 20000);
+            secondBackupMade = QTest::qWaitFor([&] { return archivesIn(backupFolder).size() == 2; }, 20000);
             archivesBeforeRestore = archivesIn(backupFolder);
             DialogHook<QFileDialog> chooser([&](QFileDialog *dialog) {
                 dialog->selectFile(archive);
@@ -555,6 +556,7 @@ private slots:
         m_window->findChild<QAction *>("MenuBackup")->trigger();
         QVERIFY(restoring.fired());
         QCOMPARE(archivesBeforeRestore.size(), 2);
+        QVERIFY(secondBackupMade);
         QVERIFY(restoreChosen);
         QVERIFY(dm().connected());
         QCOMPARE(ledgerRows(), rowsOfBackup);
