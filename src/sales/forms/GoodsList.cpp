@@ -8,28 +8,29 @@
 
 namespace sales {
 
-DbGrid *goodsGrid(Dataset &goods, goods::Rows rows, QWidget *parent)
+void setUpGoodsGrid(DbGrid &grid, Dataset &goods, goods::Rows rows)
 {
-    auto *grid = new DbGrid(goods, parent);
-    grid->setColumns({{goods::col::kIdNo, QStringLiteral("일련번호")},
-                      {goods::col::kName, QStringLiteral("상품명")},
-                      {goods::col::kPrice, QStringLiteral("판매가")}});
+    grid.setDataset(&goods);
+    grid.setColumns({{goods::col::kIdNo, QStringLiteral("일련번호")},
+                     {goods::col::kName, QStringLiteral("상품명")},
+                     {goods::col::kPrice, QStringLiteral("판매가")}});
     goods::setRows(goods, rows);
-    QObject::connect(grid->horizontalHeader(), &QHeaderView::sectionClicked, grid, [grid, &goods, rows](int column) {
-        if (column > 1)
+    DbGrid *view = &grid;
+    QObject::connect(grid.horizontalHeader(), &QHeaderView::sectionClicked, view, [view, rows](int column) {
+        Dataset *goods = view->dataset();
+        if (column > 1 || !goods)
             return;
-        goods::setRows(goods, rows, column == 0 ? goods::Order::Number : goods::Order::Name);
-        grid->horizontalHeader()->setSortIndicatorShown(true);
-        grid->horizontalHeader()->setSortIndicator(column, Qt::AscendingOrder);
-        if (!goods.isOpen())
+        goods::setRows(*goods, rows, column == 0 ? goods::Order::Number : goods::Order::Name);
+        view->horizontalHeader()->setSortIndicatorShown(true);
+        view->horizontalHeader()->setSortIndicator(column, Qt::AscendingOrder);
+        if (!goods->isOpen())
             return;
         try {
-            goods.reopen();
+            goods->reopen();
         } catch (const AppError &e) {
-            MessageBox::error(grid, QStringLiteral("오류 메세지"), e.message());
+            MessageBox::error(view, QStringLiteral("오류 메세지"), e.message());
         }
     });
-    return grid;
 }
 
 } // namespace sales

@@ -23,19 +23,12 @@ TFrmGoodsCode::TFrmGoodsCode(TDm &dm, QWidget *parent)
 {
     ui->setupUi(this);
     sales::goods::setUpList(*m_goods);
-    DBGrid = sales::goodsGrid(*m_goods, sales::goods::Rows::List, this);
-    DBGrid->setObjectName(QStringLiteral("DBGrid"));
-    ui->layoutList->insertWidget(0, DBGrid, 1);
-    DBEdit1 = new DbEdit(*m_goods, sales::goods::col::kName, ui->pnEdit);
-    DBEdit1->setObjectName(QStringLiteral("DBEdit1"));
-    DBEdit2 = new DbEdit(*m_goods, sales::goods::col::kPrice, ui->pnEdit);
-    DBEdit2->setObjectName(QStringLiteral("DBEdit2"));
-    ui->layoutEdit->addWidget(DBEdit1, 0, 1);
-    ui->layoutEdit->addWidget(DBEdit2, 1, 1);
-    ui->lblGoodsName->setBuddy(DBEdit1);
-    ui->lblOutPay->setBuddy(DBEdit2);
-    setTabOrder(DBEdit1, DBEdit2);
-    setTabOrder(DBEdit2, ui->btnOk);
+    DBGrid = ui->DBGrid;
+    sales::setUpGoodsGrid(*DBGrid, *m_goods, sales::goods::Rows::List);
+    DBEdit1 = ui->DBEdit1;
+    DBEdit1->bind(*m_goods, sales::goods::col::kName);
+    DBEdit2 = ui->DBEdit2;
+    DBEdit2->bind(*m_goods, sales::goods::col::kPrice);
     (new FieldKeys([this](bool next) { focusNextPrevChild(next); }, this))->watch({DBEdit1, DBEdit2});
 
     connect(ui->btnAdd, &QPushButton::clicked, this, &TFrmGoodsCode::btnAddClick);
@@ -50,13 +43,7 @@ TFrmGoodsCode::TFrmGoodsCode(TDm &dm, QWidget *parent)
     setEditing(false);
 }
 
-TFrmGoodsCode::~TFrmGoodsCode()
-{
-    // The data-aware widgets go while their dataset is still there.
-    delete DBEdit1;
-    delete DBEdit2;
-    delete DBGrid;
-}
+TFrmGoodsCode::~TFrmGoodsCode() = default;
 
 void TFrmGoodsCode::FormCreate()
 {

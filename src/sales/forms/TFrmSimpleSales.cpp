@@ -35,9 +35,8 @@ TFrmSimpleSales::TFrmSimpleSales(TDm &dm, const AppPaths &paths, CardTerminal *t
     for (QWidget *field : ownKeys)
         field->installEventFilter(this);
 
-    DBGridGoodsList = sales::goodsGrid(*m_goods, sales::goods::Rows::Search, ui->pnFindGoodsCode);
-    DBGridGoodsList->setObjectName(QStringLiteral("DBGridGoodsList"));
-    ui->layoutGoods->insertWidget(0, DBGridGoodsList);
+    DBGridGoodsList = ui->DBGridGoodsList;
+    sales::setUpGoodsGrid(*DBGridGoodsList, *m_goods, sales::goods::Rows::Search);
     DBGridGoodsList->installEventFilter(this);
     connect(DBGridGoodsList, &QAbstractItemView::doubleClicked, this, &TFrmSimpleSales::SelectGoods);
 
@@ -58,11 +57,7 @@ TFrmSimpleSales::TFrmSimpleSales(TDm &dm, const AppPaths &paths, CardTerminal *t
     connect(ui->edtGoodsName, &QLineEdit::textChanged, this, &TFrmSimpleSales::edtGoodsNameChange);
 }
 
-TFrmSimpleSales::~TFrmSimpleSales()
-{
-    // The grid goes while its dataset is still there.
-    delete DBGridGoodsList;
-}
+TFrmSimpleSales::~TFrmSimpleSales() = default;
 
 void TFrmSimpleSales::prepareEdit(const sales::LedgerEntry &row)
 {
