@@ -1,5 +1,6 @@
 #include "TFrmCustomerImport.h"
 
+#include "Columns.h"
 #include "Formats.h"
 #include "IniFile.h"
 #include "MessageBox.h"
@@ -257,7 +258,7 @@ void TFrmCustomerImport::btnImportClick()
 {
     if (!m_import)
         return;
-    if (!m_import->settings().columns.contains(QStringLiteral("CUSTNAME"))) {
+    if (!m_import->settings().columns.contains(customers::col::kName)) {
         MessageBox::error(this, kCaption, QStringLiteral("고객성명으로 가져올 열을 고르세요."));
         return;
     }

@@ -4,9 +4,11 @@
 #include "fb/Transaction.h"
 
 #include <QDialog>
+#include <memory>
 
-class DbGrid;
-class QPushButton;
+namespace Ui {
+class TFrmJusoSdi;
+}
 
 // "자주 사용하는 주소": the shop's list of frequently used addresses (TB_ZIPCODE), kept with the
 // entry dialog TFrmJusoInput. Shown modally; posts the focus-search request to the main window when
@@ -34,7 +36,8 @@ private slots:
 private:
     void FormCreate();
     void showInput();
+
+    std::unique_ptr<Ui::TFrmJusoSdi> ui;
     fb::Transaction trJuso;
     Dataset dtJuso;
-    DbGrid *DBGrid = nullptr;
 };

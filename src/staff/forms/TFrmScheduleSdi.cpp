@@ -35,8 +35,6 @@ TFrmScheduleSdi::TFrmScheduleSdi(TDm &dm, const AppPaths &paths, QWidget *parent
 
 TFrmScheduleSdi::~TFrmScheduleSdi()
 {
-    delete Calendar; // its memo lines come from here
-    Calendar = nullptr;
     m_dm.DbSchedule().close();
 }
 
