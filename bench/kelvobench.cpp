@@ -337,6 +337,7 @@ int main(int argc, char *argv[])
     const double sortMs = medianMs(runs, [&] {
         proxy.setSortKeys({});
         proxy.toggleSort(nameColumn, false);
+        proxy.rowCount(); // as the grid asks at once: a proxy may defer its work
     });
     line(QStringLiteral("sort the %1 customers by name in a grid").arg(proxy.rowCount()), sortMs, 0);
     // Per keystroke: a name typed a letter at a time into the sorted grid, then wiped out again; the
@@ -349,9 +350,10 @@ int main(int argc, char *argv[])
             QElapsedTimer t;
             t.start();
             proxy.setColumnFilter(nameColumn, typed);
+            const int shown = proxy.rowCount(); // as the grid asks at once: a proxy may defer its work
             worst = std::max(worst, t.nsecsElapsed() / 1e6);
             if (!typed.isEmpty())
-                filtered = proxy.rowCount();
+                filtered = shown;
         }
         slowest.push_back(worst);
     }

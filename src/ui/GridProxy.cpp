@@ -4,6 +4,8 @@
 
 #include <QDateTime>
 
+#include <numeric>
+
 namespace {
 
 bool isNumber(const QVariant &v)
@@ -116,6 +118,7 @@ public:
     // False when the value is of another kind than the column's: then it must be read as mixed.
     bool set(int row, const QVariant &v)
     {
+        m_ranks.clear();
         if (m_kind == Kind::Mixed) {
             m_values[static_cast<size_t>(row)] = v;
             return true;
@@ -133,6 +136,32 @@ public:
     }
 
     int compare(int a, int b) const
+    {
+        if (m_ranks.size() == static_cast<size_t>(m_rows))
+            return order(m_ranks[static_cast<size_t>(a)], m_ranks[static_cast<size_t>(b)]);
+        return compareKeys(a, b);
+    }
+
+    // Each row's place among the column's values (equal values share one), so that the sorts that
+    // follow compare two numbers. Made for a sort; a row added or changed drops them until the next.
+    void rank()
+    {
+        if (m_ranks.size() == static_cast<size_t>(m_rows))
+            return;
+        std::vector<int> rows(static_cast<size_t>(m_rows));
+        std::iota(rows.begin(), rows.end(), 0);
+        std::stable_sort(rows.begin(), rows.end(), [this](int a, int b) { return compareKeys(a, b) < 0; });
+        m_ranks.assign(rows.size(), 0);
+        int place = 0;
+        for (size_t i = 1; i < rows.size(); ++i) {
+            if (compareKeys(rows[i - 1], rows[i]) != 0)
+                ++place;
+            m_ranks[static_cast<size_t>(rows[i])] = place;
+        }
+    }
+
+private:
+    int compareKeys(int a, int b) const
     {
         const auto i = static_cast<size_t>(a), j = static_cast<size_t>(b);
         if (m_kind == Kind::Mixed)
@@ -156,7 +185,6 @@ public:
         }
     }
 
-private:
     enum class Kind { None, Number, Date, DateTime, Time, Text, Mixed };
 
     static Kind kindOf(const QVariant &v)
@@ -179,6 +207,7 @@ private:
 
     bool append(const QVariant &v)
     {
+        m_ranks.clear();
         if (m_kind == Kind::Mixed) {
             m_values.push_back(v);
             ++m_rows;
@@ -265,6 +294,7 @@ private:
     std::vector<QTime> m_times;
     TextStore m_texts;
     std::vector<QVariant> m_values; // mixed kinds
+    std::vector<int> m_ranks;
 };
 
 // What the cells of one column show, as the filters search it.
@@ -344,7 +374,7 @@ void GridProxy::sourceRowsChanged(int first, int last)
     }
 }
 
-const GridProxy::SortColumn &GridProxy::sortColumn(int column, int row) const
+GridProxy::SortColumn &GridProxy::sortColumn(int column, int row) const
 {
     if (m_sortColumns.size() <= static_cast<size_t>(column))
         m_sortColumns.resize(static_cast<size_t>(column) + 1);
@@ -394,6 +424,9 @@ void GridProxy::applySort()
         sort(-1);
         return;
     }
+    if (sourceModel())
+        for (const SortKey &key : std::as_const(m_sortKeys))
+            sortColumn(key.column, sourceModel()->rowCount() - 1).rank();
     // Columns are compared in lessThan; the proxy's own column is only the trigger.
     invalidate();
     sort(m_sortKeys.first().column, Qt::AscendingOrder);
@@ -414,11 +447,14 @@ bool GridProxy::lessThan(const QModelIndex &left, const QModelIndex &right) cons
 
 void GridProxy::setColumnFilter(int sourceColumn, const QString &text)
 {
+    const QString before = m_filters.value(sourceColumn);
+    if (text == before)
+        return;
     if (text.isEmpty())
         m_filters.remove(sourceColumn);
     else
         m_filters.insert(sourceColumn, text);
-    invalidateFilter();
+    invalidateRowsFilter();
 }
 
 void GridProxy::clearFilters()

@@ -47,7 +47,7 @@ private:
 
     void applySort();
     // The column's keys, read at least up to the row.
-    const SortColumn &sortColumn(int column, int row) const;
+    SortColumn &sortColumn(int column, int row) const;
     const TextColumn &textColumn(int column, int row) const;
     void dropCache();
     void sourceRowsChanged(int first, int last);
