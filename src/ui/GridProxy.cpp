@@ -81,12 +81,12 @@ public:
 private:
     struct Span
     {
-        size_t offset;
-        size_t length;
+        quint32 offset; // a column's texts stay far below four thousand million characters
+        quint32 length;
     };
     Span put(QStringView text)
     {
-        const Span s {m_chars.size(), static_cast<size_t>(text.size())};
+        const Span s {static_cast<quint32>(m_chars.size()), static_cast<quint32>(text.size())};
         m_chars.insert(m_chars.end(), text.utf16(), text.utf16() + text.size());
         return s;
     }
