@@ -10,6 +10,8 @@
 #include <QMouseEvent>
 #include <QUrl>
 
+using messaging::openWebPage;
+
 namespace {
 
 QString link(const QUrl &target, const QString &text)

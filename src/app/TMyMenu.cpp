@@ -35,6 +35,8 @@
 #include <QProcess>
 #include <QUrl>
 
+using messaging::openWebPage;
+
 TMyMenu::TMyMenu(QWidget *owner, TDm &dm, const AppPaths &paths)
     : m_owner(owner)
     , m_dm(dm)

@@ -7,6 +7,8 @@
 
 #include <QDir>
 
+using commands::runCommandLine;
+
 int main(int argc, char *argv[])
 {
     if (const auto exitCode = runCommandLine(argc, argv))

@@ -34,15 +34,15 @@ SolarResult LunarToSolar(int year, int month, int day, bool leap);
 
 // Days of a lunar month (29 or 30); 0 when the year is outside the table, the month outside 1 to 12,
 // or a leap month is asked where the year has none after that month.
-int LunarMonthLength(int year, int month, bool leap);
+int lunarMonthLength(int year, int month, bool leap);
 
 // Sunday is 0.
-int WeekDayIndex(const QDate &date);
+int weekDayIndex(const QDate &date);
 // "일요일" … "토요일".
-QString WeekDayName(int index);
-inline QString WeekDayName(const QDate &date)
+QString weekDayName(int index);
+inline QString weekDayName(const QDate &date)
 {
-    return WeekDayName(WeekDayIndex(date));
+    return weekDayName(weekDayIndex(date));
 }
 
 struct ThisYearDate

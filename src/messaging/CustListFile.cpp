@@ -5,6 +5,10 @@
 
 #include <QSaveFile>
 
+using messaging::TaggedWriter;
+using messaging::TRecipient;
+using messaging::TRecipientList;
+
 namespace custlist {
 
 namespace {

@@ -10,6 +10,8 @@
 #include <QRegularExpression>
 #include <QSaveFile>
 
+namespace messaging {
+
 namespace {
 
 constexpr auto kExecutable = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
@@ -252,3 +254,5 @@ void FileDownload::finish(Outcome outcome)
     }
     emit finished(outcome);
 }
+
+} // namespace messaging

@@ -19,6 +19,8 @@ namespace minisign {
 class Verifier;
 }
 
+namespace messaging {
+
 // Fetches one file from the maker's server, streaming it into a temporary file beside the target
 // under a size limit, and replaces the target only when the whole of it came and, for a program file,
 // the maker's signature vouches for it. On any failure the target stays as it was.
@@ -108,3 +110,5 @@ QString downloadFailedText();
 QString downloadOutcomeText(FileDownload::Outcome outcome);
 // Why no program file is accepted: no public key is configured.
 QString noPublicKeyText();
+
+} // namespace messaging

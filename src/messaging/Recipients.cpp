@@ -2,6 +2,8 @@
 
 #include "TextCodec.h"
 
+namespace messaging {
+
 QString cutToCodePageBytes(const QString &text, int maxBytes)
 {
     const QByteArray encoded = codec::toCp949(text);
@@ -31,3 +33,5 @@ bool TRecipientList::append(TRecipient row)
     m_rows.push_back(std::move(row));
     return true;
 }
+
+} // namespace messaging

@@ -5,6 +5,8 @@
 
 #include <QAbstractItemModel>
 
+namespace reports {
+
 QVariant footerValue(const FooterCell &cell, const QAbstractItemModel &model, int column)
 {
     switch (cell.kind) {
@@ -66,3 +68,5 @@ void fillFooter(reports::ReportTable &table, const QList<FooterCell> &cells, con
         }
     }
 }
+
+} // namespace reports

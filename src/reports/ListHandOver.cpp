@@ -4,6 +4,9 @@
 
 #include <QSet>
 
+using messaging::TRecipient;
+using messaging::TRecipientList;
+
 namespace reports {
 
 namespace {

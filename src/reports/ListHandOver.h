@@ -18,7 +18,8 @@ using RowProgress = std::function<void(int done)>;
 // One recipient per customer (CUSTOMERIDNO), at its first row: a ledger list names a customer once per
 // sale, and a customer is to get one message. Rows of no customer and customers refusing SMS (DMSMS)
 // are left out.
-TRecipientList collectRecipients(const Dataset &list, const QList<int> &rows, const RowProgress &progress = {});
+messaging::TRecipientList collectRecipients(const Dataset &list, const QList<int> &rows,
+                                            const RowProgress &progress = {});
 
 // A customer's address as a label takes it.
 struct AddressRow

@@ -2,6 +2,8 @@
 
 #include "Dataset.h"
 
+namespace staff {
+
 namespace {
 
 const QString kDate = QStringLiteral("SDDATE");
@@ -90,3 +92,5 @@ QStringList DayTexts::linesOf(const QDate &date) const
             return splitMemo(m_schedule.value(row, m_schedule.fieldIndex(kMemo)).toString());
     return {};
 }
+
+} // namespace staff

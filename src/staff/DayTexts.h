@@ -5,6 +5,8 @@
 
 class Dataset;
 
+namespace staff {
+
 // One memo per day in TB_SCHEDULE, through the data module's schedule dataset narrowed to one month:
 // SDDATE holds the day as "yyyymmdd", SDMEMO the lines separated by CR LF. Writes commit at once;
 // database errors propagate (AppError) and leave the loaded rows as they were.
@@ -37,3 +39,5 @@ private:
     Dataset &m_schedule;
     QDate m_month;
 };
+
+} // namespace staff

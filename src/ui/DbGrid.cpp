@@ -10,6 +10,9 @@
 #include <QInputDialog>
 #include <QKeyEvent>
 
+using reports::fillFooter;
+using reports::FooterCell;
+
 DbGrid::DbGrid(Dataset &dataset, QWidget *parent)
     : QTableView(parent)
     , m_dataset(dataset)

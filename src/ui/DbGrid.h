@@ -40,7 +40,7 @@ public:
     // The column showing a field (-1 when none does).
     int columnOf(const QString &field) const { return m_model.columnOf(field); }
 
-    void setFooter(const QList<FooterCell> &cells);
+    void setFooter(const QList<reports::FooterCell> &cells);
     void setFilterRowVisible(bool visible);
 
     // "필드 감추기": hides the current column; the selection goes to the nearest shown column to its

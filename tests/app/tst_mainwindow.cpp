@@ -45,6 +45,9 @@
 #include <QTest>
 #include <QWindow>
 
+using messaging::setInternetProbe;
+using messaging::setWebPageOpener;
+
 namespace {
 
 void logInAs(const QString &name, int level)

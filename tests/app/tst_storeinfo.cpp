@@ -19,6 +19,8 @@
 #include <QTest>
 #include <QtEndian>
 
+using messaging::setWebPageOpener;
+
 // The store's business record and the about dialog.
 class TestStoreInfo : public QObject
 {

@@ -6,6 +6,8 @@
 
 #include <QTest>
 
+using devices::HangulToKeys;
+
 using namespace devices;
 
 // Byte-level helpers of the devices: the terminal's Korean code, its layouts, keys of a keyboard-type

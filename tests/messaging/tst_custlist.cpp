@@ -9,6 +9,10 @@
 
 #include <sys/stat.h>
 
+using messaging::TaggedWriter;
+using messaging::TRecipient;
+using messaging::TRecipientList;
+
 namespace {
 
 // A fixture written out by hand: hex bytes, and 'text' for its ASCII bytes.

@@ -20,6 +20,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using messaging::FileDownload;
+using messaging::installedVersion;
 using namespace std::chrono_literals;
 
 Q_DECLARE_METATYPE(FileDownload::Outcome)

@@ -13,6 +13,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using messaging::setInternetProbe;
+using messaging::setWebPageOpener;
+
 class TestNotice : public QObject
 {
     Q_OBJECT

@@ -20,6 +20,9 @@
 
 #include <unistd.h>
 
+using messaging::isProgramRunning;
+using messaging::TRecipient;
+using messaging::TRecipientList;
 using namespace std::chrono_literals;
 
 class TestSendSms : public QObject

@@ -14,6 +14,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using messaging::ProgramUpdate;
+using messaging::setInternetProbe;
+using messaging::updateInfoFileName;
+using messaging::updateInfoVersion;
+
 namespace {
 
 const QByteArray kRunning = "#!/bin/sh\necho old\n";

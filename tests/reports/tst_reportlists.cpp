@@ -14,6 +14,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using messaging::TRecipientList;
+
 using namespace reports;
 
 // The report lists, their hand-overs and the dormant customers' changes, on a database of their own,

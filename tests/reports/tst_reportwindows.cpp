@@ -38,6 +38,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using messaging::TRecipientList;
+
 namespace {
 
 // Saves what the export dialog is asked for under the given filter, as the operator would.

@@ -18,6 +18,8 @@
 #include <QPushButton>
 #include <QTest>
 
+using staff::DayTexts;
+
 class TestSchedule : public QObject
 {
     Q_OBJECT

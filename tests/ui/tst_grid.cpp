@@ -15,6 +15,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using reports::FooterCell;
+
 namespace {
 
 // Customers 1..n with receivables and birthdays that tell them apart.

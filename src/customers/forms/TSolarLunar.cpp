@@ -56,7 +56,7 @@ void TSolarLunar::setSolarDate(const QString &text)
     m_lunarDate = dateText(lunar.year, lunar.month, lunar.day);
     m_intercalaryMoon = lunar.leap;
     m_largeMonth = lunar.large;
-    m_weekDay = WeekDayName(QDate(d.year, d.month, d.day));
+    m_weekDay = weekDayName(QDate(d.year, d.month, d.day));
     emit OnChange(this);
 }
 

@@ -10,6 +10,9 @@
 
 #include <QCloseEvent>
 
+using messaging::internetConnected;
+using messaging::openWebPage;
+
 namespace {
 
 // An address as typed or stored; navigation failures are of no concern here.

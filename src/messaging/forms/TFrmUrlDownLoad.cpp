@@ -6,6 +6,9 @@
 
 #include <limits>
 
+using messaging::downloadOutcomeText;
+using messaging::FileDownload;
+
 namespace {
 
 // Program files need the maker's signature and are written executable. The help file is a document

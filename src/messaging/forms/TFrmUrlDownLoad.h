@@ -34,12 +34,12 @@ public slots:
 
 private:
     void IdHTTPWork(qint64 received, qint64 total);
-    void downloadFinished(FileDownload::Outcome outcome);
+    void downloadFinished(messaging::FileDownload::Outcome outcome);
 
     std::unique_ptr<Ui::TFrmUrlDownLoad> ui;
     AppPaths m_paths;
     std::chrono::milliseconds m_timeout = https::kDefaultTimeout;
-    QPointer<FileDownload> m_download;
+    QPointer<messaging::FileDownload> m_download;
 };
 
 // The maker's companion files, fetched from the download server on request.

@@ -10,6 +10,8 @@
 #include <QFile>
 #include <QProcess>
 
+using messaging::isProgramRunning;
+
 TSendSms::TSendSms(const AppPaths &paths, QWidget *parent)
     : m_paths(paths)
     , m_parent(parent)

@@ -19,7 +19,7 @@ public:
     // works whatever came of it.
     explicit TSendSms(const AppPaths &paths, QWidget *parent = nullptr);
 
-    TRecipientList FMemTable;
+    messaging::TRecipientList FMemTable;
 
     // The recipient list, through "custlist.db". True when the sender took it.
     bool SendBulkSms();

@@ -9,6 +9,12 @@
 #include <QPointer>
 #include <QWidget>
 
+using messaging::downloadOutcomeText;
+using messaging::FileDownload;
+using messaging::internetConnected;
+using messaging::noPublicKeyText;
+using messaging::ProgramUpdate;
+
 namespace {
 
 const QString kCaption = QStringLiteral("출시 안내");

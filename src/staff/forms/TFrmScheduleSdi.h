@@ -56,7 +56,7 @@ private:
     TDm &m_dm;
     AppPaths m_paths;
     QObject *m_mainWindow;
-    DayTexts m_texts;
+    staff::DayTexts m_texts;
     TBKCalendar *Calendar = nullptr;
     QMenu *PopupMenu_Month = nullptr;
     bool m_shown = false;

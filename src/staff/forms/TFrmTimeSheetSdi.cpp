@@ -18,6 +18,8 @@
 #include <QMenu>
 #include <QMouseEvent>
 
+using reports::FooterCell;
+
 namespace {
 
 const QString kSection = QStringLiteral("TIMESHEET");
