@@ -26,6 +26,9 @@
 #include <cstdio>
 #include <functional>
 
+using data::Dataset;
+using data::DatasetModel;
+
 namespace {
 
 constexpr int kCustomers = 100000;

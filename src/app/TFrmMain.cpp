@@ -41,6 +41,8 @@
 #include <QShortcut>
 #include <QStatusBar>
 
+using data::Dataset;
+
 namespace {
 
 // Characters typed into a grid count as card data only while they come in one go.

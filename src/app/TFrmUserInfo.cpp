@@ -12,6 +12,8 @@
 #include <QImage>
 #include <QKeyEvent>
 
+using data::Dataset;
+
 bool writeLogo(const QString &pictureFile, const QString &logoFile)
 {
     QImage picture;

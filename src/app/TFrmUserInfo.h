@@ -10,7 +10,9 @@ namespace fb {
 class Transaction;
 }
 class AppPaths;
+namespace data {
 class Dataset;
+}
 class TDm;
 
 // Draws a picture stretched into the receipt logo: a 24-bit bitmap of 800 × 150 pixels. False when
@@ -26,7 +28,7 @@ public:
     TFrmUserInfo(TDm &dm, const AppPaths &paths, QWidget *parent = nullptr);
     ~TFrmUserInfo() override;
 
-    Dataset &dtUserInfo() { return *m_dataset; }
+    data::Dataset &dtUserInfo() { return *m_dataset; }
     // Asks for the picture file; tests replace it.
     std::function<QString()> chooseLogoFile;
 
@@ -45,5 +47,5 @@ private:
     TDm &m_dm;
     const AppPaths &m_paths;
     std::unique_ptr<fb::Transaction> TrUserInfo;
-    std::unique_ptr<Dataset> m_dataset;
+    std::unique_ptr<data::Dataset> m_dataset;
 };

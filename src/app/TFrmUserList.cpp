@@ -12,6 +12,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+using data::Dataset;
+
 namespace {
 
 const QStringList kColumns

@@ -31,7 +31,7 @@ private:
     bool checkAndPost(const QString &oldName, const QString &password, bool passwordRequired);
 
     fb::Transaction trUserList;
-    Dataset DataSet;
+    data::Dataset DataSet;
     DbGrid *DBGrid = nullptr;
     QPushButton *btnAdd = nullptr;
     QPushButton *btnEdit = nullptr;

@@ -10,6 +10,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+using data::Dataset;
+
 namespace {
 
 // USERPWD VARCHAR(128) holds the cipher text of at most 43 characters.

@@ -35,6 +35,7 @@
 #include <QProcess>
 #include <QUrl>
 
+using data::Dataset;
 using messaging::openWebPage;
 
 TMyMenu::TMyMenu(QWidget *owner, TDm &dm, const AppPaths &paths)

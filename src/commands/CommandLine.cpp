@@ -14,6 +14,10 @@
 #include <QFileInfo>
 #include <QTextStream>
 
+using data::connectFailureReason;
+using data::databaseLocation;
+using data::openProgramDatabase;
+
 namespace commands {
 
 namespace {

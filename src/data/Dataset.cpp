@@ -5,6 +5,8 @@
 
 #include <QElapsedTimer>
 
+namespace data {
+
 namespace {
 
 // Rows fetched before a dataset first shows, and the time a later chunk may hold the event loop.
@@ -826,3 +828,5 @@ void Dataset::removeRow(int row)
         announceCurrent();
     }
 }
+
+} // namespace data

@@ -15,6 +15,8 @@
 #include <optional>
 #include <vector>
 
+namespace data {
+
 // How a dataset's values read on screen, per kind of field (a field's own format goes first).
 // Number formats are of the "#,##0.00" kind: "," groups thousands, each "0" or "#" after the point
 // is a decimal ("0" always shown, "#" only when not zero); "," alone means thousands and no decimals.
@@ -211,3 +213,5 @@ private:
     std::unique_ptr<Fetch> m_fetch;
     QTimer m_fetchTimer;
 };
+
+} // namespace data

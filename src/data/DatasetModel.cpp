@@ -4,6 +4,8 @@
 #include "Dataset.h"
 #include "DisplayText.h"
 
+namespace data {
+
 DatasetModel::DatasetModel(Dataset &dataset, QObject *parent)
     : QAbstractTableModel(parent)
     , m_dataset(dataset)
@@ -111,3 +113,5 @@ void DatasetModel::fetchMore(const QModelIndex &parent)
         emit m_dataset.fetchFailed(e.message());
     }
 }
+
+} // namespace data

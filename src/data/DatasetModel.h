@@ -3,6 +3,8 @@
 #include <QAbstractTableModel>
 #include <QString>
 
+namespace data {
+
 class Dataset;
 
 // Shows a dataset in any Qt view and follows its changes (open, close, rows changed, added, removed,
@@ -45,3 +47,5 @@ private:
     Dataset &m_dataset;
     QList<Column> m_columns;
 };
+
+} // namespace data

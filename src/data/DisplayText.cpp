@@ -4,6 +4,10 @@
 
 #include <QDateTime>
 
+using data::DisplayFormats;
+using data::Field;
+using data::FieldKind;
+
 namespace display {
 
 QString formatNumber(Currency value, const QString &format)

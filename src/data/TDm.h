@@ -11,19 +11,24 @@
 #include <functional>
 #include <memory>
 
+class AppError;
+
+namespace data {
+
 // The file or server location the program connects to: install.ini's "Database", or the embedded
 // file of the program folder.
 QString databaseLocation(const AppPaths &paths);
 // Connects the attachment to that location, with install.ini's account when it is a server: the one
 // way the program and its commands without a window reach their database. Throws the AppError.
 void openProgramDatabase(fb::Attachment &attachment, const AppPaths &paths);
-class AppError;
 // Why a connection failed (the file, its rights, or for a server the account, the network or the
 // database itself), to be appended to the message; never the password. Empty when nothing is known.
 QString connectFailureReason(const AppError &e, const AppPaths &paths);
 // What the operator can do about a database that could not be made or opened, in Korean: the
 // engine's own text is never shown. Empty when there is nothing more to say than that it failed.
 QString databaseFailureAdvice(const AppError &e, const AppPaths &paths);
+
+} // namespace data
 
 // The data module: owns the one database connection, its transactions and the datasets the whole
 // program shares, and offers a few services over them. It shows no windows: what the operator must
@@ -59,12 +64,12 @@ public:
     fb::Transaction &trQuery() const { return *m_tr.query; }
     fb::Transaction &trScripter() const { return *m_tr.scripter; }
 
-    Dataset &dtCustomer() const { return *m_ds.customer; }
-    Dataset &dtSales() const { return *m_ds.sales; }
-    Dataset &dtImage() const { return *m_ds.image; }
-    Dataset &dtCidList() const { return *m_ds.cidList; }
-    Dataset &dtPointRate() const { return *m_ds.pointRate; }
-    Dataset &DbSchedule() const { return *m_ds.schedule; }
+    data::Dataset &dtCustomer() const { return *m_ds.customer; }
+    data::Dataset &dtSales() const { return *m_ds.sales; }
+    data::Dataset &dtImage() const { return *m_ds.image; }
+    data::Dataset &dtCidList() const { return *m_ds.cidList; }
+    data::Dataset &dtPointRate() const { return *m_ds.pointRate; }
+    data::Dataset &DbSchedule() const { return *m_ds.schedule; }
 
     // Reads the store row into the run's store record; silent on errors.
     void GetUserInfo();
@@ -111,7 +116,7 @@ private:
     } m_tr;
     struct Datasets
     {
-        std::unique_ptr<Dataset> customer, sales, image, cidList, pointRate, schedule;
+        std::unique_ptr<data::Dataset> customer, sales, image, cidList, pointRate, schedule;
     } m_ds;
     std::function<void(int)> m_endProgram;
     std::function<void(const Notice &)> m_report;

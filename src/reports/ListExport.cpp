@@ -8,6 +8,10 @@
 
 #include <QFileInfo>
 
+using data::Dataset;
+using data::DatasetModel;
+using data::Field;
+
 namespace reports {
 
 namespace {

@@ -4,6 +4,7 @@
 
 #include <QSet>
 
+using data::Dataset;
 using messaging::TRecipient;
 using messaging::TRecipientList;
 

@@ -4,6 +4,8 @@
 #include "Dataset.h"
 #include "fb/Statement.h"
 
+using data::Dataset;
+
 namespace staff {
 
 std::optional<double> workedHours(const QDateTime &in, const QDateTime &out)

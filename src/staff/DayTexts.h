@@ -3,7 +3,9 @@
 #include <QDate>
 #include <QStringList>
 
+namespace data {
 class Dataset;
+}
 
 namespace staff {
 
@@ -13,7 +15,7 @@ namespace staff {
 class DayTexts
 {
 public:
-    explicit DayTexts(Dataset &schedule);
+    explicit DayTexts(data::Dataset &schedule);
 
     static QString dateKey(const QDate &date) { return date.toString(QStringLiteral("yyyyMMdd")); }
 
@@ -36,7 +38,7 @@ private:
     // Loads the month of the date unless it is loaded; the day's row, or -1.
     int rowOf(const QDate &date);
 
-    Dataset &m_schedule;
+    data::Dataset &m_schedule;
     QDate m_month;
 };
 

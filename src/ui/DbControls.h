@@ -9,7 +9,9 @@
 #include <QVariant>
 #include <functional>
 
+namespace data {
 class Dataset;
+}
 
 // Data-aware controls beside DbEdit, made unbound (as a designed form makes them) and bound to a field
 // once the form is set up: each then shows one field of its dataset's current row (again whenever
@@ -23,10 +25,10 @@ class FieldLink : public QObject
 
 public:
     // showValue puts a value into the control; it runs with showing() true.
-    FieldLink(Dataset &dataset, const QString &field, QWidget *control,
+    FieldLink(data::Dataset &dataset, const QString &field, QWidget *control,
               std::function<void(const QVariant &)> showValue);
 
-    Dataset &dataset() const { return m_dataset; }
+    data::Dataset &dataset() const { return m_dataset; }
     const QString &field() const { return m_field; }
     QVariant value() const;
     // True while the control is being given the field's value: its change is not the operator's.
@@ -36,7 +38,7 @@ public:
     void show();
 
 private:
-    Dataset &m_dataset;
+    data::Dataset &m_dataset;
     QString m_field;
     QWidget *m_control;
     std::function<void(const QVariant &)> m_show;
@@ -52,7 +54,7 @@ class DbComboBox : public QComboBox
 
 public:
     explicit DbComboBox(QWidget *parent = nullptr);
-    void bind(Dataset &dataset, const QString &field);
+    void bind(data::Dataset &dataset, const QString &field);
 
 private:
     FieldLink *m_link = nullptr;
@@ -65,7 +67,7 @@ class DbCheckBox : public QCheckBox
 
 public:
     explicit DbCheckBox(QWidget *parent = nullptr);
-    void bind(Dataset &dataset, const QString &field);
+    void bind(data::Dataset &dataset, const QString &field);
 
 private:
     FieldLink *m_link = nullptr;
@@ -79,7 +81,7 @@ class DbMemo : public QPlainTextEdit
 
 public:
     explicit DbMemo(QWidget *parent = nullptr);
-    void bind(Dataset &dataset, const QString &field);
+    void bind(data::Dataset &dataset, const QString &field);
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -97,7 +99,7 @@ class DbDateEdit : public DbEdit
 
 public:
     explicit DbDateEdit(QWidget *parent = nullptr);
-    void bind(Dataset &dataset, const QString &field);
+    void bind(data::Dataset &dataset, const QString &field);
 
     void showCalendar();
 
@@ -106,5 +108,5 @@ signals:
     void datePicked(const QDate &date);
 
 private:
-    Dataset *m_dataset = nullptr;
+    data::Dataset *m_dataset = nullptr;
 };

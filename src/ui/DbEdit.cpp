@@ -11,6 +11,10 @@
 #include <QRegularExpressionValidator>
 #include <QScopedValueRollback>
 
+using data::Dataset;
+using data::Field;
+using data::FieldKind;
+
 DbEdit::DbEdit(Dataset &dataset, const QString &field, QWidget *parent)
     : DbEdit(parent)
 {

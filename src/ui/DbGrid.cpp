@@ -10,6 +10,8 @@
 #include <QInputDialog>
 #include <QKeyEvent>
 
+using data::Dataset;
+using data::DatasetModel;
 using reports::fillFooter;
 using reports::FooterCell;
 

@@ -7,7 +7,9 @@
 
 #include <QTableView>
 
+namespace data {
 class Dataset;
+}
 class GridHeader;
 class IniFile;
 
@@ -20,10 +22,10 @@ class DbGrid : public QTableView
     Q_OBJECT
 
 public:
-    DbGrid(Dataset &dataset, QWidget *parent = nullptr);
+    DbGrid(data::Dataset &dataset, QWidget *parent = nullptr);
 
-    Dataset &dataset() const { return m_dataset; }
-    DatasetModel &datasetModel() { return m_model; }
+    data::Dataset &dataset() const { return m_dataset; }
+    data::DatasetModel &datasetModel() { return m_model; }
     GridProxy &proxy() { return m_proxy; }
     GridHeader &titles() const { return *m_header; }
     GridFooter &footer() { return m_footer; }
@@ -74,8 +76,8 @@ private:
     void keepWidths();
     void applyWidths();
 
-    Dataset &m_dataset;
-    DatasetModel m_model;
+    data::Dataset &m_dataset;
+    data::DatasetModel m_model;
     GridProxy m_proxy;
     GridHeader *m_header; // owned by the view
     GridFooter m_footer;

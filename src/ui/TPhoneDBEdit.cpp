@@ -8,6 +8,8 @@
 #include <QKeyEvent>
 #include <QValidator>
 
+using data::Dataset;
+
 namespace {
 
 // Every change of the text, whatever its source, passes through here before it is shown or announced,

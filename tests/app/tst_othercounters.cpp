@@ -10,6 +10,8 @@
 
 #include <QTest>
 
+using data::Dataset;
+
 using namespace sales;
 
 // Two counters on one database server: what one commits about a customer, the other shows by itself.

@@ -19,6 +19,8 @@
 #include <QPushButton>
 #include <QTest>
 
+using data::Dataset;
+
 namespace {
 
 // Typed keys; QTest's own typing knows ASCII only.

@@ -14,6 +14,9 @@
 #include <QTest>
 #include <QThread>
 
+using data::Dataset;
+using data::openProgramDatabase;
+
 using namespace sales;
 
 // Two counters' data modules on one database, the embedded file or a server: what one counter saves

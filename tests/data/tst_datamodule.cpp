@@ -14,6 +14,10 @@
 #include <QThread>
 #include <atomic>
 
+using data::Dataset;
+using data::DatasetModel;
+using data::RowGone;
+
 namespace {
 
 void exec(TDm &dm, const QString &statement, const QVariantList &params = {})

@@ -14,6 +14,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using data::Dataset;
+using data::Field;
 using messaging::TRecipientList;
 
 using namespace reports;

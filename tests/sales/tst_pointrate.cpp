@@ -10,6 +10,8 @@
 #include <QPushButton>
 #include <QTest>
 
+using data::Dataset;
+
 namespace {
 
 QList<Currency> storedRates(TDm &dm)

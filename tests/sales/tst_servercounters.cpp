@@ -20,6 +20,8 @@
 #include <QTest>
 #include <cstdio>
 
+using data::databaseFailureAdvice;
+
 using namespace sales;
 
 namespace {

@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QTest>
 
+using data::Dataset;
 using staff::DayTexts;
 
 class TestSchedule : public QObject

@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using data::Dataset;
 using reports::FooterCell;
 
 namespace {

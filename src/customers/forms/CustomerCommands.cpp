@@ -16,6 +16,8 @@
 #include <QDate>
 #include <QInputDialog>
 
+using data::Dataset;
+
 namespace customers {
 
 namespace {

@@ -14,6 +14,8 @@
 #include <QKeyEvent>
 #include <QPushButton>
 
+using data::Dataset;
+
 TFrmCustomInfo::TFrmCustomInfo(TDm &dm, int cardNoLength, QObject *mainWindow, QWidget *parent)
     : QDialog(parent)
     , ui(std::make_unique<Ui::TFrmCustomInfo>())

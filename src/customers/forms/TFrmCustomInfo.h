@@ -3,7 +3,9 @@
 #include <QDialog>
 #include <memory>
 
+namespace data {
 class Dataset;
+}
 class TDm;
 namespace Ui {
 class TFrmCustomInfo;
@@ -56,7 +58,7 @@ private:
 
     std::unique_ptr<Ui::TFrmCustomInfo> ui;
     TDm &m_dm;
-    Dataset &m_customer;
+    data::Dataset &m_customer;
     int m_cardNoLength;
     QObject *m_mainWindow;
     bool isCardChanged = false;

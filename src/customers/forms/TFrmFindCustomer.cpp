@@ -17,6 +17,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+using data::DisplayFormats;
+
 namespace {
 
 const QString kSection = QStringLiteral("FINDCUST");

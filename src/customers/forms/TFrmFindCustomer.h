@@ -43,7 +43,7 @@ private:
     QString m_iniFileName;
     QObject *m_mainWindow;
     fb::Transaction trDataSet;
-    Dataset DataSet;
+    data::Dataset DataSet;
     QLineEdit *edtFind;
     QComboBox *chCondition;
     DbGrid *DBGrid;

@@ -72,8 +72,8 @@ private:
     std::unique_ptr<Ui::TFrmFindZipcode> ui;
     AppPaths m_paths;
     fb::Transaction trFJuso;
-    Dataset dtFJuso;
-    DatasetModel m_fjusoModel;
+    data::Dataset dtFJuso;
+    data::DatasetModel m_fjusoModel;
     PostalResultModel m_results;
     PostalClient m_client;
     TFormSize *m_formSize = nullptr;

@@ -7,6 +7,8 @@
 
 #include <QKeyEvent>
 
+using data::Dataset;
+
 TFrmJusoInput::TFrmJusoInput(Dataset &dataset, QWidget *parent)
     : QDialog(parent)
     , ui(std::make_unique<Ui::TFrmJusoInput>())

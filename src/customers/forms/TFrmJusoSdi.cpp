@@ -11,6 +11,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+using data::Dataset;
+
 TFrmJusoSdi::TFrmJusoSdi(fb::Attachment &database, QObject *mainWindow, QWidget *parent)
     : QDialog(parent)
     , m_mainWindow(mainWindow)

@@ -20,7 +20,7 @@ public:
     TFrmJusoSdi(fb::Attachment &database, QObject *mainWindow, QWidget *parent = nullptr);
     ~TFrmJusoSdi() override;
 
-    Dataset &juso() { return dtJuso; }
+    data::Dataset &juso() { return dtJuso; }
     void done(int result) override;
 
 protected:
@@ -38,6 +38,6 @@ private:
 
     QPointer<QObject> m_mainWindow;
     fb::Transaction trJuso;
-    Dataset dtJuso;
+    data::Dataset dtJuso;
     DbGrid *DBGrid = nullptr;
 };

@@ -19,6 +19,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+using data::Dataset;
+
 ReportWindow::ReportWindow(TDm &dm, const AppPaths &paths, QObject *mainWindow, QWidget *parent)
     : QDialog(parent)
     , m_dm(dm)

@@ -28,8 +28,8 @@ class ReportWindow : public QDialog
 public:
     ~ReportWindow() override;
 
-    Dataset &dataSet() { return m_dataSet; }
-    const Dataset &dataSet() const { return m_dataSet; }
+    data::Dataset &dataSet() { return m_dataSet; }
+    const data::Dataset &dataSet() const { return m_dataSet; }
     DbGrid &grid() const { return *DBGrid; }
     // The dataset rows in the order the grid shows them (its sort and filter), every row fetched.
     QList<int> shownRows();
@@ -83,7 +83,7 @@ private:
 
     QPointer<QObject> m_mainWindow;
     fb::Transaction m_transaction;
-    Dataset m_dataSet;
+    data::Dataset m_dataSet;
     DbGrid *DBGrid;
     QString m_section; // the open list's layout section
     QHBoxLayout *m_topBar;

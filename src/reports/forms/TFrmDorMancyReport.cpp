@@ -13,6 +13,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+using data::Dataset;
+
 TFrmDorMancyReport::TFrmDorMancyReport(TDm &dm, const AppPaths &paths, QObject *mainWindow, QWidget *parent)
     : ReportWindow(dm, paths, mainWindow, parent)
     , edtFind(new QLineEdit(this))

@@ -6,6 +6,8 @@
 
 #include <QHeaderView>
 
+using data::Dataset;
+
 namespace sales {
 
 DbGrid *goodsGrid(Dataset &goods, const QString &select, QWidget *parent)

@@ -2,7 +2,9 @@
 
 #include <QString>
 
+namespace data {
 class Dataset;
+}
 class DbGrid;
 class QWidget;
 
@@ -13,6 +15,6 @@ inline const QString kGoodsColumns = QStringLiteral("GDIDNO, GOODSNAME, GDOUTPAY
 
 // A read-only grid of goods ("일련번호", "상품명", "판매가"); a click on the first or second title reads the
 // rows again in that column's order. `select` is the dataset's statement without its ORDER BY.
-DbGrid *goodsGrid(Dataset &goods, const QString &select, QWidget *parent);
+DbGrid *goodsGrid(data::Dataset &goods, const QString &select, QWidget *parent);
 
 } // namespace sales

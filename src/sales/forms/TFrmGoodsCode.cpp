@@ -9,6 +9,8 @@
 #include "TDm.h"
 #include "ui_TFrmGoodsCode.h"
 
+using data::Dataset;
+
 namespace {
 
 const QString kErrorCaption = QStringLiteral("오류 메세지");

@@ -14,6 +14,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+using data::Dataset;
+
 namespace {
 
 const char *const kGrades[][2]

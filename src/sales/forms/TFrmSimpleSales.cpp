@@ -13,6 +13,8 @@
 
 #include <QKeyEvent>
 
+using data::Dataset;
+
 TFrmSimpleSales::TFrmSimpleSales(TDm &dm, const AppPaths &paths, CardTerminal *terminal, QObject *mainWindow,
                                  QWidget *parent)
     : PostingForm(dm, paths, terminal, mainWindow, parent)

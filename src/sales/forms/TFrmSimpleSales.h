@@ -5,7 +5,9 @@
 
 #include <memory>
 
+namespace data {
 class Dataset;
+}
 class DbGrid;
 class TNumFloatEdit;
 
@@ -58,7 +60,7 @@ private:
 
     std::unique_ptr<Ui::TFrmSimpleSales> ui;
     std::unique_ptr<fb::Transaction> m_goodsTr;
-    std::unique_ptr<Dataset> m_goods;
+    std::unique_ptr<data::Dataset> m_goods;
     DbGrid *DBGridGoodsList = nullptr;
     bool FGoodsSelectMode = false;
 };

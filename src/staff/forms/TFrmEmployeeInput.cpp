@@ -14,6 +14,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+using data::Dataset;
+
 namespace {
 
 const QString kRetired = QStringLiteral("EMPRETIRED");

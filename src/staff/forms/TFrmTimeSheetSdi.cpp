@@ -18,6 +18,8 @@
 #include <QMenu>
 #include <QMouseEvent>
 
+using data::Dataset;
+using data::DisplayFormats;
 using reports::FooterCell;
 
 namespace {

@@ -76,8 +76,8 @@ private:
     std::function<QDateTime()> m_clock;
     fb::Transaction trEmployee;
     fb::Transaction trWorkTime;
-    Dataset dtEmployee;
-    Dataset dtWorkTime;
+    data::Dataset dtEmployee;
+    data::Dataset dtWorkTime;
     DbGrid *DBGridEmployee = nullptr;
     DbGrid *DBGridEhWorkTime = nullptr;
     QMenu *PopupMenu = nullptr;
