@@ -8,6 +8,9 @@
 
 #include <optional>
 
+using core::installSettings;
+using core::TLogInInfo;
+
 namespace operators {
 
 void readLogInNames(fb::Transaction &tr, QStringList &names)

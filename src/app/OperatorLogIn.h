@@ -7,7 +7,9 @@ namespace fb {
 class Attachment;
 class Transaction;
 } // namespace fb
+namespace core {
 struct TLogInInfo;
+}
 
 namespace operators {
 
@@ -21,7 +23,7 @@ enum class LogInResult { LoggedIn, WrongPassword, UnknownName, Failed };
 // Checks name and password exactly, letter case included; on success fills the login record. A name
 // longer than an account name can be is unknown without asking the database.
 // Failed: a database error or a stored password that cannot be deciphered; failure then says which.
-LogInResult logIn(fb::Transaction &tr, const QString &name, const QString &password, TLogInInfo &record,
+LogInResult logIn(fb::Transaction &tr, const QString &name, const QString &password, core::TLogInInfo &record,
                   QString *failure = nullptr);
 
 // Whether an account other than ownId (null for a new account) has this name as the login compares it:

@@ -4,6 +4,9 @@
 #include "InstallSettings.h"
 #include "RunRecords.h"
 
+using core::installSettings;
+using core::TLogInInfo;
+
 namespace operators {
 
 QString masterName()

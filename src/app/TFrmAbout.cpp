@@ -10,6 +10,9 @@
 #include <QMouseEvent>
 #include <QUrl>
 
+using core::AppPaths;
+using core::salerInfo;
+using core::TSalerInfo;
 using messaging::openWebPage;
 
 namespace {

@@ -18,6 +18,9 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+using core::appTitle;
+using core::logInInfo;
+
 namespace {
 
 bool isEnter(const QKeyEvent *key)

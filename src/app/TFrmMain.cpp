@@ -41,6 +41,16 @@
 #include <QShortcut>
 #include <QStatusBar>
 
+using core::AppError;
+using core::AppPaths;
+using core::appTitle;
+using core::FocusSearchEvent;
+using core::IniFile;
+using core::installSettings;
+using core::logInInfo;
+using core::requestFocusSearch;
+using core::salerInfo;
+using core::TSalerInfo;
 using data::Dataset;
 
 namespace {

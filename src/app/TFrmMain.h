@@ -10,7 +10,9 @@
 namespace Ui {
 class TFrmMain;
 }
+namespace core {
 class AppPaths;
+}
 class CardTerminal;
 class DbGrid;
 class NavigationBar;
@@ -34,7 +36,7 @@ class TFrmMain : public QMainWindow
     Q_OBJECT
 
 public:
-    TFrmMain(TDm &dm, const AppPaths &paths, QWidget *parent = nullptr);
+    TFrmMain(TDm &dm, const core::AppPaths &paths, QWidget *parent = nullptr);
     ~TFrmMain() override;
 
     TMyMenu &menu() { return m_menu; }
@@ -125,7 +127,7 @@ private:
 
     std::unique_ptr<Ui::TFrmMain> ui;
     TDm &m_dm;
-    const AppPaths &m_paths;
+    const core::AppPaths &m_paths;
     TMyMenu m_menu;
     NavigationBar *FExBar = nullptr;
     QCheckBox *cbCardSales = nullptr;

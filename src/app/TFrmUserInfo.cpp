@@ -12,6 +12,8 @@
 #include <QImage>
 #include <QKeyEvent>
 
+using core::AppError;
+using core::AppPaths;
 using data::Dataset;
 
 bool writeLogo(const QString &pictureFile, const QString &logoFile)

@@ -9,7 +9,9 @@ class TFrmUserInfo;
 namespace fb {
 class Transaction;
 }
+namespace core {
 class AppPaths;
+}
 namespace data {
 class Dataset;
 }
@@ -25,7 +27,7 @@ class TFrmUserInfo : public QDialog
     Q_OBJECT
 
 public:
-    TFrmUserInfo(TDm &dm, const AppPaths &paths, QWidget *parent = nullptr);
+    TFrmUserInfo(TDm &dm, const core::AppPaths &paths, QWidget *parent = nullptr);
     ~TFrmUserInfo() override;
 
     data::Dataset &dtUserInfo() { return *m_dataset; }
@@ -45,7 +47,7 @@ private:
 
     std::unique_ptr<Ui::TFrmUserInfo> ui;
     TDm &m_dm;
-    const AppPaths &m_paths;
+    const core::AppPaths &m_paths;
     std::unique_ptr<fb::Transaction> TrUserInfo;
     std::unique_ptr<data::Dataset> m_dataset;
 };

@@ -12,6 +12,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+using core::appTitle;
+using core::logInInfo;
 using data::Dataset;
 
 namespace {

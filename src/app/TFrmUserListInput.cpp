@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+using core::appTitle;
 using data::Dataset;
 
 namespace {

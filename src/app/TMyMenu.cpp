@@ -35,6 +35,8 @@
 #include <QProcess>
 #include <QUrl>
 
+using core::AppError;
+using core::AppPaths;
 using data::Dataset;
 using messaging::openWebPage;
 

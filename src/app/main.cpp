@@ -8,6 +8,8 @@
 #include <QDir>
 
 using commands::runCommandLine;
+using core::AppPaths;
+using core::appTitle;
 
 int main(int argc, char *argv[])
 {

@@ -14,6 +14,11 @@
 #include <QFileInfo>
 #include <QTextStream>
 
+using core::AppError;
+using core::AppPaths;
+using core::InstallSettings;
+using core::installSettings;
+using core::setInstallSettings;
 using data::connectFailureReason;
 using data::databaseLocation;
 using data::openProgramDatabase;

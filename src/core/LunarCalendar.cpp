@@ -2,6 +2,8 @@
 
 #include <array>
 
+namespace core {
+
 namespace {
 
 constexpr int kFirstYear = 1881;
@@ -285,3 +287,5 @@ ThisYearDate GetThisYearDate(const QString &dateText, bool lunar, const QDate &t
     r.date = lastLunarYear.date();
     return r;
 }
+
+} // namespace core

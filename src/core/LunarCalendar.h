@@ -3,6 +3,8 @@
 #include <QDate>
 #include <QString>
 
+namespace core {
+
 // The Korean lunar calendar of the lunar years 1881 to 2050 and its conversion to and from the solar
 // (Gregorian) calendar. Pure functions over constant tables: any thread may call them, and nothing is
 // allocated except a failure's message.
@@ -59,3 +61,5 @@ struct ThisYearDate
 // solar year before); a lunar 30th of a 29-day month is that month's 29th; 29 February is
 // 28 February in a common year.
 ThisYearDate GetThisYearDate(const QString &dateText, bool lunar, const QDate &today = QDate::currentDate());
+
+} // namespace core

@@ -4,6 +4,9 @@
 
 #include <cmath>
 
+using core::GetThisYearDate;
+using core::ThisYearDate;
+
 bool IsDateText(const QString &text)
 {
     QString compact = text;

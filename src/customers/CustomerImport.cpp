@@ -10,6 +10,12 @@
 #include <QRegularExpression>
 #include <QSet>
 
+using core::AppError;
+using core::FormatPhoneNumber;
+using core::IniFile;
+using core::phoneDigits;
+using core::ThisYearDate;
+
 namespace customers {
 
 namespace {

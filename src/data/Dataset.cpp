@@ -5,6 +5,9 @@
 
 #include <QElapsedTimer>
 
+using core::AppError;
+using core::Currency;
+
 namespace data {
 
 namespace {

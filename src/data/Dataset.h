@@ -30,7 +30,7 @@ struct DisplayFormats
 };
 
 // A row to be written or deleted was deleted by somebody else meanwhile: nothing was written.
-class RowGone : public AppError
+class RowGone : public core::AppError
 {
 public:
     RowGone();

@@ -4,6 +4,8 @@
 #include "Dataset.h"
 #include "DisplayText.h"
 
+using core::AppError;
+
 namespace data {
 
 DatasetModel::DatasetModel(Dataset &dataset, QObject *parent)

@@ -4,6 +4,8 @@
 
 #include <QDateTime>
 
+using core::Currency;
+using core::CurrencyRangeError;
 using data::DisplayFormats;
 using data::Field;
 using data::FieldKind;

@@ -2,13 +2,15 @@
 
 #include "Dataset.h"
 
+namespace core {
 class Currency;
+}
 
 // How values read on screen and in edit fields.
 namespace display {
 
 // A number in a format of the "#,##0.00" kind (see DisplayFormats), rounded half away from zero.
-QString formatNumber(Currency value, const QString &format);
+QString formatNumber(core::Currency value, const QString &format);
 
 // The text of a field's value on screen: the field's own format, else the dataset's for its kind.
 // Integers show plainly, so keys and counts read "12345".

@@ -11,6 +11,8 @@
 
 #include <cstdlib>
 
+using core::AppPaths;
+
 namespace data {
 
 namespace {

@@ -12,6 +12,16 @@
 #include <QFile>
 #include <cstdlib>
 
+using core::AppError;
+using core::AppPaths;
+using core::appTitle;
+using core::Currency;
+using core::InstallSettings;
+using core::installSettings;
+using core::logInInfo;
+using core::Notice;
+using core::TUserInfo;
+using core::userInfo;
 using data::connectFailureReason;
 using data::databaseFailureAdvice;
 using data::databaseLocation;

@@ -11,22 +11,24 @@
 #include <functional>
 #include <memory>
 
+namespace core {
 class AppError;
+}
 
 namespace data {
 
 // The file or server location the program connects to: install.ini's "Database", or the embedded
 // file of the program folder.
-QString databaseLocation(const AppPaths &paths);
+QString databaseLocation(const core::AppPaths &paths);
 // Connects the attachment to that location, with install.ini's account when it is a server: the one
 // way the program and its commands without a window reach their database. Throws the AppError.
-void openProgramDatabase(fb::Attachment &attachment, const AppPaths &paths);
+void openProgramDatabase(fb::Attachment &attachment, const core::AppPaths &paths);
 // Why a connection failed (the file, its rights, or for a server the account, the network or the
 // database itself), to be appended to the message; never the password. Empty when nothing is known.
-QString connectFailureReason(const AppError &e, const AppPaths &paths);
+QString connectFailureReason(const core::AppError &e, const core::AppPaths &paths);
 // What the operator can do about a database that could not be made or opened, in Korean: the
 // engine's own text is never shown. Empty when there is nothing more to say than that it failed.
-QString databaseFailureAdvice(const AppError &e, const AppPaths &paths);
+QString databaseFailureAdvice(const core::AppError &e, const core::AppPaths &paths);
 
 } // namespace data
 
@@ -38,7 +40,7 @@ class TDm : public QObject
     Q_OBJECT
 
 public:
-    explicit TDm(const AppPaths &paths, QObject *parent = nullptr);
+    explicit TDm(const core::AppPaths &paths, QObject *parent = nullptr);
     ~TDm() override;
 
     // Start-up: reset the login record, create the database when its file is missing, connect.
@@ -75,7 +77,7 @@ public:
     void GetUserInfo();
     // A customer's point balance and receivable. True also when the customer does not exist (the
     // outputs are then left as they were); false after a database error was shown.
-    bool GetCustPointAndMisupay(int custId, Currency &bonusPoint, Currency &misupay);
+    bool GetCustPointAndMisupay(int custId, core::Currency &bonusPoint, core::Currency &misupay);
     // The next card serial number, drawn for good; 0 after an error was shown.
     qint64 NewCardNo();
     // Reopens the customer list and the current customer's ledger at the same customer, after a
@@ -91,8 +93,8 @@ public:
     // How the program ends after a fatal database failure; tests replace it.
     void setProgramEnd(std::function<void(int exitCode)> end) { m_endProgram = std::move(end); }
     // Where messages for the operator go (by default to the log only).
-    void setReporter(std::function<void(const Notice &)> reporter) { m_report = std::move(reporter); }
-    void report(Notice::Kind kind, const QString &caption, const QString &text) const;
+    void setReporter(std::function<void(const core::Notice &)> reporter) { m_report = std::move(reporter); }
+    void report(core::Notice::Kind kind, const QString &caption, const QString &text) const;
 
 signals:
     // Around every disconnect and reconnect (a backup or restore closes the connection for a while):
@@ -108,7 +110,7 @@ private:
     void addSpeedIndexes();
     void closeAll();
 
-    AppPaths m_paths;
+    core::AppPaths m_paths;
     std::unique_ptr<fb::Attachment> m_database;
     struct Transactions
     {
@@ -119,6 +121,6 @@ private:
         std::unique_ptr<data::Dataset> customer, sales, image, cidList, pointRate, schedule;
     } m_ds;
     std::function<void(int)> m_endProgram;
-    std::function<void(const Notice &)> m_report;
+    std::function<void(const core::Notice &)> m_report;
     bool m_lost = false;
 };

@@ -2,6 +2,8 @@
 
 #include "fb/Statement.h"
 
+using core::Notice;
+
 namespace devices {
 
 DeviceFront::DeviceFront(fb::Attachment &database, QObject *parent)

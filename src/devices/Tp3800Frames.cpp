@@ -3,6 +3,8 @@
 #include "Johab.h"
 #include "TextCodec.h"
 
+using core::Currency;
+
 namespace tp3800 {
 
 namespace {

@@ -25,12 +25,13 @@ QByteArray frame(char command, const QByteArray &data = {});
 QByteArray digits(qint64 value, int width);
 
 // Issue count modulo 100, download ID, card number, "06", point balance (whole, 8 digits).
-QByteArray magneticData(int issueCnt, const QString &downloadId, const QString &cardNo, Currency balance);
+QByteArray magneticData(int issueCnt, const QString &downloadId, const QString &cardNo, core::Currency balance);
 // Six lines of 50 bytes: card number and issue count, customer name, notice, the column titles between
 // two dash lines; Hangul in Johab. A line over 50 bytes is kept whole (the result is then too long).
 QByteArray cardHeader(const QString &cardNo, int issueCnt, const QString &custName, const QString &notice);
 // The 50-byte history line: "MMDD", kind, amount, points earned, balance; Hangul in Johab.
-QByteArray historyLine(const QString &date, const QString &kind, Currency amount, Currency points, Currency balance);
+QByteArray historyLine(const QString &date, const QString &kind, core::Currency amount, core::Currency points,
+                       core::Currency balance);
 // A display line of 15 bytes in Johab.
 QByteArray displayLine(const QString &text);
 

@@ -3,6 +3,9 @@
 #include "DTCalc.h"
 #include "IniFile.h"
 
+using core::IniFile;
+using core::TDTCalc;
+
 namespace notice {
 
 namespace {

@@ -3,6 +3,8 @@
 #include "DisplayText.h"
 #include "fb/Statement.h"
 
+using core::Currency;
+
 namespace reports {
 
 void activateCustomer(fb::Transaction &transaction, qint64 custNo, const QString &login, const QDateTime &when)

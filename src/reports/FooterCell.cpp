@@ -5,6 +5,8 @@
 
 #include <QAbstractItemModel>
 
+using core::Currency;
+
 namespace reports {
 
 QVariant footerValue(const FooterCell &cell, const QAbstractItemModel &model, int column)

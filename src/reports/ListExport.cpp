@@ -8,6 +8,7 @@
 
 #include <QFileInfo>
 
+using core::AppError;
 using data::Dataset;
 using data::DatasetModel;
 using data::Field;

@@ -2,6 +2,7 @@
 
 #include "Dataset.h"
 
+using core::Currency;
 using data::Dataset;
 
 namespace sales {

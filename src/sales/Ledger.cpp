@@ -12,6 +12,11 @@
 #include <ibase.h>
 #include <optional>
 
+using core::AppError;
+using core::Currency;
+using core::CurrencyRangeError;
+using core::logInInfo;
+
 namespace sales {
 
 namespace {

@@ -1,5 +1,7 @@
 #include "PointRates.h"
 
+using core::Currency;
+
 namespace sales {
 
 void SetCustPointRate(TCustInfo &custInfo, const PointRates &rates, const QString &groupName)

@@ -4,6 +4,7 @@
 #include "Dataset.h"
 #include "fb/Statement.h"
 
+using core::TDTCalc;
 using data::Dataset;
 
 namespace staff {

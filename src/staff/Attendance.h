@@ -17,11 +17,11 @@ class Attachment;
 namespace staff {
 
 // A shift that would end before it began.
-class ShiftOrderError : public AppError
+class ShiftOrderError : public core::AppError
 {
 public:
     ShiftOrderError()
-        : AppError(QStringLiteral("퇴근시간이 출근시간보다 빠릅니다."))
+        : core::AppError(QStringLiteral("퇴근시간이 출근시간보다 빠릅니다."))
     {
     }
 };

@@ -4,6 +4,11 @@
 
 #include <QDate>
 
+using core::LunarResult;
+using core::LunarToSolar;
+using core::SolarResult;
+using core::SolarToLunar;
+
 namespace staff {
 
 const std::array<TLegalHoliday, 23> LegalDays::kTable = {{

@@ -11,6 +11,7 @@
 #include <QRegularExpressionValidator>
 #include <QScopedValueRollback>
 
+using core::Currency;
 using data::Dataset;
 using data::Field;
 using data::FieldKind;

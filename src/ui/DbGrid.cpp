@@ -10,6 +10,8 @@
 #include <QInputDialog>
 #include <QKeyEvent>
 
+using core::AppError;
+using core::IniFile;
 using data::Dataset;
 using data::DatasetModel;
 using reports::fillFooter;

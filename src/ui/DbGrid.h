@@ -11,7 +11,9 @@ namespace data {
 class Dataset;
 }
 class GridHeader;
+namespace core {
 class IniFile;
+}
 
 // A read-only grid over a dataset, one whole row selected at a time, through a sort/filter proxy:
 // titles sort (Ctrl or Shift adds a column to the sort), an optional filter row filters as one
@@ -55,8 +57,8 @@ public:
     // where sort is "-" or A/D with its place among the sort keys ("A1", "D2"). Saving writes the keys
     // of the columns there are and leaves the section's other keys; restoring applies what the section
     // holds for the columns there are and leaves the rest as it is.
-    void saveLayout(IniFile &ini, const QString &section) const;
-    void restoreLayout(const IniFile &ini, const QString &section);
+    void saveLayout(core::IniFile &ini, const QString &section) const;
+    void restoreLayout(const core::IniFile &ini, const QString &section);
 
     // Moves to the next row (after the current one, wrapping) in which a shown cell contains the text.
     bool find(const QString &text);

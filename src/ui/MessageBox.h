@@ -23,7 +23,7 @@ void error(QWidget *parent, const QString &caption, const QString &text);
 // Yes/No confirmation; true for Yes.
 bool confirm(QWidget *parent, const QString &caption, const QString &text);
 // A notice of code without windows, shown with OK.
-void notice(const Notice &n);
+void notice(const core::Notice &n);
 
 // While one of these lives, boxes are not shown: each is recorded and answered from the queue
 // (an empty queue answers with the box's escape button: No, Cancel or OK).

@@ -8,6 +8,9 @@
 #include <QKeyEvent>
 #include <QValidator>
 
+using core::formatTypedPhoneNumber;
+using core::isPhoneKeyAccepted;
+using core::phoneDigits;
 using data::Dataset;
 
 namespace {

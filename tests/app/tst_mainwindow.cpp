@@ -45,6 +45,9 @@
 #include <QTest>
 #include <QWindow>
 
+using core::Currency;
+using core::IniFile;
+using core::logInInfo;
 using messaging::setInternetProbe;
 using messaging::setWebPageOpener;
 

@@ -10,6 +10,11 @@
 
 #include <QTest>
 
+using core::Currency;
+using core::InstallSettings;
+using core::installSettings;
+using core::logInInfo;
+using core::setInstallSettings;
 using data::Dataset;
 
 using namespace sales;

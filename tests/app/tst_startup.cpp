@@ -31,6 +31,13 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+using core::appTitle;
+using core::IniFile;
+using core::installSettings;
+using core::logInInfo;
+using core::salerInfo;
+using core::TLogInInfo;
+
 namespace {
 
 QString uniqueInstanceName()

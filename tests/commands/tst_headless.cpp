@@ -9,6 +9,9 @@
 #include <QProcess>
 #include <QTest>
 
+using core::Currency;
+using core::logInInfo;
+
 using namespace sales;
 
 // What runs without a window runs without the widget stack: this program links only libraries that

@@ -19,6 +19,9 @@
 #include <QPushButton>
 #include <QTest>
 
+using core::Currency;
+using core::GetThisYearDate;
+using core::logInInfo;
 using data::Dataset;
 
 namespace {

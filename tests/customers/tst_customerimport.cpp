@@ -17,6 +17,8 @@
 
 #include <sys/resource.h>
 
+using core::IniFile;
+
 using namespace customers;
 
 namespace {

@@ -5,6 +5,15 @@
 #include <QSignalSpy>
 #include <QTest>
 
+using core::GetThisYearDate;
+using core::lunarMonthLength;
+using core::LunarResult;
+using core::LunarToSolar;
+using core::SolarResult;
+using core::SolarToLunar;
+using core::ThisYearDate;
+using core::weekDayName;
+
 namespace {
 
 QString text(int year, int month, int day)

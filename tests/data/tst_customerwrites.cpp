@@ -14,6 +14,11 @@
 #include <QTest>
 #include <QThread>
 
+using core::Currency;
+using core::InstallSettings;
+using core::installSettings;
+using core::logInInfo;
+using core::setInstallSettings;
 using data::Dataset;
 using data::openProgramDatabase;
 

@@ -14,6 +14,9 @@
 #include <QThread>
 #include <atomic>
 
+using core::Currency;
+using core::TUserInfo;
+using core::userInfo;
 using data::Dataset;
 using data::DatasetModel;
 using data::RowGone;

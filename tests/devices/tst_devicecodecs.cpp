@@ -6,6 +6,7 @@
 
 #include <QTest>
 
+using core::Currency;
 using devices::HangulToKeys;
 
 using namespace devices;

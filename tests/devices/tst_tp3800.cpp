@@ -5,6 +5,9 @@
 
 #include <QTest>
 
+using core::Currency;
+using core::Notice;
+
 using namespace devices;
 
 namespace {

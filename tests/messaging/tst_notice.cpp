@@ -13,6 +13,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using core::AppPaths;
+using core::IniFile;
+using core::salerInfo;
 using messaging::setInternetProbe;
 using messaging::setWebPageOpener;
 

@@ -20,6 +20,10 @@
 
 #include <unistd.h>
 
+using core::AppPaths;
+using core::InstallSettings;
+using core::installSettings;
+using core::setInstallSettings;
 using messaging::isProgramRunning;
 using messaging::TRecipient;
 using messaging::TRecipientList;

@@ -14,6 +14,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using core::InstallSettings;
+using core::installSettings;
+using core::setInstallSettings;
 using messaging::ProgramUpdate;
 using messaging::setInternetProbe;
 using messaging::updateInfoFileName;

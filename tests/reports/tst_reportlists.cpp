@@ -14,6 +14,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using core::AppError;
+using core::Currency;
 using data::Dataset;
 using data::Field;
 using messaging::TRecipientList;

@@ -38,6 +38,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using core::AppPaths;
+using core::Currency;
+using core::IniFile;
+using core::logInInfo;
 using messaging::TRecipientList;
 
 namespace {

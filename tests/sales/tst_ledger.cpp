@@ -9,6 +9,10 @@
 #include <QTest>
 #include <QThread>
 
+using core::AppError;
+using core::Currency;
+using core::logInInfo;
+
 using namespace sales;
 
 namespace {

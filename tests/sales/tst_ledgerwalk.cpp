@@ -6,6 +6,8 @@
 
 #include <QTest>
 
+using core::logInInfo;
+
 using namespace sales;
 
 // Thousands of postings, edits and deletions from two counters on one database, some made from copies

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QTest>
 
+using core::Currency;
 using data::Dataset;
 
 namespace {

@@ -20,6 +20,9 @@
 #include <QTest>
 #include <cstdio>
 
+using core::AppError;
+using core::Currency;
+using core::logInInfo;
 using data::databaseFailureAdvice;
 
 using namespace sales;

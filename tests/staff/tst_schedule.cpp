@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QTest>
 
+using core::IniFile;
 using data::Dataset;
 using staff::DayTexts;
 

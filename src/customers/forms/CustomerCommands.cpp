@@ -16,6 +16,13 @@
 #include <QDate>
 #include <QInputDialog>
 
+using core::AppError;
+using core::AppPaths;
+using core::logInInfo;
+using core::Notice;
+using core::requestFocusSearch;
+using core::TUserInfo;
+using core::userInfo;
 using data::Dataset;
 
 namespace customers {

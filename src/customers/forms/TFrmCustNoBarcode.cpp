@@ -12,6 +12,8 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 
+using core::AppPaths;
+
 namespace {
 
 // The card barcode: Code 39, narrow module 4 pixels, wide elements three narrow ones, 200 high.

@@ -14,6 +14,11 @@
 #include <QKeyEvent>
 #include <QPushButton>
 
+using core::AppError;
+using core::GetThisYearDate;
+using core::logInInfo;
+using core::requestFocusSearch;
+using core::ThisYearDate;
 using data::Dataset;
 
 TFrmCustomInfo::TFrmCustomInfo(TDm &dm, int cardNoLength, QObject *mainWindow, QWidget *parent)

@@ -20,6 +20,9 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+using core::AppError;
+using core::IniFile;
+using core::requestFocusSearch;
 using customers::ImportSettings;
 
 namespace {

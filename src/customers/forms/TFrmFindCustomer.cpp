@@ -17,6 +17,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+using core::AppError;
+using core::AppPaths;
+using core::IniFile;
+using core::requestFocusSearch;
 using data::DisplayFormats;
 
 namespace {

@@ -5,7 +5,9 @@
 
 #include <QDialog>
 
+namespace core {
 class AppPaths;
+}
 class DbGrid;
 class QComboBox;
 class QLineEdit;
@@ -20,7 +22,7 @@ class TFrmFindCustomer : public QDialog
 public:
     // paths: where the condition used last is kept. mainWindow receives the focus-search request when
     // the window closes (null: nobody).
-    TFrmFindCustomer(TDm &dm, const AppPaths &paths, QObject *mainWindow, QWidget *parent = nullptr);
+    TFrmFindCustomer(TDm &dm, const core::AppPaths &paths, QObject *mainWindow, QWidget *parent = nullptr);
     ~TFrmFindCustomer() override;
 
     // Opened from the main window's search box: the text, searched by telephone at once when shown.

@@ -7,6 +7,7 @@
 
 #include <QKeyEvent>
 
+using core::AppError;
 using data::Dataset;
 
 TFrmJusoInput::TFrmJusoInput(Dataset &dataset, QWidget *parent)

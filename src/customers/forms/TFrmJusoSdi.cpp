@@ -11,6 +11,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+using core::AppError;
+using core::appTitle;
+using core::requestFocusSearch;
 using data::Dataset;
 
 TFrmJusoSdi::TFrmJusoSdi(fb::Attachment &database, QObject *mainWindow, QWidget *parent)

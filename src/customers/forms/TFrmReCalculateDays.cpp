@@ -12,6 +12,9 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+using core::AppError;
+using core::requestFocusSearch;
+
 namespace {
 
 const QString kCaption = QStringLiteral("금년생일을  정리합니다.");

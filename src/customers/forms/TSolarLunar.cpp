@@ -5,6 +5,12 @@
 
 #include <QWidget>
 
+using core::LunarResult;
+using core::LunarToSolar;
+using core::SolarResult;
+using core::SolarToLunar;
+using core::weekDayName;
+
 namespace {
 
 constexpr int kDateLength = 10;

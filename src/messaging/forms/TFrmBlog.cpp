@@ -10,6 +10,9 @@
 
 #include <QCloseEvent>
 
+using core::AppPaths;
+using core::IniFile;
+using core::salerInfo;
 using messaging::internetConnected;
 using messaging::openWebPage;
 

@@ -6,6 +6,8 @@
 
 #include <limits>
 
+using core::AppPaths;
+using core::installSettings;
 using messaging::downloadOutcomeText;
 using messaging::FileDownload;
 

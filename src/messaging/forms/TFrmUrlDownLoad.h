@@ -18,7 +18,7 @@ class TFrmUrlDownLoad : public QDialog
     Q_OBJECT
 
 public:
-    explicit TFrmUrlDownLoad(const AppPaths &paths, QWidget *parent = nullptr);
+    explicit TFrmUrlDownLoad(const core::AppPaths &paths, QWidget *parent = nullptr);
     ~TFrmUrlDownLoad() override;
 
     QUrl wwwURL;
@@ -37,7 +37,7 @@ private:
     void downloadFinished(messaging::FileDownload::Outcome outcome);
 
     std::unique_ptr<Ui::TFrmUrlDownLoad> ui;
-    AppPaths m_paths;
+    core::AppPaths m_paths;
     std::chrono::milliseconds m_timeout = https::kDefaultTimeout;
     QPointer<messaging::FileDownload> m_download;
 };
@@ -46,4 +46,4 @@ private:
 enum class Companion { Sender, Utility, Help };
 
 // Shows the download window for a companion file; true when the file was written.
-bool downloadCompanion(Companion which, const AppPaths &paths, QWidget *parent);
+bool downloadCompanion(Companion which, const core::AppPaths &paths, QWidget *parent);

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QProcess>
 
+using core::AppPaths;
 using messaging::isProgramRunning;
 
 TSendSms::TSendSms(const AppPaths &paths, QWidget *parent)

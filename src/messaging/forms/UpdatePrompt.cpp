@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QWidget>
 
+using core::installSettings;
 using messaging::downloadOutcomeText;
 using messaging::FileDownload;
 using messaging::internetConnected;

@@ -11,6 +11,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+using core::AppPaths;
+
 namespace {
 
 QDateEdit *datePicker(const QString &name, QWidget *parent)

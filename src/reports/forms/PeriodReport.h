@@ -21,7 +21,7 @@ public slots:
     void btnOpenClick();
 
 protected:
-    PeriodReport(TDm &dm, const AppPaths &paths, QObject *mainWindow, QWidget *parent, const QString &caption,
+    PeriodReport(TDm &dm, const core::AppPaths &paths, QObject *mainWindow, QWidget *parent, const QString &caption,
                  const QString &hint, const QStringList &entries);
 
     // Opens the list of the entry (any index, -1 for none) and sets the buttons.

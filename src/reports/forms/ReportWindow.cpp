@@ -19,6 +19,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+using core::AppError;
+using core::AppPaths;
+using core::IniFile;
+using core::requestFocusSearch;
 using data::Dataset;
 
 ReportWindow::ReportWindow(TDm &dm, const AppPaths &paths, QObject *mainWindow, QWidget *parent)

@@ -38,7 +38,7 @@ public slots:
     void done(int result) override;
 
 protected:
-    ReportWindow(TDm &dm, const AppPaths &paths, QObject *mainWindow, QWidget *parent);
+    ReportWindow(TDm &dm, const core::AppPaths &paths, QObject *mainWindow, QWidget *parent);
 
     // The bar above the grid (choosers, dates) and the button row, for the windows to fill.
     QHBoxLayout &topBar() const { return *m_topBar; }
@@ -63,7 +63,7 @@ protected:
     virtual std::function<void(QPainter &, const QRectF &)> printAppendix() { return {}; }
 
     TDm &m_dm;
-    const AppPaths m_paths;
+    const core::AppPaths m_paths;
 
 protected slots:
     void btnFixClick();

@@ -2,6 +2,7 @@
 
 #include <QPushButton>
 
+using core::AppPaths;
 using reports::ListKind;
 
 TFrmCustReport::TFrmCustReport(TDm &dm, const AppPaths &paths, QObject *mainWindow, QWidget *parent)

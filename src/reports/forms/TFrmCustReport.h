@@ -9,7 +9,7 @@ class TFrmCustReport : public PeriodReport
 
 public:
     // mainWindow receives the focus-search request when the window goes (may be null).
-    TFrmCustReport(TDm &dm, const AppPaths &paths, QObject *mainWindow, QWidget *parent = nullptr);
+    TFrmCustReport(TDm &dm, const core::AppPaths &paths, QObject *mainWindow, QWidget *parent = nullptr);
 
 protected:
     void openEntry(int index) override;
@@ -17,4 +17,4 @@ protected:
 };
 
 // The window, modal, as the menu's customer report opens it.
-void CustReport(TDm &dm, const AppPaths &paths, QWidget *mainWindow);
+void CustReport(TDm &dm, const core::AppPaths &paths, QWidget *mainWindow);

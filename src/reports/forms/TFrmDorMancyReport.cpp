@@ -13,6 +13,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+using core::AppError;
+using core::AppPaths;
+using core::Currency;
+using core::logInInfo;
 using data::Dataset;
 
 TFrmDorMancyReport::TFrmDorMancyReport(TDm &dm, const AppPaths &paths, QObject *mainWindow, QWidget *parent)

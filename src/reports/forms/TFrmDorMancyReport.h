@@ -13,7 +13,7 @@ class TFrmDorMancyReport : public ReportWindow
 
 public:
     // mainWindow receives the focus-search request when the window goes (may be null).
-    TFrmDorMancyReport(TDm &dm, const AppPaths &paths, QObject *mainWindow, QWidget *parent = nullptr);
+    TFrmDorMancyReport(TDm &dm, const core::AppPaths &paths, QObject *mainWindow, QWidget *parent = nullptr);
 
     // A customer was activated or deleted: the main customer list no longer matches the database
     // until it is reopened (closing the window does that).
@@ -49,4 +49,4 @@ private:
 
 // The window, modal, as the menu's dormant-customer command opens it. The main customer list is
 // reopened afterwards when a customer was activated or deleted.
-void DormancyReport(TDm &dm, const AppPaths &paths, QWidget *mainWindow);
+void DormancyReport(TDm &dm, const core::AppPaths &paths, QWidget *mainWindow);

@@ -10,6 +10,7 @@
 #include <QSplitter>
 #include <QVBoxLayout>
 
+using core::AppPaths;
 using reports::ListKind;
 
 TFrmGoodsReport::TFrmGoodsReport(TDm &dm, const AppPaths &paths, QObject *mainWindow, QWidget *parent)

@@ -13,7 +13,7 @@ class TFrmGoodsReport : public PeriodReport
 
 public:
     // mainWindow receives the focus-search request when the window goes (may be null).
-    TFrmGoodsReport(TDm &dm, const AppPaths &paths, QObject *mainWindow, QWidget *parent = nullptr);
+    TFrmGoodsReport(TDm &dm, const core::AppPaths &paths, QObject *mainWindow, QWidget *parent = nullptr);
 
     SalesChart &chart() const { return *Chart; }
     // Writes the chart as a PNG picture; false when it cannot be written.
@@ -36,4 +36,4 @@ private:
 };
 
 // The window, modal, as the menu's sales report opens it.
-void GoodsReport(TDm &dm, const AppPaths &paths, QWidget *mainWindow);
+void GoodsReport(TDm &dm, const core::AppPaths &paths, QWidget *mainWindow);

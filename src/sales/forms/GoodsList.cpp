@@ -6,6 +6,7 @@
 
 #include <QHeaderView>
 
+using core::AppError;
 using data::Dataset;
 
 namespace sales {

@@ -18,6 +18,13 @@
 #include <QLineEdit>
 #include <QShowEvent>
 
+using core::AppError;
+using core::AppPaths;
+using core::Currency;
+using core::IniFile;
+using core::logInInfo;
+using core::requestFocusSearch;
+
 namespace {
 
 const QString kErrorCaption = QStringLiteral("오류 메세지");

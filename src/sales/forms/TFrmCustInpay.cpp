@@ -4,6 +4,9 @@
 #include "Payments.h"
 #include "ui_TFrmCustInpay.h"
 
+using core::AppPaths;
+using core::Currency;
+
 TFrmCustInpay::TFrmCustInpay(TDm &dm, const AppPaths &paths, CardTerminal *terminal, QObject *mainWindow,
                              QWidget *parent)
     : PostingForm(dm, paths, terminal, mainWindow, parent)

@@ -15,7 +15,7 @@ class TFrmCustInpay : public PostingForm
     Q_OBJECT
 
 public:
-    TFrmCustInpay(TDm &dm, const AppPaths &paths, CardTerminal *terminal, QObject *mainWindow,
+    TFrmCustInpay(TDm &dm, const core::AppPaths &paths, CardTerminal *terminal, QObject *mainWindow,
                   QWidget *parent = nullptr);
     ~TFrmCustInpay() override;
 

@@ -4,6 +4,8 @@
 #include "Payments.h"
 #include "ui_TFrmCustPrepaidInpay.h"
 
+using core::AppPaths;
+
 TFrmCustPrepaidInpay::TFrmCustPrepaidInpay(TDm &dm, const AppPaths &paths, CardTerminal *terminal, QObject *mainWindow,
                                            QWidget *parent)
     : PostingForm(dm, paths, terminal, mainWindow, parent)

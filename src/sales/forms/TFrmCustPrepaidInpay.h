@@ -14,7 +14,7 @@ class TFrmCustPrepaidInpay : public PostingForm
     Q_OBJECT
 
 public:
-    TFrmCustPrepaidInpay(TDm &dm, const AppPaths &paths, CardTerminal *terminal, QObject *mainWindow,
+    TFrmCustPrepaidInpay(TDm &dm, const core::AppPaths &paths, CardTerminal *terminal, QObject *mainWindow,
                          QWidget *parent = nullptr);
     ~TFrmCustPrepaidInpay() override;
 

@@ -9,6 +9,7 @@
 #include "TDm.h"
 #include "ui_TFrmGoodsCode.h"
 
+using core::AppError;
 using data::Dataset;
 
 namespace {

@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+using core::Currency;
 using data::Dataset;
 
 namespace {

@@ -13,6 +13,10 @@
 
 #include <QKeyEvent>
 
+using core::AppError;
+using core::AppPaths;
+using core::Currency;
+using core::IniFile;
 using data::Dataset;
 
 TFrmSimpleSales::TFrmSimpleSales(TDm &dm, const AppPaths &paths, CardTerminal *terminal, QObject *mainWindow,

@@ -24,7 +24,7 @@ class TFrmSimpleSales : public PostingForm
     Q_OBJECT
 
 public:
-    TFrmSimpleSales(TDm &dm, const AppPaths &paths, CardTerminal *terminal, QObject *mainWindow,
+    TFrmSimpleSales(TDm &dm, const core::AppPaths &paths, CardTerminal *terminal, QObject *mainWindow,
                     QWidget *parent = nullptr);
     ~TFrmSimpleSales() override;
 
@@ -51,7 +51,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    Currency sale() const;
+    core::Currency sale() const;
     void payInFull(sales::Means means);
     // Enter in a field of the split-payment panel.
     void splitEnter(TNumFloatEdit *field);

@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+using core::appTitle;
 using data::Dataset;
 
 namespace {

@@ -12,6 +12,11 @@
 #include <QActionGroup>
 #include <QMenu>
 
+using core::AppError;
+using core::AppPaths;
+using core::IniFile;
+using core::requestFocusSearch;
+
 namespace {
 const QString kSection = QStringLiteral("SCHEDULE");
 } // namespace

@@ -23,7 +23,7 @@ class TFrmScheduleSdi : public QDialog
 
 public:
     // mainWindow receives the focus-search request when the window goes (may be null).
-    TFrmScheduleSdi(TDm &dm, const AppPaths &paths, QObject *mainWindow, QWidget *parent = nullptr);
+    TFrmScheduleSdi(TDm &dm, const core::AppPaths &paths, QObject *mainWindow, QWidget *parent = nullptr);
     ~TFrmScheduleSdi() override;
 
     TBKCalendar *calendar() const { return Calendar; }
@@ -54,7 +54,7 @@ private:
 
     std::unique_ptr<Ui::TFrmScheduleSdi> ui;
     TDm &m_dm;
-    AppPaths m_paths;
+    core::AppPaths m_paths;
     QObject *m_mainWindow;
     staff::DayTexts m_texts;
     TBKCalendar *Calendar = nullptr;

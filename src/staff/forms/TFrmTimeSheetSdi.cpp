@@ -18,6 +18,12 @@
 #include <QMenu>
 #include <QMouseEvent>
 
+using core::AppError;
+using core::AppPaths;
+using core::appTitle;
+using core::IniFile;
+using core::logInInfo;
+using core::requestFocusSearch;
 using data::Dataset;
 using data::DisplayFormats;
 using reports::FooterCell;
