@@ -377,7 +377,7 @@ void TFrmMain::FormShow()
 {
     RestoreGridLayouts();
     ui->pnLog->hide();
-    if (notice::due(IniFile(m_paths.iniFileName()), QDate::currentDate()))
+    if (messaging::notice::due(IniFile(m_paths.iniFileName()), QDate::currentDate()))
         requestFocusSearch(this, 2);
     if (ui->edtCardFind->isEnabled())
         ui->edtCardFind->setFocus();

@@ -10,7 +10,7 @@ using data::DisplayFormats;
 using data::Field;
 using data::FieldKind;
 
-namespace display {
+namespace data::display {
 
 QString formatNumber(Currency value, const QString &format)
 {
@@ -125,4 +125,4 @@ QString editText(const Field &field, const QVariant &v, const DisplayFormats &fo
     return text(field, v, formats);
 }
 
-} // namespace display
+} // namespace data::display

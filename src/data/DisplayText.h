@@ -7,7 +7,7 @@ class Currency;
 }
 
 // How values read on screen and in edit fields.
-namespace display {
+namespace data::display {
 
 // A number in a format of the "#,##0.00" kind (see DisplayFormats), rounded half away from zero.
 QString formatNumber(core::Currency value, const QString &format);
@@ -21,4 +21,4 @@ QString numberFormat(const data::Field &field, const data::DisplayFormats &forma
 // The text of a value being edited: numbers without groups, dates and times as displayed.
 QString editText(const data::Field &field, const QVariant &value, const data::DisplayFormats &formats);
 
-} // namespace display
+} // namespace data::display

@@ -6,7 +6,7 @@
 #include <QString>
 
 // The byte layouts of the TP3800 point-card terminal's protocol.
-namespace tp3800 {
+namespace devices::tp3800 {
 
 inline constexpr char STX = 0x02;
 inline constexpr char ETX = 0x03;
@@ -38,4 +38,4 @@ QByteArray displayLine(const QString &text);
 // The text of an error reply's code letter.
 QString errorText(char code);
 
-} // namespace tp3800
+} // namespace devices::tp3800

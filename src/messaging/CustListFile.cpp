@@ -9,7 +9,7 @@ using messaging::TaggedWriter;
 using messaging::TRecipient;
 using messaging::TRecipientList;
 
-namespace custlist {
+namespace messaging::custlist {
 
 namespace {
 
@@ -140,4 +140,4 @@ bool write(const QString &fileName, const TRecipientList &list, QString *error)
     return false;
 }
 
-} // namespace custlist
+} // namespace messaging::custlist

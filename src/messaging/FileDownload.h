@@ -15,7 +15,7 @@ class QNetworkAccessManager;
 class QNetworkReply;
 class QSaveFile;
 
-namespace minisign {
+namespace crypto::minisign {
 class Verifier;
 }
 
@@ -85,7 +85,7 @@ private:
     QString m_target;
     Options m_options;
     QByteArray m_signature;
-    std::unique_ptr<minisign::Verifier> m_verifier;
+    std::unique_ptr<crypto::minisign::Verifier> m_verifier;
     std::unique_ptr<QSaveFile> m_file;
     QPointer<QNetworkReply> m_reply;
     qint64 m_received = 0;

@@ -6,7 +6,7 @@
 using core::IniFile;
 using core::TDTCalc;
 
-namespace notice {
+namespace messaging::notice {
 
 namespace {
 
@@ -37,4 +37,4 @@ bool doNotShowForAWeek(const IniFile &ini)
     return ini.readBool(kSection, kShow, false);
 }
 
-} // namespace notice
+} // namespace messaging::notice

@@ -42,9 +42,9 @@ QString footerText(const QVariant &value, const QString &format)
 {
     const QString shown = format.isEmpty() ? QStringLiteral(",") : format;
     if (value.typeId() == qMetaTypeId<Currency>())
-        return display::formatNumber(value.value<Currency>(), shown);
+        return data::display::formatNumber(value.value<Currency>(), shown);
     if (value.typeId() == QMetaType::LongLong)
-        return display::formatNumber(Currency::fromWhole(value.toLongLong()), shown);
+        return data::display::formatNumber(Currency::fromWhole(value.toLongLong()), shown);
     return value.toString();
 }
 

@@ -95,8 +95,8 @@ void DbEdit::showValue()
         return;
     }
     const QVariant v = m_dataset->value(m_field);
-    setText(hasFocus() ? display::editText(*f, v, m_dataset->displayFormats())
-                       : display::text(*f, v, m_dataset->displayFormats()));
+    setText(hasFocus() ? data::display::editText(*f, v, m_dataset->displayFormats())
+                       : data::display::text(*f, v, m_dataset->displayFormats()));
 }
 
 void DbEdit::focusInEvent(QFocusEvent *event)

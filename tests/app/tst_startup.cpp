@@ -181,7 +181,7 @@ private slots:
     {
         QFETCH(QString, left);
         const QString name = uniqueInstanceName();
-        const runtime::Folder run = runtime::privateFolder();
+        const core::runtime::Folder run = core::runtime::privateFolder();
         QVERIFY(run.ok());
         const QString privatePath = run.path + QLatin1Char('/') + name;
         if (left == QLatin1String("socket")) {

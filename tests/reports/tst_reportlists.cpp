@@ -168,7 +168,7 @@ private slots:
         openList(*m_list, ListKind::Dormant, {});
         const auto shown = [this](const char *field) {
             const Field &f = m_list->field(m_list->fieldIndex(field));
-            return display::text(f, m_list->value(0, m_list->fieldIndex(field)), m_list->displayFormats());
+            return data::display::text(f, m_list->value(0, m_list->fieldIndex(field)), m_list->displayFormats());
         };
         QCOMPARE(shown("CUSTOMERIDNO"), QStringLiteral("12345"));
         QCOMPARE(shown("ORDCNT"), QStringLiteral("1,234"));

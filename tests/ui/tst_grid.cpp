@@ -144,7 +144,7 @@ private slots:
                                          "SELECT SUM(MISUPAY) FROM TB_CUSTOMER WHERE DORMANCY = 0 AND MISUPAY > 0")
                                  .value<Currency>();
         QVERIFY(sum > Currency());
-        QCOMPARE(grid.footer().text(0, grid.columnOf("MISUPAY")), display::formatNumber(sum, ","));
+        QCOMPARE(grid.footer().text(0, grid.columnOf("MISUPAY")), data::display::formatNumber(sum, ","));
         QCOMPARE(grid.footer().text(0, grid.columnOf("CUSTOMERIDNO")), QStringLiteral("합계"));
         // The sum follows the filter.
         grid.proxy().setColumnFilter(grid.columnOf("CUSTNAME"), QStringLiteral("고객1"));
@@ -152,7 +152,7 @@ private slots:
                                               "SELECT SUM(MISUPAY) FROM TB_CUSTOMER WHERE DORMANCY = 0 AND "
                                               "MISUPAY > 0 AND CUSTNAME = '고객1'")
                                       .value<Currency>();
-        QCOMPARE(grid.footer().text(0, grid.columnOf("MISUPAY")), display::formatNumber(filtered, ","));
+        QCOMPARE(grid.footer().text(0, grid.columnOf("MISUPAY")), data::display::formatNumber(filtered, ","));
     }
 
     void layoutRoundTrip()

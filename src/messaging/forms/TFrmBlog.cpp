@@ -62,7 +62,7 @@ void TFrmBlog::closeEvent(QCloseEvent *event)
 
 void TFrmBlog::FormShow()
 {
-    ui->cbBlogShow->setChecked(notice::doNotShowForAWeek(IniFile(m_paths.iniFileName())));
+    ui->cbBlogShow->setChecked(messaging::notice::doNotShowForAWeek(IniFile(m_paths.iniFileName())));
     const QString home = salerInfo().FBlogHome;
     ui->edtUrl->setText(home);
     openAddress(home);
@@ -71,7 +71,7 @@ void TFrmBlog::FormShow()
 void TFrmBlog::FormClose()
 {
     IniFile ini(m_paths.iniFileName());
-    notice::remember(ini, ui->cbBlogShow->isChecked(), QDate::currentDate());
+    messaging::notice::remember(ini, ui->cbBlogShow->isChecked(), QDate::currentDate());
 }
 
 void TFrmBlog::btnHomeClick()

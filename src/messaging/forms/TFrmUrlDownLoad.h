@@ -38,7 +38,7 @@ private:
 
     std::unique_ptr<Ui::TFrmUrlDownLoad> ui;
     core::AppPaths m_paths;
-    std::chrono::milliseconds m_timeout = https::kDefaultTimeout;
+    std::chrono::milliseconds m_timeout = messaging::https::kDefaultTimeout;
     QPointer<messaging::FileDownload> m_download;
 };
 
