@@ -3,6 +3,7 @@
 #include "AppTitle.h"
 #include "Dataset.h"
 #include "MessageBox.h"
+#include "OperatorLogIn.h"
 #include "Operators.h"
 #include "ui_TFrmUserListInput.h"
 
@@ -26,7 +27,7 @@ TFrmUserListInput::TFrmUserListInput(Dataset &dataSet, bool gradeEditable, QWidg
     , m_dataSet(dataSet)
 {
     ui->setupUi(this);
-    ui->DBEditUser->setMaxLength(operators::kMaxNameLength);
+    ui->DBEditUser->setMaxLength(staff::operators::kMaxNameLength);
     ui->edtPwd->setMaxLength(kPasswordLength);
     ui->edtPwd2->setMaxLength(kPasswordLength);
     ui->DBComboBox->setEnabled(gradeEditable);
@@ -56,10 +57,10 @@ void TFrmUserListInput::showEvent(QShowEvent *event)
 
 void TFrmUserListInput::FormShow()
 {
-    const QString name = m_dataSet.value(QStringLiteral("USERNAME")).toString();
+    const QString name = m_dataSet.value(staff::operators::col::kName).toString();
     ui->DBEditUser->setText(name);
-    ui->DBComboBox->setCurrentIndex(ui->DBComboBox->findText(m_dataSet.value(QStringLiteral("USERGRADE")).toString()));
-    if (operators::isMasterName(name)) {
+    ui->DBComboBox->setCurrentIndex(ui->DBComboBox->findText(m_dataSet.value(staff::operators::col::kGrade).toString()));
+    if (staff::operators::isMasterName(name)) {
         ui->DBEditUser->setEnabled(false);
         ui->DBComboBox->setEnabled(false);
     }
@@ -67,7 +68,7 @@ void TFrmUserListInput::FormShow()
 
 void TFrmUserListInput::DBEditUserChange(const QString &text)
 {
-    if (!operators::isMasterName(text))
+    if (!staff::operators::isMasterName(text))
         return;
     MessageBox::warning(this, appTitle(), QStringLiteral("마스터는 사용할 수 없는 성명입니다."));
     ui->DBEditUser->clear();
@@ -82,9 +83,9 @@ void TFrmUserListInput::done(int result)
             return;
         }
         if (ui->DBEditUser->isEnabled())
-            m_dataSet.setValue(QStringLiteral("USERNAME"), ui->DBEditUser->text());
+            m_dataSet.setValue(staff::operators::col::kName, ui->DBEditUser->text());
         if (ui->DBComboBox->isEnabled() && ui->DBComboBox->currentIndex() >= 0)
-            m_dataSet.setValue(QStringLiteral("USERGRADE"), ui->DBComboBox->currentText().toInt());
+            m_dataSet.setValue(staff::operators::col::kGrade, ui->DBComboBox->currentText().toInt());
     }
     QDialog::done(result);
 }

@@ -2,9 +2,7 @@
 
 #include <QString>
 
-namespace core {
-class AppPaths;
-}
+namespace core { class AppPaths; }
 class CardTerminal;
 class PostingForm;
 class QWidget;
@@ -88,7 +86,7 @@ private:
 
     QWidget *m_owner;
     CardTerminal *m_terminal = nullptr;
-    int m_cardNoLength;
     TDm &m_dm;
     const core::AppPaths &m_paths;
+    int m_cardNoLength;
 };

@@ -1,6 +1,7 @@
 #include "TDm.h"
 
 #include "AppTitle.h"
+#include "Columns.h"
 #include "CustomerChange.h"
 #include "InstallSettings.h"
 #include "RunRecords.h"
@@ -14,19 +15,19 @@
 
 using core::AppError;
 using core::AppPaths;
-using core::appTitle;
 using core::Currency;
 using core::InstallSettings;
-using core::installSettings;
-using core::logInInfo;
 using core::Notice;
 using core::TUserInfo;
+using core::appTitle;
+using core::installSettings;
+using core::logInInfo;
 using core::userInfo;
+using data::Dataset;
+using data::DisplayFormats;
 using data::connectFailureReason;
 using data::databaseFailureAdvice;
 using data::databaseLocation;
-using data::Dataset;
-using data::DisplayFormats;
 using data::openProgramDatabase;
 
 TDm::TDm(const AppPaths &paths, QObject *parent)
@@ -281,7 +282,7 @@ void TDm::createDatasets()
         if (customers->isChanged(QStringLiteral("CARDNO"))) {
             const QString card = customers->value(QStringLiteral("CARDNO")).toString().trimmed();
             if (!card.isEmpty())
-                data::claimCardNumber(tr, card, customers->value(QStringLiteral("CUSTOMERIDNO")));
+                data::claimCardNumber(tr, card, customers->value(customers::col::kIdNo));
         }
         data::announceCustomerChange(tr);
     });

@@ -261,7 +261,7 @@ class TestJourney : public QObject
     void clickLedgerRow(int salesIdno)
     {
         auto *grid = m_window->findChild<DbGrid *>("DBGridSales");
-        const int row = grid->dataset().findRow(QStringLiteral("SALESIDNO"), salesIdno);
+        const int row = grid->dataset()->findRow(QStringLiteral("SALESIDNO"), salesIdno);
         if (row < 0)
             qFatal("the ledger does not hold row %d", salesIdno);
         int column = 0;
@@ -542,9 +542,10 @@ private slots:
                                  3000);
 
         bool restoreChosen = false;
+        bool secondBackupMade = false;
         QStringList archivesBeforeRestore;
         DialogHook<TFrmLocalBakup> restoring([&](TFrmLocalBakup *form) {
-            QTest::qWaitFor([&] { return archivesIn(backupFolder).size() == 2; }, 20000);
+            secondBackupMade = QTest::qWaitFor([&] { return archivesIn(backupFolder).size() == 2; }, 20000);
             archivesBeforeRestore = archivesIn(backupFolder);
             DialogHook<QFileDialog> chooser([&](QFileDialog *dialog) {
                 dialog->selectFile(archive);
@@ -558,6 +559,7 @@ private slots:
         m_window->findChild<QAction *>("MenuBackup")->trigger();
         QVERIFY(restoring.fired());
         QCOMPARE(archivesBeforeRestore.size(), 2);
+        QVERIFY(secondBackupMade);
         QVERIFY(restoreChosen);
         QVERIFY(dm().connected());
         QCOMPARE(ledgerRows(), rowsOfBackup);

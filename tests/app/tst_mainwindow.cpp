@@ -175,7 +175,7 @@ private slots:
         for (const auto &[id, name, password] : {std::tuple {1, "마스터", "0000"}, {2, "점원", "k2"}})
             sql::exec(dm().Database(),
                       "INSERT INTO TB_USERLIST (USERIDNO, USERNAME, USERPWD, USERGRADE) VALUES (?, ?, ?, ?)",
-                      {id, QString::fromUtf8(name), operators::encipherPassword(QLatin1String(password)), id});
+                      {id, QString::fromUtf8(name), staff::operators::encipherPassword(QLatin1String(password)), id});
         int ended = 0;
         window().setProgramEnd([&ended] { ++ended; });
         DialogHook<TFrmLogIn> login([quit](TFrmLogIn *d) {
@@ -567,7 +567,7 @@ private slots:
                       "VALUES (?, '골드', ?, ?, ?, ?)",
                       {i + 1, names[i], QStringLiteral("010-12%1-56%2").arg(30 + i).arg(70 + i), QDate(2024, 1, i + 1),
                        QDate(2024, 1, i + 1)});
-        sales::Ledger ledger(dm().Database());
+        sales::Ledger ledger(dm().Database(), logInInfo().FUserName);
         auto won = [](qint64 v) { return Currency::fromWhole(v); };
         struct Posting
         {

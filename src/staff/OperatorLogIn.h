@@ -3,6 +3,7 @@
 #include <QStringList>
 #include <QVariant>
 
+namespace data { class Dataset; }
 namespace fb {
 class Attachment;
 class Transaction;
@@ -11,7 +12,19 @@ namespace core {
 struct TLogInInfo;
 }
 
-namespace operators {
+namespace staff::operators {
+
+// TB_USERLIST
+namespace col {
+inline const QString kIdNo = QStringLiteral("USERIDNO");
+inline const QString kName = QStringLiteral("USERNAME");
+inline const QString kPassword = QStringLiteral("USERPWD"); // the cipher text of encipherPassword()
+inline const QString kGrade = QStringLiteral("USERGRADE");
+} // namespace col
+
+// Makes accounts the table of operator accounts, in the order they were made; new accounts are
+// numbered from the table's generator.
+void setUpAccounts(data::Dataset &accounts);
 
 // The operators' names in table order. An empty table first gets the master account (grade 1) with the
 // installation's initial password. On a database error the transaction is rolled back and the error
@@ -30,4 +43,4 @@ LogInResult logIn(fb::Transaction &tr, const QString &name, const QString &passw
 // a second account of one name could never log in. Database errors are thrown.
 bool nameTaken(fb::Attachment &database, const QString &name, const QVariant &ownId);
 
-} // namespace operators
+} // namespace staff::operators

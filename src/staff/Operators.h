@@ -8,7 +8,7 @@ struct TLogInInfo;
 
 // Operator accounts: the reserved master account, who may change which account, and how passwords
 // are stored. Grade 1 is unrestricted, 2 restricted.
-namespace operators {
+namespace staff::operators {
 
 // USERNAME is VARCHAR(20).
 constexpr int kMaxNameLength = 20;
@@ -36,4 +36,4 @@ NameCheck checkName(const QString &oldName, const QString &newName);
 // USERPWD for a password, under the installation's cipher key.
 QString encipherPassword(const QString &password);
 
-} // namespace operators
+} // namespace staff::operators

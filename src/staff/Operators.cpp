@@ -4,10 +4,10 @@
 #include "InstallSettings.h"
 #include "RunRecords.h"
 
-using core::installSettings;
 using core::TLogInInfo;
+using core::installSettings;
 
-namespace operators {
+namespace staff::operators {
 
 QString masterName()
 {
@@ -50,4 +50,4 @@ QString encipherPassword(const QString &password)
     return crypto::EncryptString(password, installSettings().cipherKey);
 }
 
-} // namespace operators
+} // namespace staff::operators
