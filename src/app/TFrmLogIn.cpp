@@ -77,7 +77,8 @@ void TFrmLogIn::reject()
 void TFrmLogIn::btnOkClick()
 {
     QString failure;
-    switch (staff::operators::logIn(trLogIn, ui->edtUser->currentText(), ui->edtPasswd->text(), logInInfo(), &failure)) {
+    switch (
+        staff::operators::logIn(trLogIn, ui->edtUser->currentText(), ui->edtPasswd->text(), logInInfo(), &failure)) {
     case staff::operators::LogInResult::LoggedIn:
         accept();
         break;

@@ -74,7 +74,7 @@ bool TFrmUserList::checkAndPost(const QString &oldName, const QString &password,
         const QVariant ownId
             = DataSet.state() == Dataset::State::Insert ? QVariant() : DataSet.value(staff::operators::col::kIdNo);
         if (staff::operators::nameTaken(trUserList.attachment(), DataSet.value(staff::operators::col::kName).toString(),
-                                 ownId)) {
+                                        ownId)) {
             MessageBox::warning(this, appTitle(),
                                 QStringLiteral("이미 등록된 관리자 이름입니다.\r\n다른 이름을 입력하세요."));
             DataSet.cancel();

@@ -59,7 +59,8 @@ void TFrmUserListInput::FormShow()
 {
     const QString name = m_dataSet.value(staff::operators::col::kName).toString();
     ui->DBEditUser->setText(name);
-    ui->DBComboBox->setCurrentIndex(ui->DBComboBox->findText(m_dataSet.value(staff::operators::col::kGrade).toString()));
+    ui->DBComboBox->setCurrentIndex(
+        ui->DBComboBox->findText(m_dataSet.value(staff::operators::col::kGrade).toString()));
     if (staff::operators::isMasterName(name)) {
         ui->DBEditUser->setEnabled(false);
         ui->DBComboBox->setEnabled(false);

@@ -4,7 +4,9 @@
 #include <QDateTime>
 #include <QString>
 
-namespace data { class Dataset; }
+namespace data {
+class Dataset;
+}
 class QImage;
 
 // A customer's photo and the dormancy flag, on the data module's datasets. Failures throw the

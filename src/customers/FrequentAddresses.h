@@ -2,7 +2,9 @@
 
 #include <QString>
 
-namespace data { class Dataset; }
+namespace data {
+class Dataset;
+}
 namespace fb {
 class Attachment;
 }

@@ -2,7 +2,9 @@
 
 #include <QString>
 
-namespace data { class Dataset; }
+namespace data {
+class Dataset;
+}
 
 // The goods list (TB_GOODSCODE): names and prices the shop keeps to pick from at a sale.
 namespace sales::goods {

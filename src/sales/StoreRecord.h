@@ -3,7 +3,9 @@
 #include <QString>
 #include <QStringList>
 
-namespace data { class Dataset; }
+namespace data {
+class Dataset;
+}
 
 // The store's one business record (TB_USERINFO, NUM 1), printed at the head of receipts, and the
 // receipt logo beside it.

@@ -3,7 +3,9 @@
 #include <QStringList>
 #include <QVariant>
 
-namespace data { class Dataset; }
+namespace data {
+class Dataset;
+}
 namespace fb {
 class Attachment;
 class Transaction;

@@ -5,7 +5,9 @@
 #include <QLineEdit>
 #include <QPointer>
 
-namespace data { struct Field; }
+namespace data {
+struct Field;
+}
 
 // A text field bound to one field of a dataset's current row. Typing puts the dataset into edit mode
 // and writes the value into its edit buffer; posting or cancelling is up to the form. What may be

@@ -10,7 +10,9 @@
 #include <QTableView>
 
 class GridHeader;
-namespace core { class IniFile; }
+namespace core {
+class IniFile;
+}
 
 // A read-only grid over a dataset, one whole row selected at a time, through a sort/filter proxy:
 // titles sort (Ctrl or Shift adds a column to the sort), an optional filter row filters as one

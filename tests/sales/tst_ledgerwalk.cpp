@@ -5,7 +5,6 @@
 
 #include <QTest>
 
-
 using namespace sales;
 
 // Thousands of postings, edits and deletions from two counters on one database, some made from copies

@@ -19,10 +19,10 @@
 
 using core::AppError;
 using core::AppPaths;
-using core::Notice;
-using core::TUserInfo;
 using core::logInInfo;
+using core::Notice;
 using core::requestFocusSearch;
+using core::TUserInfo;
 using core::userInfo;
 using data::Dataset;
 

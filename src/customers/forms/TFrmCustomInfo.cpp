@@ -17,9 +17,9 @@
 
 using core::AppError;
 using core::GetThisYearDate;
-using core::ThisYearDate;
 using core::logInInfo;
 using core::requestFocusSearch;
+using core::ThisYearDate;
 using data::Dataset;
 
 TFrmCustomInfo::TFrmCustomInfo(TDm &dm, int cardNoLength, QObject *mainWindow, QWidget *parent)

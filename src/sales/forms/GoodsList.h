@@ -2,7 +2,9 @@
 
 #include "Goods.h"
 
-namespace data { class Dataset; }
+namespace data {
+class Dataset;
+}
 class DbGrid;
 
 namespace sales {

@@ -20,8 +20,8 @@
 
 using core::AppError;
 using core::AppPaths;
-using core::IniFile;
 using core::appTitle;
+using core::IniFile;
 using core::logInInfo;
 using core::requestFocusSearch;
 using data::Dataset;
