@@ -13,8 +13,8 @@
 using core::AppError;
 using core::FormatPhoneNumber;
 using core::IniFile;
-using core::phoneDigits;
 using core::ThisYearDate;
+using core::phoneDigits;
 
 namespace customers {
 

@@ -9,8 +9,8 @@
 
 #include <optional>
 
-using core::installSettings;
 using core::TLogInInfo;
+using core::installSettings;
 using data::Dataset;
 
 namespace staff::operators {

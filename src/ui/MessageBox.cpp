@@ -2,8 +2,8 @@
 
 #include "AppTitle.h"
 
-using core::appTitle;
 using core::Notice;
+using core::appTitle;
 
 namespace MessageBox {
 

@@ -5,8 +5,8 @@
 #include <QWidget>
 
 using core::IniFile;
-using core::storedWindowSize;
 using core::storeWindowSize;
+using core::storedWindowSize;
 
 void restoreWindowSize(QWidget &window, const IniFile &ini, const QString &section)
 {

@@ -25,8 +25,8 @@
 #include <QTest>
 
 using core::AppPaths;
-using core::appTitle;
 using core::IniFile;
+using core::appTitle;
 using core::logInInfo;
 
 namespace {

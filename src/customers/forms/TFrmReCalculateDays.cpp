@@ -1,7 +1,6 @@
 #include "TFrmReCalculateDays.h"
 
 #include "BirthdayRecalculation.h"
-#include "FocusSearchEvent.h"
 #include "MessageBox.h"
 #include "TDm.h"
 #include "ui_TFrmReCalculateDays.h"
@@ -12,7 +11,6 @@
 #include <QStyle>
 
 using core::AppError;
-using core::requestFocusSearch;
 
 namespace {
 
@@ -23,11 +21,10 @@ constexpr int kSliceMs = 40;
 
 } // namespace
 
-TFrmReCalculateDays::TFrmReCalculateDays(TDm &dm, QObject *mainWindow, QWidget *parent, const QDate &today)
+TFrmReCalculateDays::TFrmReCalculateDays(TDm &dm, QWidget *parent, const QDate &today)
     : QDialog(parent)
     , ui(std::make_unique<Ui::TFrmReCalculateDays>())
     , m_dm(dm)
-    , m_mainWindow(mainWindow)
     , m_today(today)
 {
     ui->setupUi(this);
@@ -38,10 +35,7 @@ TFrmReCalculateDays::TFrmReCalculateDays(TDm &dm, QObject *mainWindow, QWidget *
     connect(ui->btnOk, &QPushButton::clicked, this, &TFrmReCalculateDays::btnOkClick);
 }
 
-TFrmReCalculateDays::~TFrmReCalculateDays()
-{
-    requestFocusSearch(m_mainWindow, 1);
-}
+TFrmReCalculateDays::~TFrmReCalculateDays() {}
 
 void TFrmReCalculateDays::btnOkClick()
 {

@@ -1,5 +1,7 @@
 #include "TFrmDorMancyReport.h"
 
+#include "FocusSearchEvent.h"
+
 #include "AppError.h"
 #include "Columns.h"
 #include "DbGrid.h"
@@ -19,10 +21,11 @@ using core::AppError;
 using core::AppPaths;
 using core::Currency;
 using core::logInInfo;
+using core::requestFocusSearch;
 using data::Dataset;
 
-TFrmDorMancyReport::TFrmDorMancyReport(TDm &dm, const AppPaths &paths, QObject *mainWindow, QWidget *parent)
-    : ReportWindow(dm, paths, mainWindow, parent)
+TFrmDorMancyReport::TFrmDorMancyReport(TDm &dm, const AppPaths &paths, QWidget *parent)
+    : ReportWindow(dm, paths, parent)
     , m_bar(std::make_unique<Ui::TFrmDorMancyReportBar>())
     , m_buttons(std::make_unique<Ui::TFrmDorMancyReportButtons>())
 {
@@ -107,12 +110,9 @@ bool TFrmDorMancyReport::ActivateCustomer()
 
 bool TFrmDorMancyReport::changeCustomer(const QString &errorCaption, const std::function<void()> &change)
 {
-    try {
-        change();
-    } catch (const AppError &e) {
-        MessageBox::warning(this, errorCaption, e.message());
+    if (!MessageBox::guarded(
+            this, [&] { change(); }, errorCaption, MessageBox::Icon::Warning))
         return false;
-    }
     m_changed = true;
     return true;
 }
@@ -167,8 +167,11 @@ void TFrmDorMancyReport::done(int result)
     }
 }
 
-void DormancyReport(TDm &dm, const AppPaths &paths, QWidget *mainWindow)
+void DormancyReport(TDm &dm, const AppPaths &paths, QWidget *owner)
 {
-    TFrmDorMancyReport form(dm, paths, mainWindow, mainWindow);
-    form.exec();
+    {
+        TFrmDorMancyReport form(dm, paths, owner);
+        form.exec();
+    }
+    requestFocusSearch(owner, 1);
 }

@@ -7,9 +7,8 @@
 using core::AppPaths;
 using core::Currency;
 
-TFrmCustInpay::TFrmCustInpay(TDm &dm, const AppPaths &paths, CardTerminal *terminal, QObject *mainWindow,
-                             QWidget *parent)
-    : PostingForm(dm, paths, terminal, mainWindow, parent)
+TFrmCustInpay::TFrmCustInpay(TDm &dm, const AppPaths &paths, CardTerminal *terminal, QWidget *parent)
+    : PostingForm(dm, paths, terminal, parent)
     , ui(std::make_unique<Ui::TFrmCustInpay>())
 {
     ui->setupUi(this);

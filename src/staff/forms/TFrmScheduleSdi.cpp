@@ -1,6 +1,5 @@
 #include "TFrmScheduleSdi.h"
 
-#include "FocusSearchEvent.h"
 #include "IniFile.h"
 #include "MessageBox.h"
 #include "TBKCalendar.h"
@@ -15,18 +14,16 @@
 using core::AppError;
 using core::AppPaths;
 using core::IniFile;
-using core::requestFocusSearch;
 
 namespace {
 const QString kSection = QStringLiteral("SCHEDULE");
 } // namespace
 
-TFrmScheduleSdi::TFrmScheduleSdi(TDm &dm, const AppPaths &paths, QObject *mainWindow, QWidget *parent)
+TFrmScheduleSdi::TFrmScheduleSdi(TDm &dm, const AppPaths &paths, QWidget *parent)
     : QDialog(parent)
     , ui(std::make_unique<Ui::TFrmScheduleSdi>())
     , m_dm(dm)
     , m_paths(paths)
-    , m_mainWindow(mainWindow)
     , m_texts(dm.DbSchedule())
 {
     ui->setupUi(this);
@@ -43,7 +40,6 @@ TFrmScheduleSdi::TFrmScheduleSdi(TDm &dm, const AppPaths &paths, QObject *mainWi
 TFrmScheduleSdi::~TFrmScheduleSdi()
 {
     m_dm.DbSchedule().close();
-    requestFocusSearch(m_mainWindow, 1);
 }
 
 void TFrmScheduleSdi::FormCreate()
