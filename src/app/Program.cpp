@@ -11,8 +11,8 @@
 #include <cstdlib>
 
 using core::AppPaths;
-using core::InstallSettings;
 using core::appTitle;
+using core::InstallSettings;
 using core::setInstallSettings;
 
 Program::Program(const AppPaths &paths, const QString &instanceName)

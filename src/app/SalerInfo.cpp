@@ -9,8 +9,8 @@
 using core::AppPaths;
 using core::IniFile;
 using core::InstallSettings;
-using core::TSalerInfo;
 using core::installSettings;
+using core::TSalerInfo;
 
 void LoadSalerInfo(const AppPaths &paths, TSalerInfo &info)
 {

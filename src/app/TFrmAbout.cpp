@@ -11,8 +11,8 @@
 #include <QUrl>
 
 using core::AppPaths;
-using core::TSalerInfo;
 using core::salerInfo;
+using core::TSalerInfo;
 using messaging::openWebPage;
 
 namespace {

@@ -44,14 +44,14 @@
 
 using core::AppError;
 using core::AppPaths;
+using core::appTitle;
 using core::FocusSearchEvent;
 using core::IniFile;
-using core::TSalerInfo;
-using core::appTitle;
 using core::installSettings;
 using core::logInInfo;
 using core::requestFocusSearch;
 using core::salerInfo;
+using core::TSalerInfo;
 using data::Dataset;
 
 namespace {

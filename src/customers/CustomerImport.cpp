@@ -13,8 +13,8 @@
 using core::AppError;
 using core::FormatPhoneNumber;
 using core::IniFile;
-using core::ThisYearDate;
 using core::phoneDigits;
+using core::ThisYearDate;
 
 namespace customers {
 

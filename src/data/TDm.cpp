@@ -15,19 +15,19 @@
 
 using core::AppError;
 using core::AppPaths;
+using core::appTitle;
 using core::Currency;
 using core::InstallSettings;
-using core::Notice;
-using core::TUserInfo;
-using core::appTitle;
 using core::installSettings;
 using core::logInInfo;
+using core::Notice;
+using core::TUserInfo;
 using core::userInfo;
-using data::Dataset;
-using data::DisplayFormats;
 using data::connectFailureReason;
 using data::databaseFailureAdvice;
 using data::databaseLocation;
+using data::Dataset;
+using data::DisplayFormats;
 using data::openProgramDatabase;
 
 TDm::TDm(const AppPaths &paths, QObject *parent)

@@ -5,9 +5,9 @@
 
 #include <QSaveFile>
 
+using messaging::TaggedWriter;
 using messaging::TRecipient;
 using messaging::TRecipientList;
-using messaging::TaggedWriter;
 
 namespace messaging::custlist {
 

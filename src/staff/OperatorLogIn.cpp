@@ -9,8 +9,8 @@
 
 #include <optional>
 
-using core::TLogInInfo;
 using core::installSettings;
+using core::TLogInInfo;
 using data::Dataset;
 
 namespace staff::operators {

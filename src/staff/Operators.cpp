@@ -4,8 +4,8 @@
 #include "InstallSettings.h"
 #include "RunRecords.h"
 
-using core::TLogInInfo;
 using core::installSettings;
+using core::TLogInInfo;
 
 namespace staff::operators {
 

@@ -14,8 +14,8 @@ using core::AppError;
 using core::IniFile;
 using data::Dataset;
 using data::DatasetModel;
-using reports::FooterCell;
 using reports::fillFooter;
+using reports::FooterCell;
 
 DbGrid::DbGrid(Dataset &dataset, QWidget *parent)
     : DbGrid(parent)

@@ -2,8 +2,8 @@
 
 #include "AppTitle.h"
 
-using core::Notice;
 using core::appTitle;
+using core::Notice;
 
 namespace MessageBox {
 

@@ -10,8 +10,8 @@
 #include <QLocale>
 #include <QMenu>
 
-using core::NumberField;
 using core::appTitle;
+using core::NumberField;
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <QWidget>
 
 using core::IniFile;
-using core::storeWindowSize;
 using core::storedWindowSize;
+using core::storeWindowSize;
 
 void restoreWindowSize(QWidget &window, const IniFile &ini, const QString &section)
 {

@@ -20,8 +20,8 @@
 #include <QTableView>
 #include <QTest>
 
-using core::InstallSettings;
 using core::appTitle;
+using core::InstallSettings;
 using core::installSettings;
 using core::logInInfo;
 using core::setInstallSettings;

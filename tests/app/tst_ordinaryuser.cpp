@@ -30,8 +30,8 @@
 
 using core::AppError;
 using core::AppPaths;
-using core::Currency;
 using core::appTitle;
+using core::Currency;
 using core::installSettings;
 using core::logInInfo;
 

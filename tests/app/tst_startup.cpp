@@ -31,12 +31,12 @@
 #include <sys/un.h>
 #include <unistd.h>
 
-using core::IniFile;
-using core::TLogInInfo;
 using core::appTitle;
+using core::IniFile;
 using core::installSettings;
 using core::logInInfo;
 using core::salerInfo;
+using core::TLogInInfo;
 
 namespace {
 

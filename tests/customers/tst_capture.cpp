@@ -25,8 +25,8 @@
 #include <QTest>
 
 using core::AppPaths;
-using core::IniFile;
 using core::appTitle;
+using core::IniFile;
 using core::logInInfo;
 
 namespace {

@@ -6,12 +6,12 @@
 #include <QTest>
 
 using core::GetThisYearDate;
+using core::lunarMonthLength;
 using core::LunarResult;
 using core::LunarToSolar;
 using core::SolarResult;
 using core::SolarToLunar;
 using core::ThisYearDate;
-using core::lunarMonthLength;
 using core::weekDayName;
 
 namespace {

@@ -12,9 +12,9 @@
 
 #include <QTest>
 
+using core::appTitle;
 using core::Currency;
 using core::IniFile;
-using core::appTitle;
 
 using namespace devices;
 

@@ -32,9 +32,9 @@
 #include <sys/stat.h>
 
 using core::AppPaths;
+using core::appTitle;
 using core::IniFile;
 using core::InstallSettings;
-using core::appTitle;
 using core::installSettings;
 using core::logInInfo;
 using core::setInstallSettings;

@@ -9,9 +9,9 @@
 
 #include <sys/stat.h>
 
+using messaging::TaggedWriter;
 using messaging::TRecipient;
 using messaging::TRecipientList;
-using messaging::TaggedWriter;
 
 namespace {
 

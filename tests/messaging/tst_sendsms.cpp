@@ -24,9 +24,9 @@ using core::AppPaths;
 using core::InstallSettings;
 using core::installSettings;
 using core::setInstallSettings;
+using messaging::isProgramRunning;
 using messaging::TRecipient;
 using messaging::TRecipientList;
-using messaging::isProgramRunning;
 using namespace std::chrono_literals;
 
 class TestSendSms : public QObject

@@ -18,9 +18,9 @@
 
 using core::AppError;
 using core::AppPaths;
+using core::logInInfo;
 using core::Notice;
 using core::TUserInfo;
-using core::logInInfo;
 using core::userInfo;
 using data::Dataset;
 

@@ -2,7 +2,9 @@
 
 #include <QString>
 
-namespace core { class AppPaths; }
+namespace core {
+class AppPaths;
+}
 class QWidget;
 class TDm;
 

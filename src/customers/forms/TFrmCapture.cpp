@@ -17,8 +17,8 @@
 #include <QVideoSink>
 
 using core::AppPaths;
-using core::IniFile;
 using core::appTitle;
+using core::IniFile;
 
 namespace {
 

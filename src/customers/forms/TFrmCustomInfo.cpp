@@ -16,8 +16,8 @@
 
 using core::AppError;
 using core::GetThisYearDate;
-using core::ThisYearDate;
 using core::logInInfo;
+using core::ThisYearDate;
 using data::Dataset;
 
 TFrmCustomInfo::TFrmCustomInfo(TDm &dm, int cardNoLength, QWidget *parent)

@@ -6,7 +6,9 @@
 #include <QDialog>
 #include <memory>
 
-namespace core { class AppPaths; }
+namespace core {
+class AppPaths;
+}
 class TDm;
 
 namespace Ui {

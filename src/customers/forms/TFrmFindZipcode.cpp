@@ -14,9 +14,9 @@
 
 using core::AppError;
 using core::AppPaths;
+using core::appTitle;
 using core::IniFile;
 using core::InstallSettings;
-using core::appTitle;
 using core::installSettings;
 
 namespace {

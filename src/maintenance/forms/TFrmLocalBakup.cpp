@@ -21,8 +21,8 @@
 #include <limits>
 
 using core::AppPaths;
-using core::IniFile;
 using core::appTitle;
+using core::IniFile;
 using core::installSettings;
 using core::logInInfo;
 using maintenance::FtpUpload;

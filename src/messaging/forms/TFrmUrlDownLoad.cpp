@@ -8,8 +8,8 @@
 
 using core::AppPaths;
 using core::installSettings;
-using messaging::FileDownload;
 using messaging::downloadOutcomeText;
+using messaging::FileDownload;
 
 namespace {
 

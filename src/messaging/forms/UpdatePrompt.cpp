@@ -10,11 +10,11 @@
 #include <QWidget>
 
 using core::installSettings;
-using messaging::FileDownload;
-using messaging::ProgramUpdate;
 using messaging::downloadOutcomeText;
+using messaging::FileDownload;
 using messaging::internetConnected;
 using messaging::noPublicKeyText;
+using messaging::ProgramUpdate;
 
 namespace {
 

@@ -5,7 +5,9 @@
 
 #include <memory>
 
-namespace data { class Dataset; }
+namespace data {
+class Dataset;
+}
 class DbGrid;
 class TNumFloatEdit;
 

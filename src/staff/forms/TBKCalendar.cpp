@@ -7,8 +7,8 @@
 #include <QPainter>
 
 using staff::CalendarMove;
-using staff::MonthLayout;
 using staff::calendarMove;
+using staff::MonthLayout;
 
 namespace {
 

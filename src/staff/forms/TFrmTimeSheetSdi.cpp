@@ -19,8 +19,8 @@
 
 using core::AppError;
 using core::AppPaths;
-using core::IniFile;
 using core::appTitle;
+using core::IniFile;
 using core::logInInfo;
 using data::Dataset;
 using data::DisplayFormats;
