@@ -26,6 +26,13 @@
 #include <cstdio>
 #include <functional>
 
+using core::AppPaths;
+using core::Currency;
+using core::InstallSettings;
+using core::setInstallSettings;
+using data::Dataset;
+using data::DatasetModel;
+
 namespace {
 
 constexpr int kCustomers = 100000;

@@ -37,6 +37,12 @@
 #include <QProcess>
 #include <QUrl>
 
+using core::AppPaths;
+using core::logInInfo;
+using core::requestFocusSearch;
+using data::Dataset;
+using messaging::openWebPage;
+
 TMyMenu::TMyMenu(QWidget *owner, TDm &dm, const AppPaths &paths)
     : m_owner(owner)
     , m_dm(dm)

@@ -14,6 +14,17 @@
 #include <QFileInfo>
 #include <QTextStream>
 
+using core::AppError;
+using core::AppPaths;
+using core::InstallSettings;
+using core::installSettings;
+using core::setInstallSettings;
+using data::connectFailureReason;
+using data::databaseLocation;
+using data::openProgramDatabase;
+
+namespace commands {
+
 namespace {
 
 const char *const kUsage = "사용법: kelvopnt [옵션]\n"
@@ -128,3 +139,5 @@ std::optional<int> runCommandLine(int argc, char *argv[])
     err << QStringLiteral("알 수 없는 옵션: %1\n\n").arg(args.join(QLatin1Char(' '))) << QString::fromUtf8(kUsage);
     return 2;
 }
+
+} // namespace commands

@@ -10,6 +10,12 @@
 #include <QRegularExpression>
 #include <QSet>
 
+using core::AppError;
+using core::FormatPhoneNumber;
+using core::IniFile;
+using core::phoneDigits;
+using core::ThisYearDate;
+
 namespace customers {
 
 namespace {
@@ -308,7 +314,8 @@ ImportRow CustomerImport::convert(int index) const
             v.insert(QStringLiteral("YBIRTHDAY"), day.date);
         else
             problem(*ruleOf(QStringLiteral("BIRTHDAY")),
-                    QLatin1Char(' ') + quoted(formats::dateToText(birthday)) + QStringLiteral(": ") + day.message);
+                    QLatin1Char(' ') + quoted(core::formats::dateToText(birthday)) + QStringLiteral(": ")
+                        + day.message);
         v.insert(QStringLiteral("NAI"), koreanAge(birthday, m_today));
     } else {
         v.insert(QStringLiteral("YBIRTHDAY"), QVariant());

@@ -15,6 +15,8 @@
 
 #include <map>
 
+using core::AppPaths;
+
 namespace maintenance {
 
 namespace {

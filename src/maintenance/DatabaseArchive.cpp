@@ -149,7 +149,7 @@ void ensureBackupFolder(const QString &folder)
 QByteArray archivePassword(const QString &password)
 {
     bool ok = true;
-    const QByteArray bytes = codec::toCp949(password, &ok);
+    const QByteArray bytes = core::codec::toCp949(password, &ok);
     if (!ok || bytes.contains('\0'))
         throw BackupError(QStringLiteral("압축 암호에 쓸 수 없는 문자가 있습니다."));
     return bytes;

@@ -4,6 +4,11 @@
 
 #include <QLocale>
 
+using data::Dataset;
+using data::DisplayFormats;
+using data::Field;
+using data::FieldKind;
+
 namespace reports {
 
 namespace {

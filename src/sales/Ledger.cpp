@@ -10,6 +10,10 @@
 #include <QThread>
 #include <optional>
 
+using core::AppError;
+using core::Currency;
+using core::CurrencyRangeError;
+
 namespace sales {
 
 namespace {
@@ -324,7 +328,7 @@ Currency Ledger::updateRow(const QString &kind, TCustInfo &custInfo, const TPayI
     return posting([&] {
         const TPayInfo w = writtenAmounts(kind, payInfo);
         // An unchanged date keeps the stored time of day.
-        const bool dateChanged = formats::dateToText(date) != payInfo.orgGdate;
+        const bool dateChanged = core::formats::dateToText(date) != payInfo.orgGdate;
         const bool isSale = kind == kSaleKind;
 
         QStringList amounts {QStringLiteral("SCASHPAY"), QStringLiteral("SCARDPAY"), QStringLiteral("SETCPAY"),

@@ -4,6 +4,8 @@
 #include "LedgerRecords.h"
 #include "fb/Statement.h"
 
+using core::Currency;
+
 namespace sales {
 
 namespace {

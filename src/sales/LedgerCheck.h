@@ -19,9 +19,9 @@ struct TotalsMismatch
 {
     int custNo = 0;
     QString name;
-    Currency totAmount, ledgerTotAmount;
-    Currency misuPay, ledgerMisuPay;
-    Currency bonusPoint, ledgerBonusPoint;
+    core::Currency totAmount, ledgerTotAmount;
+    core::Currency misuPay, ledgerMisuPay;
+    core::Currency bonusPoint, ledgerBonusPoint;
     qint64 ordCnt = 0, ledgerOrdCnt = 0;
 };
 

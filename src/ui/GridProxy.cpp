@@ -4,6 +4,8 @@
 
 #include <QDateTime>
 
+using core::Currency;
+
 namespace {
 
 bool isNumber(const QVariant &v)

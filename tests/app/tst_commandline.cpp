@@ -11,6 +11,9 @@
 #include <QProcess>
 #include <QTest>
 
+using core::Currency;
+using core::IniFile;
+
 // The program's work without a window, run as a shop owner or a scheduled job runs it.
 class TestCommandLine : public QObject
 {

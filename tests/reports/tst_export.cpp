@@ -15,6 +15,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using core::Currency;
+
 using namespace reports;
 
 namespace {

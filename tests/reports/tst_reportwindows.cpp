@@ -38,6 +38,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using core::AppPaths;
+using core::Currency;
+using core::IniFile;
+using core::logInInfo;
+using messaging::TRecipientList;
+
 namespace {
 
 // Saves what the export dialog is asked for under the given filter, as the operator would.
@@ -348,7 +354,8 @@ print(json.dumps({'owing': cells('미수금액'), 'points': cells('적립잔액'
         expected.append({0, "가나다", "010-1111-1111", {}, QDate(1899, 12, 30), {}, {}});
         expected.append({0, "라마바", "010-2222-2222", {}, QDate(1899, 12, 30), {}, {}});
         // 가나다's newest sale (row 3) is newer than 라마바's (row 2).
-        QCOMPARE(fileBytes(paths().inProgramDir(custlist::kFileName)), custlist::encode(expected));
+        QCOMPARE(fileBytes(paths().inProgramDir(messaging::custlist::kFileName)),
+                 messaging::custlist::encode(expected));
         QTRY_COMPARE(FakeSender(paths().programDir()).messages().size(), 1);
 
         DialogHook<TFrmLabelPrint> labels([](TFrmLabelPrint *f) {

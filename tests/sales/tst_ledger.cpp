@@ -8,6 +8,9 @@
 #include <QTest>
 #include <QThread>
 
+using core::AppError;
+using core::Currency;
+
 using namespace sales;
 
 namespace {

@@ -10,6 +10,9 @@
 #include <QLabel>
 #include <QTableView>
 
+using core::Currency;
+using core::IniFile;
+
 namespace {
 
 const QString kToday = QDate::currentDate().toString(Qt::ISODate);

@@ -16,6 +16,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+using core::AppError;
+using core::AppPaths;
+using core::IniFile;
+using data::DisplayFormats;
+
 namespace {
 
 const QString kSection = QStringLiteral("FINDCUST");

@@ -17,6 +17,10 @@
 #include <QProgressBar>
 #include <QPushButton>
 
+using core::AppPaths;
+using core::IniFile;
+using data::Dataset;
+
 ReportWindow::ReportWindow(TDm &dm, const AppPaths &paths, QWidget *parent)
     : QDialog(parent)
     , m_dm(dm)

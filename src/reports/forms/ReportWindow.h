@@ -28,8 +28,8 @@ class ReportWindow : public QDialog
 public:
     ~ReportWindow() override;
 
-    Dataset &dataSet() { return m_dataSet; }
-    const Dataset &dataSet() const { return m_dataSet; }
+    data::Dataset &dataSet() { return m_dataSet; }
+    const data::Dataset &dataSet() const { return m_dataSet; }
     DbGrid &grid() const;
     // The dataset rows in the order the grid shows them (its sort and filter), every row fetched.
     QList<int> shownRows();
@@ -38,7 +38,7 @@ public slots:
     void done(int result) override;
 
 protected:
-    ReportWindow(TDm &dm, const AppPaths &paths, QWidget *parent);
+    ReportWindow(TDm &dm, const core::AppPaths &paths, QWidget *parent);
 
     // The bar above the grid (choosers, dates) and the button row, for the windows to fill.
     QHBoxLayout &topBar() const;
@@ -61,7 +61,7 @@ protected:
     virtual std::function<void(QPainter &, const QRectF &)> printAppendix() { return {}; }
 
     TDm &m_dm;
-    const AppPaths m_paths;
+    const core::AppPaths m_paths;
 
 protected slots:
     void btnFixClick();
@@ -81,6 +81,6 @@ private:
 
     std::unique_ptr<Ui::ReportWindow> ui;
     fb::Transaction m_transaction;
-    Dataset m_dataSet;
+    data::Dataset m_dataSet;
     QString m_section; // the open list's layout section
 };

@@ -17,6 +17,12 @@
 #include <QLineEdit>
 #include <QShowEvent>
 
+using core::AppError;
+using core::AppPaths;
+using core::Currency;
+using core::IniFile;
+using core::logInInfo;
+
 namespace {
 
 const QString kErrorCaption = QStringLiteral("오류 메세지");
