@@ -62,6 +62,8 @@ void Transaction::start()
         tpb->insertTag(&st.w, m_mode == Mode::ReadOnly ? isc_tpb_read : isc_tpb_write);
         if (m_isolation == Isolation::Snapshot) {
             tpb->insertTag(&st.w, isc_tpb_concurrency);
+        } else if (m_isolation == Isolation::TableStability) {
+            tpb->insertTag(&st.w, isc_tpb_consistency);
         } else {
             tpb->insertTag(&st.w, isc_tpb_read_committed);
             tpb->insertTag(&st.w, isc_tpb_rec_version);

@@ -18,8 +18,9 @@ public:
     enum class Mode { ReadWrite, ReadOnly };
     // ReadCommitted: each statement sees what others have committed by then. Snapshot: every
     // statement sees the database as it was when the transaction started, for reads that must agree
-    // with each other while others keep writing.
-    enum class Isolation { ReadCommitted, Snapshot };
+    // with each other while others keep writing. TableStability: a snapshot that also keeps others
+    // from writing the tables it touches until it ends, for work that must see a table standing still.
+    enum class Isolation { ReadCommitted, Snapshot, TableStability };
     // How long a statement waits for a row another connection holds: a counter must not hang on it.
     static constexpr int kLockTimeoutSeconds = 5;
 
