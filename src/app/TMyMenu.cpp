@@ -8,6 +8,7 @@
 #include "MessageBox.h"
 #include "TDm.h"
 #include "TFrmAbout.h"
+#include "WaitingNotice.h"
 #include "TFrmCustInpay.h"
 #include "TFrmCustPrepaidInpay.h"
 #include "TFrmCustReport.h"
@@ -261,7 +262,9 @@ void TMyMenu::DeleteSales()
                              QStringLiteral("선택한 매출을 정말로 삭제하시겠습니까?")))
         return;
     try {
-        sales::Ledger(m_dm.Database()).DeleteSales(sales::ledgerRowOf(ledger));
+        sales::Ledger posting(m_dm.Database());
+        posting.setWaitNotice(ui::waitingNotice(m_owner));
+        posting.DeleteSales(sales::ledgerRowOf(ledger));
     } catch (const AppError &e) {
         MessageBox::warning(m_owner, QStringLiteral("오류 메세지"), e.message());
         return;

@@ -30,6 +30,10 @@ public:
     Transaction(const Transaction &) = delete;
     Transaction &operator=(const Transaction &) = delete;
 
+    // How long a statement waits for a row another connection holds, from the next start on: 0 does
+    // not wait (a held row fails the statement at once), for callers that wait their own way.
+    void setLockWait(int seconds) { m_lockWait = seconds; }
+
     void start();
     // Starts the transaction unless it is running already.
     void ensureStarted();
@@ -52,6 +56,7 @@ private:
     Attachment &m_attachment;
     Mode m_mode;
     Isolation m_isolation;
+    int m_lockWait = kLockTimeoutSeconds;
     Firebird::ITransaction *m_handle = nullptr;
     std::vector<std::function<void()>> m_afterCommit;
 };
