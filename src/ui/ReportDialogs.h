@@ -16,7 +16,9 @@ struct ExportOutcome
 };
 
 // Asks for a file and a kind with the save dialog (an empty file name at first) and writes every row of
-// the table; NotWritten when the table has no rows or the dialog is cancelled.
+// the table; NotWritten when the table has no rows or the dialog is cancelled. Rows still arriving are
+// waited for with the event loop running; a wait or a writing that lasts beyond half a second shows
+// its progress ("ExportProgress") and can be cancelled there: NotWritten, and no file is left.
 ExportOutcome exportWithDialog(const ReportTable &table, QWidget *parent);
 
 // Shows the report in the print preview; printing starts from there.
