@@ -15,6 +15,7 @@
 #include <QAction>
 #include <QFile>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -32,6 +33,8 @@ ReportWindow::ReportWindow(TDm &dm, const AppPaths &paths, QObject *mainWindow, 
     , m_body(new QVBoxLayout)
     , pnProgressbar(new QWidget(this))
     , ProgressBar(new QProgressBar(pnProgressbar))
+    , m_fetching(new QWidget(this))
+    , m_fetchingBar(new QProgressBar(m_fetching))
     , MenuFieldHide(new QAction(QStringLiteral("필드 감추기"), this))
     , MenuHidenFieldView(new QAction(QStringLiteral("숨긴 필드 보기"), this))
 {
@@ -51,6 +54,23 @@ ReportWindow::ReportWindow(TDm &dm, const AppPaths &paths, QObject *mainWindow, 
     progressLayout->addWidget(ProgressBar);
     pnProgressbar->hide();
     outer->addWidget(pnProgressbar);
+    m_fetching->setObjectName(QStringLiteral("pnFetching"));
+    auto *fetchingLayout = new QHBoxLayout(m_fetching);
+    fetchingLayout->setContentsMargins(0, 0, 0, 0);
+    auto *fetchingText = new QLabel(QStringLiteral("목록을 읽고 있습니다."), m_fetching);
+    m_fetchingBar->setRange(0, 0); // how many rows will come is not known
+    m_fetchingBar->setTextVisible(false);
+    auto *stop = new QPushButton(QStringLiteral("취소"), m_fetching);
+    stop->setObjectName(QStringLiteral("btnStopFetch"));
+    stop->setAutoDefault(false);
+    fetchingLayout->addWidget(fetchingText);
+    fetchingLayout->addWidget(m_fetchingBar, 1);
+    fetchingLayout->addWidget(stop);
+    m_fetching->hide();
+    outer->addWidget(m_fetching);
+    // Told with each chunk of rows: a timer of its own would wait behind the chunks.
+    connect(&m_dataSet, &Dataset::rowsInserted, this, &ReportWindow::showFetching);
+    connect(stop, &QPushButton::clicked, this, &ReportWindow::stopFetching);
     m_buttonBar->addStretch(1);
     outer->addLayout(m_buttonBar);
 
@@ -62,6 +82,7 @@ ReportWindow::ReportWindow(TDm &dm, const AppPaths &paths, QObject *mainWindow, 
     connect(&m_dataSet, &Dataset::rowsInserted, this, &ReportWindow::showCount);
     connect(&m_dataSet, &Dataset::fetchFinished, this, &ReportWindow::showCount);
     connect(&m_dataSet, &Dataset::fetchFinished, this, &ReportWindow::fitFooter);
+    connect(&m_dataSet, &Dataset::fetchFinished, m_fetching, &QWidget::hide);
     connect(&m_dataSet, &Dataset::fetchFailed, this,
             [this](const QString &message) { MessageBox::error(this, QStringLiteral("오류 메세지"), message); });
     resize(1000, 640);
@@ -101,7 +122,22 @@ bool ReportWindow::openReport(reports::ListKind kind, const reports::Period &per
     m_section = section;
     RestoreGridLayout();
     showCount();
+    m_fetchingSince.start();
     return true;
+}
+
+void ReportWindow::showFetching()
+{
+    if (m_dataSet.isFetching() && m_fetching->isHidden() && m_fetchingSince.isValid()
+        && m_fetchingSince.elapsed() >= 500)
+        m_fetching->show();
+}
+
+// A list cut short would show sums that look like the period's: the list is closed instead.
+void ReportWindow::stopFetching()
+{
+    closeReport();
+    setWindowTitle(captionFor(0));
 }
 
 // The footer's sums are wider than the rows they add up, and grow while a long list arrives: their
@@ -120,6 +156,8 @@ void ReportWindow::fitFooter()
 
 void ReportWindow::closeReport()
 {
+    m_fetchingSince.invalidate();
+    m_fetching->hide();
     DBGrid->titles().clearFilters();
     DBGrid->proxy().clearFilters();
     DBGrid->proxy().setSortKeys({});

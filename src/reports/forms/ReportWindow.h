@@ -6,6 +6,7 @@
 #include "fb/Transaction.h"
 
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QPointer>
 
 class DbGrid;
@@ -80,6 +81,9 @@ private:
     void RestoreGridLayout();
     void showCount();
     void fitFooter();
+    // A list still arriving after half a second shows that it does, with a button that stops it.
+    void showFetching();
+    void stopFetching();
 
     QPointer<QObject> m_mainWindow;
     fb::Transaction m_transaction;
@@ -91,6 +95,9 @@ private:
     QVBoxLayout *m_body;
     QWidget *pnProgressbar;
     QProgressBar *ProgressBar;
+    QWidget *m_fetching; // "pnFetching": the busy bar and "btnStopFetch"
+    QProgressBar *m_fetchingBar;
+    QElapsedTimer m_fetchingSince; // since the open list's first rows
     QAction *MenuFieldHide;
     QAction *MenuHidenFieldView;
 };
