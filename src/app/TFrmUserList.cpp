@@ -7,64 +7,36 @@
 #include "Operators.h"
 #include "RunRecords.h"
 #include "TFrmUserListInput.h"
+#include "ui_TFrmUserList.h"
 
-#include <QHBoxLayout>
 #include <QPushButton>
-#include <QVBoxLayout>
-
-namespace {
-
-const QStringList kColumns
-    = {QStringLiteral("USERIDNO"), QStringLiteral("USERNAME"), QStringLiteral("USERPWD"), QStringLiteral("USERGRADE")};
-
-} // namespace
 
 TFrmUserList::TFrmUserList(fb::Attachment &database, QWidget *parent)
     : QDialog(parent)
+    , ui(std::make_unique<Ui::TFrmUserList>())
     , trUserList(database)
     , DataSet(trUserList)
 {
-    setObjectName(QStringLiteral("FrmUserList"));
-    setWindowTitle(QStringLiteral("관리자  관리"));
+    ui->setupUi(this);
 
     DataSet.setObjectName(QStringLiteral("DataSet"));
-    DataSet.setSelectSql(
-        QStringLiteral("SELECT USERIDNO, USERNAME, USERPWD, USERGRADE FROM TB_USERLIST ORDER BY USERIDNO"));
-    DataSet.setRefreshSql(QStringLiteral(
-        "SELECT USERIDNO, USERNAME, USERPWD, USERGRADE FROM TB_USERLIST WHERE USERIDNO = :OLD_USERIDNO"));
-    DataSet.setKey(QStringLiteral("USERIDNO"), QStringLiteral("GEN_TB_USERLIST_IDNO"));
-    DataSet.setTableStatements(QStringLiteral("TB_USERLIST"), kColumns);
+    operators::setUpAccounts(DataSet);
 
-    DBGrid = new DbGrid(DataSet, this);
-    DBGrid->setObjectName(QStringLiteral("DBGrid"));
-    DBGrid->setColumns({{QStringLiteral("USERNAME"), QStringLiteral("성명")},
-                        {QStringLiteral("USERGRADE"), QStringLiteral("권한등급"), Qt::AlignCenter}});
+    ui->DBGrid->setDataset(&DataSet);
+    ui->DBGrid->setColumns({{operators::col::kName, QStringLiteral("성명")},
+                            {operators::col::kGrade, QStringLiteral("권한등급"), Qt::AlignCenter}});
 
-    auto button = [this](const char *name, const QString &caption, void (TFrmUserList::*handler)()) {
-        auto *b = new QPushButton(caption, this);
-        b->setObjectName(QLatin1String(name));
-        // Enter in the grid must not add an operator through a default button.
-        b->setAutoDefault(false);
-        connect(b, &QPushButton::clicked, this, handler);
-        return b;
-    };
-    btnAdd = button("btnAdd", QStringLiteral("추가"), &TFrmUserList::btnAddClick);
-    btnEdit = button("btnEdit", QStringLiteral("수정"), &TFrmUserList::btnEditClick);
-    btnDelete = button("btnDelete", QStringLiteral("삭제"), &TFrmUserList::btnDeleteClick);
-    btnRefresh = button("btnRefresh", QStringLiteral("새로고침"), &TFrmUserList::btnRefreshClick);
-    btnClose = button("btnClose", QStringLiteral("닫기"), &TFrmUserList::btnCloseClick);
-
-    auto *buttons = new QHBoxLayout;
-    for (QPushButton *b : {btnAdd, btnEdit, btnDelete, btnRefresh})
-        buttons->addWidget(b);
-    buttons->addStretch();
-    buttons->addWidget(btnClose);
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(DBGrid);
-    layout->addLayout(buttons);
+    // The buttons do not default: Enter in the grid must not add an operator.
+    connect(ui->btnAdd, &QPushButton::clicked, this, &TFrmUserList::btnAddClick);
+    connect(ui->btnEdit, &QPushButton::clicked, this, &TFrmUserList::btnEditClick);
+    connect(ui->btnDelete, &QPushButton::clicked, this, &TFrmUserList::btnDeleteClick);
+    connect(ui->btnRefresh, &QPushButton::clicked, this, &TFrmUserList::btnRefreshClick);
+    connect(ui->btnClose, &QPushButton::clicked, this, &TFrmUserList::btnCloseClick);
 
     FormCreate();
 }
+
+TFrmUserList::~TFrmUserList() = default;
 
 void TFrmUserList::FormCreate()
 {
@@ -82,7 +54,7 @@ void TFrmUserList::refuse()
 
 bool TFrmUserList::checkAndPost(const QString &oldName, const QString &password, bool passwordRequired)
 {
-    switch (operators::checkName(oldName, DataSet.value(QStringLiteral("USERNAME")).toString())) {
+    switch (operators::checkName(oldName, DataSet.value(operators::col::kName).toString())) {
     case operators::NameCheck::Empty:
         MessageBox::warning(this, appTitle(), QStringLiteral("성명은 반드시 입력하여야합니다."));
         DataSet.cancel();
@@ -96,8 +68,8 @@ bool TFrmUserList::checkAndPost(const QString &oldName, const QString &password,
     }
     try {
         const QVariant ownId
-            = DataSet.state() == Dataset::State::Insert ? QVariant() : DataSet.value(QStringLiteral("USERIDNO"));
-        if (operators::nameTaken(trUserList.attachment(), DataSet.value(QStringLiteral("USERNAME")).toString(),
+            = DataSet.state() == Dataset::State::Insert ? QVariant() : DataSet.value(operators::col::kIdNo);
+        if (operators::nameTaken(trUserList.attachment(), DataSet.value(operators::col::kName).toString(),
                                  ownId)) {
             MessageBox::warning(this, appTitle(),
                                 QStringLiteral("이미 등록된 관리자 이름입니다.\r\n다른 이름을 입력하세요."));
@@ -115,7 +87,7 @@ bool TFrmUserList::checkAndPost(const QString &oldName, const QString &password,
     }
     // An empty password field keeps the stored password.
     if (!password.isEmpty())
-        DataSet.setValue(QStringLiteral("USERPWD"), operators::encipherPassword(password));
+        DataSet.setValue(operators::col::kPassword, operators::encipherPassword(password));
     try {
         DataSet.post();
     } catch (const fb::Error &e) {
@@ -135,7 +107,7 @@ void TFrmUserList::btnAddClick()
     if (!DataSet.isOpen())
         return;
     DataSet.append();
-    DataSet.setValue(QStringLiteral("USERGRADE"), 2);
+    DataSet.setValue(operators::col::kGrade, 2);
     TFrmUserListInput input(DataSet, true, this);
     if (input.exec() != QDialog::Accepted) {
         DataSet.cancel();
@@ -148,7 +120,7 @@ void TFrmUserList::btnEditClick()
 {
     if (DataSet.isEmpty())
         return;
-    const QString name = DataSet.value(QStringLiteral("USERNAME")).toString();
+    const QString name = DataSet.value(operators::col::kName).toString();
     const operators::EditScope scope = operators::editScope(logInInfo(), name);
     if (scope == operators::EditScope::Denied) {
         refuse();
@@ -171,8 +143,8 @@ void TFrmUserList::btnDeleteClick()
         refuse();
         return;
     }
-    const QString name = DataSet.value(QStringLiteral("USERNAME")).toString();
-    if (!operators::mayDelete(name, DataSet.value(QStringLiteral("USERGRADE")).toInt())) {
+    const QString name = DataSet.value(operators::col::kName).toString();
+    if (!operators::mayDelete(name, DataSet.value(operators::col::kGrade).toInt())) {
         MessageBox::warning(this, appTitle(), QStringLiteral("\"마스터\" 계정은 삭제할 수 없습니다."));
         return;
     }

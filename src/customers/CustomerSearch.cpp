@@ -1,5 +1,7 @@
 #include "CustomerSearch.h"
 
+#include "fb/Statement.h"
+
 namespace customers {
 
 namespace {
@@ -51,6 +53,18 @@ SearchStatement searchStatement(int condition, const QString &text)
     default:
         return {select + QStringLiteral("CUSTNAME LIKE :PATTERN ORDER BY CUSTNAME"), percentAround(text)};
     }
+}
+
+bool nameRegistered(fb::Transaction &tr, const QString &name)
+{
+    fb::TransactionScope scope(tr);
+    fb::Statement q(tr, QStringLiteral("SELECT CUSTOMERIDNO FROM  TB_CUSTOMER WHERE CUSTNAME=:CUSTNAME"));
+    q.bind(QStringLiteral("CUSTNAME"), name);
+    q.execute();
+    const bool taken = q.next();
+    q.close();
+    scope.commit();
+    return taken;
 }
 
 } // namespace customers

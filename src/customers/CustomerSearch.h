@@ -2,6 +2,10 @@
 
 #include <QString>
 
+namespace fb {
+class Transaction;
+}
+
 // The customer search: one statement per condition over the active customers, the search text as a
 // parameter in a LIKE pattern ("%" and "_" typed by the operator keep their wildcard meaning).
 namespace customers {
@@ -25,5 +29,10 @@ SearchStatement searchStatement(int condition, const QString &text);
 // The longest search text of a condition: the pattern, with its "%" on both sides, may be no longer than
 // the column it is compared with.
 int searchTextLimit(int condition);
+
+// Whether a customer, dormant ones too, has exactly this name: a new customer of a taken name is
+// registered only when the operator wants a second one. Asked in tr (started and committed here);
+// throws the database's AppError.
+bool nameRegistered(fb::Transaction &tr, const QString &name);
 
 } // namespace customers

@@ -38,11 +38,12 @@ private:
 // LASTORDER, LASTORDER becomes the date of the latest row left (REGDATE when none is).
 //
 // date is the chosen date (the time of day is the clock's at posting), newCardIn says that the card
-// terminal holds a newly issued card, and the operator named on the row is the one logged in.
+// terminal holds a newly issued card. Every row this ledger writes or edits is named with operatorName,
+// the operator the postings are made under.
 class Ledger
 {
 public:
-    explicit Ledger(fb::Attachment &attachment);
+    Ledger(fb::Attachment &attachment, QString operatorName);
 
     // A posting that finds the customer's row held by another counter waits for it up to the lock
     // wait. On the application's thread the wait runs the event loop (painting and timers, no input)
@@ -73,6 +74,7 @@ private:
                        const QString &goodsName, const QString &memo, bool newCardIn);
 
     fb::Attachment &m_attachment;
+    QString m_operator;
     std::function<void(bool)> m_waitNotice;
 };
 

@@ -1,5 +1,6 @@
 #include "LedgerCheck.h"
 
+#include "Columns.h"
 #include "LedgerRecords.h"
 #include "SalesDaySums.h"
 #include "fb/Statement.h"
@@ -45,7 +46,7 @@ LedgerCheck checkLedger(fb::Attachment &db)
     mismatches.bind(QStringLiteral("SALE"), kSaleKind);
     mismatches.execute();
     while (mismatches.next())
-        check.mismatches << TotalsMismatch {mismatches.value(QStringLiteral("CUSTOMERIDNO")).toInt(),
+        check.mismatches << TotalsMismatch {mismatches.value(customers::col::kIdNo).toInt(),
                                             mismatches.value(QStringLiteral("CUSTNAME")).toString(),
                                             amount(mismatches, "TOTAMOUNT"),
                                             amount(mismatches, "LT"),

@@ -1,6 +1,5 @@
 #include "LedgerCheck.h"
 #include "LedgerWalk.h"
-#include "RunRecords.h"
 #include "SalesDaySums.h"
 #include "Sql.h"
 #include "TestFolder.h"
@@ -25,12 +24,11 @@ private slots:
         m_folder.createDatabase();
         auto counterA = m_folder.attach();
         auto counterB = m_folder.attach();
-        logInInfo().FUserName = QStringLiteral("점원");
         LedgerWalk::addCustomers(*counterA, 6);
 
         LedgerWalk walk(6, 20261215);
         QRandomGenerator pick(7);
-        Ledger ledgers[] = {Ledger(*counterA), Ledger(*counterB)};
+        Ledger ledgers[] = {Ledger(*counterA, QStringLiteral("점원")), Ledger(*counterB, QStringLiteral("점원"))};
         for (int step = 0; step < 2000; ++step)
             walk.step(ledgers[pick.bounded(2)], *counterA);
 
@@ -48,10 +46,9 @@ private slots:
         TestFolder folder;
         folder.createDatabase();
         auto counterA = folder.attach();
-        logInInfo().FUserName = QStringLiteral("점원");
         LedgerWalk::addCustomers(*counterA, 6);
         LedgerWalk walk(6, 20270103);
-        Ledger before(*counterA);
+        Ledger before(*counterA, QStringLiteral("점원"));
         for (int step = 0; step < 200; ++step)
             walk.step(before, *counterA);
         data::addSalesDaySums(*counterA);
@@ -59,7 +56,7 @@ private slots:
         data::addSalesDaySums(*counterB); // present already: changes nothing
 
         QRandomGenerator pick(11);
-        Ledger ledgers[] = {Ledger(*counterA), Ledger(*counterB)};
+        Ledger ledgers[] = {Ledger(*counterA, QStringLiteral("점원")), Ledger(*counterB, QStringLiteral("점원"))};
         for (int step = 0; step < 1500; ++step)
             walk.step(ledgers[pick.bounded(2)], *counterA);
 

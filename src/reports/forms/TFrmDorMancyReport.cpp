@@ -1,36 +1,42 @@
 #include "TFrmDorMancyReport.h"
 
 #include "AppError.h"
+#include "Columns.h"
 #include "DbGrid.h"
 #include "DormantCustomers.h"
 #include "MessageBox.h"
 #include "RunRecords.h"
 #include "TDm.h"
+#include "ui_TFrmDorMancyReportBar.h"
+#include "ui_TFrmDorMancyReportButtons.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
 TFrmDorMancyReport::TFrmDorMancyReport(TDm &dm, const AppPaths &paths, QObject *mainWindow, QWidget *parent)
     : ReportWindow(dm, paths, mainWindow, parent)
-    , edtFind(new QLineEdit(this))
+    , m_bar(std::make_unique<Ui::TFrmDorMancyReportBar>())
+    , m_buttons(std::make_unique<Ui::TFrmDorMancyReportButtons>())
 {
     setWindowTitle(QStringLiteral("휴면고객목록"));
-    edtFind->setObjectName(QStringLiteral("edtFind"));
+    auto *bar = new QWidget(this);
+    m_bar->setupUi(bar);
+    topBar().addWidget(bar);
+    edtFind = m_bar->edtFind;
     edtFind->installEventFilter(this);
-    topBar().addWidget(new QLabel(QStringLiteral("고객성명"), this));
-    topBar().addWidget(edtFind);
-    topBar().addStretch(1);
 
-    btnOpen = addButton(QStringLiteral("btnOpen"), QStringLiteral("성명검색"));
-    btnFix = addButton(QStringLiteral("btnFix"), QStringLiteral("고정"));
-    btnSave = addButton(QStringLiteral("btnSave"), QStringLiteral("저장"));
-    btnSMS = addButton(QStringLiteral("btnSMS"), QStringLiteral("문자"));
-    btnCustActive = addButton(QStringLiteral("btnCustActive"), QStringLiteral("활성화"));
-    btnCustDelete = addButton(QStringLiteral("btnCustDelete"), QStringLiteral("영구삭제"));
-    btnClose = addButton(QStringLiteral("btnClose"), QStringLiteral("닫기"));
+    auto *buttons = new QWidget(this);
+    m_buttons->setupUi(buttons);
+    buttonBar().addWidget(buttons);
+    btnOpen = m_buttons->btnOpen;
+    btnFix = m_buttons->btnFix;
+    btnSave = m_buttons->btnSave;
+    btnSMS = m_buttons->btnSMS;
+    btnCustActive = m_buttons->btnCustActive;
+    btnCustDelete = m_buttons->btnCustDelete;
+    btnClose = m_buttons->btnClose;
     connect(btnOpen, &QPushButton::clicked, this, &TFrmDorMancyReport::btnOpenClick);
     connect(btnFix, &QPushButton::clicked, this, &TFrmDorMancyReport::btnFixClick);
     connect(btnSave, &QPushButton::clicked, this, &TFrmDorMancyReport::btnSaveClick);
@@ -39,6 +45,8 @@ TFrmDorMancyReport::TFrmDorMancyReport(TDm &dm, const AppPaths &paths, QObject *
     connect(btnCustDelete, &QPushButton::clicked, this, &TFrmDorMancyReport::btnCustDeleteClick);
     connect(btnClose, &QPushButton::clicked, this, &TFrmDorMancyReport::btnCloseClick);
 }
+
+TFrmDorMancyReport::~TFrmDorMancyReport() = default;
 
 bool TFrmDorMancyReport::eventFilter(QObject *watched, QEvent *event)
 {
@@ -69,7 +77,7 @@ bool TFrmDorMancyReport::hasCurrentRow() const
 
 qint64 TFrmDorMancyReport::currentCustomer() const
 {
-    return dataSet().value(QStringLiteral("CUSTOMERIDNO")).toLongLong();
+    return dataSet().value(customers::col::kIdNo).toLongLong();
 }
 
 void TFrmDorMancyReport::btnCustActiveClick()
@@ -111,7 +119,7 @@ void TFrmDorMancyReport::btnCustDeleteClick()
     const reports::CustomerBalance balance {ds.value(QStringLiteral("MISUPAY")).value<Currency>(),
                                             ds.value(QStringLiteral("BONUSPOINT")).value<Currency>()};
     if (!MessageBox::confirm(this, QStringLiteral("고객 삭제"),
-                             reports::deletionQuestion(ds.value(QStringLiteral("CUSTNAME")).toString(),
+                             reports::deletionQuestion(ds.value(customers::col::kName).toString(),
                                                        reports::deletionLoss({balance}))))
         return;
     if (DeleteCustomerForGood())
@@ -132,12 +140,12 @@ void TFrmDorMancyReport::reopenAtPrevious()
     QVariant previous;
     if (shown.isValid() && shown.row() > 0) {
         const int row = proxy.mapToSource(proxy.index(shown.row() - 1, 0)).row();
-        previous = dataSet().value(row, dataSet().fieldIndex(QStringLiteral("CUSTOMERIDNO")));
+        previous = dataSet().value(row, dataSet().fieldIndex(customers::col::kIdNo));
     }
     btnOpenClick();
     if (!previous.isNull() && isOpen() && !dataSet().isEmpty()) {
         try {
-            dataSet().locate(QStringLiteral("CUSTOMERIDNO"), previous);
+            dataSet().locate(customers::col::kIdNo, previous);
         } catch (const AppError &) {
             // Only the position is lost; the list is as it should be.
         }

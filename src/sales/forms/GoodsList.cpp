@@ -8,29 +8,29 @@
 
 namespace sales {
 
-DbGrid *goodsGrid(Dataset &goods, const QString &select, QWidget *parent)
+void setUpGoodsGrid(DbGrid &grid, Dataset &goods, goods::Rows rows)
 {
-    auto *grid = new DbGrid(goods, parent);
-    grid->setColumns({{QStringLiteral("GDIDNO"), QStringLiteral("일련번호")},
-                      {QStringLiteral("GOODSNAME"), QStringLiteral("상품명")},
-                      {QStringLiteral("GDOUTPAY"), QStringLiteral("판매가")}});
-    goods.setSelectSql(select);
-    QObject::connect(grid->horizontalHeader(), &QHeaderView::sectionClicked, grid, [grid, &goods, select](int column) {
-        if (column > 1)
+    grid.setDataset(&goods);
+    grid.setColumns({{goods::col::kIdNo, QStringLiteral("일련번호")},
+                     {goods::col::kName, QStringLiteral("상품명")},
+                     {goods::col::kPrice, QStringLiteral("판매가")}});
+    goods::setRows(goods, rows);
+    DbGrid *view = &grid;
+    QObject::connect(grid.horizontalHeader(), &QHeaderView::sectionClicked, view, [view, rows](int column) {
+        Dataset *goods = view->dataset();
+        if (column > 1 || !goods)
             return;
-        goods.setSelectSql(
-            select + (column == 0 ? QStringLiteral(" ORDER BY GDIDNO") : QStringLiteral(" ORDER BY GOODSNAME")));
-        grid->horizontalHeader()->setSortIndicatorShown(true);
-        grid->horizontalHeader()->setSortIndicator(column, Qt::AscendingOrder);
-        if (!goods.isOpen())
+        goods::setRows(*goods, rows, column == 0 ? goods::Order::Number : goods::Order::Name);
+        view->horizontalHeader()->setSortIndicatorShown(true);
+        view->horizontalHeader()->setSortIndicator(column, Qt::AscendingOrder);
+        if (!goods->isOpen())
             return;
         try {
-            goods.reopen();
+            goods->reopen();
         } catch (const AppError &e) {
-            MessageBox::error(grid, QStringLiteral("오류 메세지"), e.message());
+            MessageBox::error(view, QStringLiteral("오류 메세지"), e.message());
         }
     });
-    return grid;
 }
 
 } // namespace sales

@@ -63,7 +63,7 @@ void PostingForm::ApplyPayment(const std::function<TPayInfo()> &payment)
             return;
         }
         PayInfo = computed;
-        sales::Ledger ledger(m_dm.Database());
+        sales::Ledger ledger(m_dm.Database(), logInInfo().FUserName);
         ledger.setWaitNotice(ui::waitingNotice(this));
         postToLedger(ledger, m_terminal && m_terminal->PetNewCardIN());
     } catch (const AppError &e) {
