@@ -3,6 +3,7 @@
 #include "DormantCustomers.h"
 #include "ReportLists.h"
 #include "SalesDaySums.h"
+#include "TDm.h"
 #include "Sql.h"
 #include "TestFolder.h"
 #include "fb/Attachment.h"
@@ -143,6 +144,38 @@ private slots:
         QCOMPARE(data::daySumDisagreements(tr), QStringList());
         scope.commit();
         sql::exec(*m_db, "DELETE FROM TB_SALES WHERE SALESIDNO < 900");
+    }
+
+    // A database from before the sums (an old archive restored, say) gets them at the program's connect,
+    // filled from its ledger; one that has them keeps them as they are.
+    void connectMakesMissingSums()
+    {
+        StartedDataModule started;
+        started.dm().DataModuleDestroy();
+        {
+            auto db = started.folder.attach();
+            sql::exec(*db, QStringLiteral("DROP TRIGGER %1").arg(QLatin1String(data::kDaySumTrigger)));
+            sql::exec(*db, QStringLiteral("DROP TABLE %1").arg(QLatin1String(data::kDaySumTable)));
+            for (int i = 1; i <= 40; ++i)
+                sql::exec(*db,
+                          "INSERT INTO TB_SALES (SALESIDNO, SCUSTIDNO, SGJONG, SDATETIME, SSALEPAY, SCASHPAY) "
+                          "VALUES (?, 0, ?, ?, ?, ?)",
+                          {i, i % 3 ? "판매" : "입금", QDateTime(QDate(2024, 1, 1 + i % 9), QTime(i % 24, 0)), i * 100,
+                           i % 4 ? QVariant(i * 100) : QVariant()});
+        }
+        QVERIFY(started.dm().ConnectDatabase());
+        fb::Attachment &db = started.dm().Database();
+        QCOMPARE(sql::scalar(db, "SELECT SUM(ROWCNT) FROM TB_SALES_DAYSUM").toInt(), 40);
+        fb::Transaction tr(db, fb::Transaction::Mode::ReadOnly, fb::Transaction::Isolation::Snapshot);
+        fb::TransactionScope scope(tr);
+        QVERIFY(data::salesDaySumsKept(tr));
+        QCOMPARE(data::daySumDisagreements(tr), QStringList());
+        scope.commit();
+
+        sql::exec(db, "UPDATE TB_SALES_DAYSUM SET SSALEPAY = SSALEPAY + 1 WHERE SDAY = '2024-01-02'");
+        QVERIFY(started.dm().ConnectDatabase());
+        QCOMPARE(sql::scalar(started.dm().Database(), "SELECT SUM(SSALEPAY) FROM TB_SALES_DAYSUM").value<Currency>(),
+                 Currency::fromWhole(82000 + 1));
     }
 };
 
