@@ -18,8 +18,8 @@ namespace {
 class ExportProgress
 {
 public:
-    explicit ExportProgress(QWidget *parent)
-        : m_dialog(QStringLiteral("목록을 내보내고 있습니다."), QStringLiteral("취소"), 0, 0, parent)
+    ExportProgress(const QString &text, QWidget *parent)
+        : m_dialog(text, QStringLiteral("취소"), 0, 0, parent)
     {
         m_dialog.setObjectName(QStringLiteral("ExportProgress"));
         m_dialog.setWindowTitle(QStringLiteral("내보내기"));
@@ -53,22 +53,33 @@ private:
 
 } // namespace
 
+bool waitForArrivingRows(const std::function<bool()> &arriving, QWidget *parent)
+{
+    ExportProgress progress(QStringLiteral("목록을 읽고 있습니다."), parent);
+    while (arriving()) {
+        if (!progress.step(0, 0))
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return true;
+}
+
 ExportOutcome exportWithDialog(const ReportTable &table, QWidget *parent)
 {
     ExportOutcome outcome;
-    if (table.model && table.model->canFetchMore({})) {
-        // The rest of a long list arrives between events: wait for it without stopping the window.
-        // A model whose rows come only when asked is asked at once.
-        ExportProgress arriving(parent);
-        int still = 0;
-        while (table.model->canFetchMore({}) && still < 3) {
-            if (!arriving.step(0, 0))
-                return outcome;
-            const int before = table.rowCount();
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    // A model whose rows come only when asked is asked at once (fetchAll below).
+    int before = -1, still = 0;
+    const bool arrived = waitForArrivingRows(
+        [&] {
+            if (!table.model || !table.model->canFetchMore({}))
+                return false;
             still = table.rowCount() == before ? still + 1 : 0;
-        }
-    }
+            before = table.rowCount();
+            return still < 3;
+        },
+        parent);
+    if (!arrived)
+        return outcome;
     table.fetchAll();
     if (table.rowCount() == 0)
         return outcome;
@@ -83,7 +94,7 @@ ExportOutcome exportWithDialog(const ReportTable &table, QWidget *parent)
     if (!kind)
         return outcome;
     outcome.fileName = exportFileName(dialog.selectedFiles().constFirst(), *kind);
-    ExportProgress writing(parent);
+    ExportProgress writing(QStringLiteral("목록을 내보내고 있습니다."), parent);
     ReportTable shown = table;
     shown.progress = [&writing](int row, int rows) { return writing.step(row, rows); };
     try {

@@ -2,6 +2,8 @@
 
 #include "TablePrinter.h"
 
+#include <functional>
+
 class QWidget;
 
 // The windows of the report grid services: the save dialog of an export and the print preview.
@@ -14,6 +16,10 @@ struct ExportOutcome
     QString fileName; // as written, with the kind's extension
     QString error; // why it failed, for the caller's message box
 };
+
+// Waits while rows are still arriving (between events, the window running); beyond half a second
+// shows it ("ExportProgress"), whose cancel ends the wait with false.
+bool waitForArrivingRows(const std::function<bool()> &arriving, QWidget *parent);
 
 // Asks for a file and a kind with the save dialog (an empty file name at first) and writes every row of
 // the table; NotWritten when the table has no rows or the dialog is cancelled. Rows still arriving are

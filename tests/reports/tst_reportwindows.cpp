@@ -37,6 +37,7 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QElapsedTimer>
+#include <QProgressDialog>
 #include <QTest>
 #include <QThread>
 
@@ -396,10 +397,26 @@ print(json.dumps({'owing': cells('미수금액'), 'points': cells('적립잔액'
         QVERIFY(form.dataSet().isFetching());
         keep(form, QStringLiteral("report-arriving.png"));
         click(form, "btnStopFetch");
-        slow.stop();
         QVERIFY(!form.dataSet().isOpen());
         QVERIFY(!arriving->isVisible());
         QCOMPARE(form.windowTitle(), QStringLiteral("매입/매출 보고서  [자료 : 0 건]"));
+
+        // Saved while the rows still arrive: the export waits for them showing its progress, whose
+        // cancel leaves no file.
+        choose(form, 1);
+        choose(form, 0);
+        QVERIFY(form.dataSet().isFetching());
+        ExportHook save(m_out.filePath("arriving.csv"), 2);
+        bool waitedForRows = false;
+        DialogHook<QProgressDialog> progress([&](QProgressDialog *dialog) {
+            waitedForRows = form.dataSet().isFetching() && !save.fired();
+            dialog->cancel();
+        });
+        click(form, "btnSave");
+        slow.stop();
+        QVERIFY(progress.fired() && waitedForRows);
+        QVERIFY(!save.fired());
+        QVERIFY(!QFile::exists(m_out.filePath("arriving.csv")));
     }
 
     void monthlyChartFollowsTheListAndPrintsWithIt()

@@ -48,6 +48,10 @@ ReportWindow::ReportWindow(TDm &dm, const AppPaths &paths, QObject *mainWindow, 
 
 ReportWindow::~ReportWindow()
 {
+    // A list still arriving ends here; the window, half gone, must not hear of it.
+    disconnect(&m_dataSet, nullptr, this, nullptr);
+    disconnect(&m_dataSet, nullptr, ui->pnFetching, nullptr);
+    m_dataSet.close();
     requestFocusSearch(m_mainWindow, 1);
 }
 
@@ -172,7 +176,7 @@ void ReportWindow::btnFixClick()
 
 void ReportWindow::btnSaveClick()
 {
-    if (!hasRows())
+    if (!hasRows() || !reports::waitForArrivingRows([this] { return m_dataSet.isFetching(); }, this))
         return;
     try {
         const reports::ExportOutcome outcome = reports::exportWithDialog(ui->DBGrid->reportTable(printTitle()), this);
@@ -185,7 +189,7 @@ void ReportWindow::btnSaveClick()
 
 void ReportWindow::btnPrintClick()
 {
-    if (!isOpen())
+    if (!isOpen() || !reports::waitForArrivingRows([this] { return m_dataSet.isFetching(); }, this))
         return;
     reports::PrintOptions options;
     options.jobName = printTitle();
