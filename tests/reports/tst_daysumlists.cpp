@@ -7,8 +7,11 @@
 #include "Sql.h"
 #include "TestFolder.h"
 #include "fb/Attachment.h"
+#include "fb/Statement.h"
 #include "fb/Transaction.h"
 
+#include <QElapsedTimer>
+#include <QRegularExpression>
 #include <QTest>
 
 using namespace reports;
@@ -144,6 +147,39 @@ private slots:
         QCOMPARE(data::daySumDisagreements(tr), QStringList());
         scope.commit();
         sql::exec(*m_db, "DELETE FROM TB_SALES WHERE SALESIDNO < 900");
+    }
+
+    // Another counter writing the ledger while the sums are to be filled puts the fill off (the reports
+    // group the ledger meanwhile) instead of missing its rows; the next connect fills them.
+    void aLedgerHeldElsewherePutsTheFillOff()
+    {
+        TestFolder folder;
+        folder.createDatabase();
+        auto db = folder.attach();
+        auto other = folder.attach();
+        fb::Transaction holding(*other);
+        holding.start();
+        fb::Statement insert(holding, QStringLiteral("INSERT INTO TB_SALES (SALESIDNO, SCUSTIDNO, SGJONG, SDATETIME, "
+                                                     "SSALEPAY) VALUES (1, 0, '판매', '2024-05-01 10:00', 500)"));
+        insert.execute();
+
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("sales day sums not added"));
+        QElapsedTimer waited;
+        waited.start();
+        data::addSalesDaySums(*db);
+        QVERIFY2(waited.elapsed() < 8000, qPrintable(QString::number(waited.elapsed())));
+        {
+            fb::Transaction tr(*db);
+            fb::TransactionScope scope(tr);
+            QVERIFY(!data::salesDaySumsKept(tr));
+        }
+        holding.commit();
+        data::addSalesDaySums(*db);
+        fb::Transaction tr(*db, fb::Transaction::Mode::ReadOnly, fb::Transaction::Isolation::Snapshot);
+        fb::TransactionScope scope(tr);
+        QVERIFY(data::salesDaySumsKept(tr));
+        QCOMPARE(data::daySumDisagreements(tr), QStringList());
+        QCOMPARE(sql::scalar(*db, "SELECT SUM(ROWCNT) FROM TB_SALES_DAYSUM").toInt(), 1);
     }
 
     // A database from before the sums (an old archive restored, say) gets them at the program's connect,
