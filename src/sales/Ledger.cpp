@@ -12,7 +12,6 @@
 #include <QRandomGenerator>
 #include <QStringList>
 #include <QThread>
-#include <ibase.h>
 #include <optional>
 
 namespace sales {
@@ -234,7 +233,7 @@ auto posting(const std::function<void(bool)> &notice, Work &&work)
         } catch (const CurrencyRangeError &) {
             throw PostingRefused(PostingRefused::AmountOutOfRange);
         } catch (const fb::Error &e) {
-            if (e.hasCode(isc_numeric_out_of_range) || e.hasCode(isc_exception_integer_overflow))
+            if (e.isNumericOverflow())
                 throw PostingRefused(PostingRefused::AmountOutOfRange);
             // Deleted by another counter while this one waited for the row.
             if (e.isRowGone())

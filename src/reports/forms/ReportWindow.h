@@ -7,7 +7,6 @@
 
 #include <QDialog>
 #include <QElapsedTimer>
-#include <QPointer>
 #include <memory>
 
 class DbGrid;
@@ -40,7 +39,7 @@ public slots:
     void done(int result) override;
 
 protected:
-    ReportWindow(TDm &dm, const AppPaths &paths, QObject *mainWindow, QWidget *parent);
+    ReportWindow(TDm &dm, const AppPaths &paths, QWidget *parent);
 
     // The bar above the grid (choosers, dates) and the button row, for the windows to fill.
     QHBoxLayout &topBar() const;
@@ -86,7 +85,6 @@ private:
     void stopFetching();
 
     std::unique_ptr<Ui::ReportWindow> ui;
-    QPointer<QObject> m_mainWindow;
     fb::Transaction m_transaction;
     Dataset m_dataSet;
     QString m_section; // the open list's layout section
