@@ -370,8 +370,21 @@ int main(int argc, char *argv[])
     const double detailFirstMs = reportMs(reports::ListKind::Sales, false);
     line(QStringLiteral("sales report row by row over a year, first %1 rows on screen").arg(report.rowCount()),
          detailFirstMs, 0);
-    const double detailWholeMs = reportMs(reports::ListKind::Sales, true);
-    line(QStringLiteral("  ... all %1 rows fetched").arg(report.rowCount()), detailWholeMs, 0);
+    // The engine alone on the same statement, the period written into its text.
+    QString detailSql = reports::definition(reports::ListKind::Sales).sql;
+    detailSql.replace(QStringLiteral(":SDATE"), QStringLiteral("TIMESTAMP '2022-01-01 00:00:00'"))
+        .replace(QStringLiteral(":EDATE"), QStringLiteral("TIMESTAMP '2023-01-01 00:00:00'"));
+    int detailRawRows = 0;
+    const auto [detailWholeMs, detailRawMs] = medianPairMs(
+        runs,
+        [&] {
+            reports::openList(report, reports::ListKind::Sales, year);
+            report.fetchAll();
+        },
+        [&] { detailRawRows = rawFetch(dm.Database(), detailSql); });
+    line(QStringLiteral("  ... all %1 rows fetched").arg(report.rowCount()), detailWholeMs, detailRawMs);
+    if (detailRawRows != report.rowCount())
+        out << "  (the engine fetched " << detailRawRows << " rows)\n";
     report.close();
 
     const int peakAll = peakMib();
@@ -381,6 +394,7 @@ int main(int argc, char *argv[])
         << " list_first_rows_ms=" << firstRows << " list_ratio=" << whole / rawWhole << " refresh_ms=" << refreshOnly
         << " start_ms=" << start << " peak_mib=" << peak << " peak_all_mib=" << peakAll << " grid_sort_ms=" << sortMs << " grid_filter_ms=" << filterMs
         << " report_month_ms=" << monthlyMs << " report_day_ms=" << dailyMs << " report_rows_first_ms=" << detailFirstMs
-        << " report_rows_all_ms=" << detailWholeMs << "\n";
+        << " report_rows_all_ms=" << detailWholeMs << " report_rows_all_engine_ms=" << detailRawMs
+        << " report_rows_ratio=" << detailWholeMs / detailRawMs << "\n";
     return 0;
 }

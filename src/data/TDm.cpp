@@ -5,6 +5,7 @@
 #include "CustomerChange.h"
 #include "InstallSettings.h"
 #include "RunRecords.h"
+#include "SalesDaySums.h"
 #include "SchemaScript.h"
 #include "fb/Script.h"
 #include "fb/Statement.h"
@@ -170,6 +171,7 @@ bool TDm::ConnectDatabase()
         m_lost = false;
         addSpeedIndexes();
         data::addCardNumberGuard(*m_database);
+        data::addSalesDaySums(*m_database);
         DatabaseAfterConnect();
         dtCustomer().open();
         dtSales().open();

@@ -2,6 +2,7 @@
 
 #include "AppPaths.h"
 #include "BackupError.h"
+#include "SalesDaySums.h"
 #include "SchemaScript.h"
 #include "fb/Attachment.h"
 #include "fb/Script.h"
@@ -103,6 +104,8 @@ QSet<QString> referenceObjects(const AppPaths &paths)
             fb::runScript(tr, script);
             tr.commit();
         }
+        // What the program adds at connect belongs to its own databases as well.
+        data::addSalesDaySums(*db);
         const ExecutableObjects objects = read(*db);
         db->detach();
         return made[script] = QSet<QString>(objects.lines.begin(), objects.lines.end());

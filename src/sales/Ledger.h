@@ -3,6 +3,8 @@
 #include "AppError.h"
 #include "LedgerRecords.h"
 
+#include <functional>
+
 namespace fb {
 class Attachment;
 }
@@ -43,6 +45,11 @@ class Ledger
 public:
     Ledger(fb::Attachment &attachment, QString operatorName);
 
+    // A posting that finds the customer's row held by another counter waits for it up to the lock
+    // wait. On the application's thread the wait runs the event loop (painting and timers, no input)
+    // and tells the notice true when it starts and false when it ends, so the window can show it.
+    void setWaitNotice(std::function<void(bool waiting)> notice) { m_waitNotice = std::move(notice); }
+
     // The Insert functions return the new row's SALESIDNO.
     int InsertSales(TCustInfo &custInfo, const TPayInfo &payInfo, const QDate &date, const QString &goodsName,
                     const QString &memo, bool addGoodsCode, bool newCardIn);
@@ -68,6 +75,7 @@ private:
 
     fb::Attachment &m_attachment;
     QString m_operator;
+    std::function<void(bool)> m_waitNotice;
 };
 
 } // namespace sales

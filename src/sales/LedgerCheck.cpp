@@ -2,6 +2,7 @@
 
 #include "Columns.h"
 #include "LedgerRecords.h"
+#include "SalesDaySums.h"
 #include "fb/Statement.h"
 
 using core::Currency;
@@ -62,6 +63,9 @@ LedgerCheck checkLedger(fb::Attachment &db)
     while (orphans.next())
         check.orphans << OrphanRow {orphans.value(0).toInt(), orphans.value(1), orphans.value(2).toString(),
                                     orphans.value(3).toDateTime()};
+    orphans.close();
+    if (data::salesDaySumsKept(tr))
+        check.daySums = data::daySumDisagreements(tr);
     scope.commit();
     return check;
 }
@@ -86,10 +90,14 @@ QStringList describe(const LedgerCheck &check)
                      .arg(o.salesIdno)
                      .arg(o.kind, o.dateTime.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")),
                           o.custNo.isNull() ? QStringLiteral("(없음)") : o.custNo.toString());
-    lines << (check.clean() ? QStringLiteral("원장과 고객 합계가 모두 일치합니다.")
-                            : QStringLiteral("일치하지 않는 고객 %1명, 고객이 없는 원장 %2건")
-                                  .arg(check.mismatches.size())
-                                  .arg(check.orphans.size()));
+    lines << check.daySums;
+    QString last = check.clean() ? QStringLiteral("원장과 고객 합계가 모두 일치합니다.")
+                                 : QStringLiteral("일치하지 않는 고객 %1명, 고객이 없는 원장 %2건")
+                                       .arg(check.mismatches.size())
+                                       .arg(check.orphans.size());
+    if (!check.daySums.isEmpty())
+        last += QStringLiteral(", 원장과 다른 일별 합계 %1건").arg(check.daySums.size());
+    lines << last;
     return lines;
 }
 

@@ -6,6 +6,7 @@
 #include "fb/Transaction.h"
 
 #include <QDialog>
+#include <QElapsedTimer>
 #include <memory>
 
 class DbGrid;
@@ -78,9 +79,14 @@ private:
     void RestoreGridLayout();
     void showCount();
     void fitFooter();
+    // A list still arriving after half a second shows that it does ("pnFetching"), with a button that
+    // stops it ("btnStopFetch").
+    void showFetching();
+    void stopFetching();
 
     std::unique_ptr<Ui::ReportWindow> ui;
     fb::Transaction m_transaction;
     data::Dataset m_dataSet;
     QString m_section; // the open list's layout section
+    QElapsedTimer m_fetchingSince; // since the open list's first rows
 };
