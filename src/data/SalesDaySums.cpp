@@ -5,6 +5,8 @@
 
 #include <QDate>
 
+using core::Currency;
+
 namespace data {
 
 namespace {

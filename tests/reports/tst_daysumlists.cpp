@@ -14,6 +14,8 @@
 #include <QRegularExpression>
 #include <QTest>
 
+using core::Currency;
+using data::Dataset;
 using namespace reports;
 
 // The day and month lists read from the kept sums give, row for row and cell for cell, what grouping
@@ -217,3 +219,4 @@ private slots:
 
 QTEST_GUILESS_MAIN(TestDaySumLists)
 #include "tst_daysumlists.moc"
+
