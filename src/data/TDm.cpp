@@ -3,6 +3,7 @@
 #include "AppTitle.h"
 #include "CustomerChange.h"
 #include "InstallSettings.h"
+#include "PhoneDigits.h"
 #include "RunRecords.h"
 #include "SchemaScript.h"
 #include "fb/Script.h"
@@ -152,6 +153,7 @@ bool TDm::ConnectDatabase()
         m_lost = false;
         addSpeedIndexes();
         data::addCardNumberGuard(*m_database);
+        data::addPhoneDigits(*m_database);
         DatabaseAfterConnect();
         dtCustomer().open();
         dtSales().open();

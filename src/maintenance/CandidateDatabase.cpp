@@ -2,6 +2,7 @@
 
 #include "AppPaths.h"
 #include "BackupError.h"
+#include "PhoneDigits.h"
 #include "SchemaScript.h"
 #include "fb/Attachment.h"
 #include "fb/Script.h"
@@ -101,6 +102,8 @@ QSet<QString> referenceObjects(const AppPaths &paths)
             fb::runScript(tr, script);
             tr.commit();
         }
+        // What the program adds at connect is its own too.
+        data::addPhoneDigits(*db);
         const ExecutableObjects objects = read(*db);
         db->detach();
         return made[script] = QSet<QString>(objects.lines.begin(), objects.lines.end());

@@ -117,8 +117,9 @@ int TFrmFindCustomer::pickedCustomer() const
 
 void TFrmFindCustomer::btnFindClick()
 {
-    const customers::SearchStatement search = customers::searchStatement(chCondition->currentIndex(), edtFind->text());
+    customers::SearchStatement search;
     try {
+        search = customers::searchStatement(trDataSet.attachment(), chCondition->currentIndex(), edtFind->text());
         DataSet.close();
         DataSet.setSelectSql(search.sql);
         DataSet.setParam(QStringLiteral("PATTERN"), search.pattern);
