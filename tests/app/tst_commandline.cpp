@@ -1,4 +1,5 @@
 #include "IniFile.h"
+#include "PhoneDigits.h"
 #include "PrivateFbServer.h"
 #include "Sql.h"
 #include "TDm.h"
@@ -117,6 +118,36 @@ private slots:
         const Run clean = run(folder, {"--check-ledger"});
         QCOMPARE(clean.exitCode, 0);
         QCOMPARE(clean.out.trimmed(), QStringLiteral("원장과 고객 합계가 모두 일치합니다."));
+    }
+
+    // Where the telephone digits are kept, the check compares them with the numbers too.
+    void checkLedgerReportsTelephoneDigitsThatDisagree()
+    {
+        TestFolder folder;
+        folder.createDatabase();
+        {
+            auto db = folder.attach();
+            data::addPhoneDigits(*db);
+            sql::exec(*db, "INSERT INTO TB_CUSTOMER (CUSTOMERIDNO, GROUPNAME, CUSTNAME, HP) VALUES (1, '실버', '가', "
+                           "'010-1234-5678')");
+            sql::exec(*db, "INSERT INTO TB_CUSTOMER (CUSTOMERIDNO, GROUPNAME, CUSTNAME, HP) VALUES (2, '실버', '나', "
+                           "'010-8765-4321')");
+        }
+        const Run clean = run(folder, {"--check-ledger"});
+        QCOMPARE(clean.exitCode, 0);
+        QCOMPARE(clean.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts),
+                 (QStringList {QStringLiteral("원장과 고객 합계가 모두 일치합니다."),
+                               QStringLiteral("전화번호 검색표가 고객의 전화번호와 모두 일치합니다.")}));
+        {
+            auto db = folder.attach();
+            sql::exec(*db, QStringLiteral("DELETE FROM %1 WHERE CUSTOMERIDNO = 2 AND RUN = 4321")
+                               .arg(QLatin1String(data::kPhoneDigitsTable)));
+        }
+        const Run r = run(folder, {"--check-ledger"});
+        QCOMPARE(r.exitCode, 1);
+        QCOMPARE(r.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts).mid(1),
+                 (QStringList {QStringLiteral("고객 2: 전화번호 검색표가 고객의 전화번호와 다릅니다"),
+                               QStringLiteral("전화번호 검색표가 다른 고객 1명")}));
     }
 
     // A database on a server: each command logs in with install.ini's account, as the program does,
