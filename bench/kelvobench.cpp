@@ -49,6 +49,13 @@ QString cardNo(int id)
     return QStringLiteral("%1").arg(id, 7, 10, QLatin1Char('0'));
 }
 
+const char *const kTotalsFromLedger
+    = "UPDATE TB_CUSTOMER C SET "
+      "TOTAMOUNT = COALESCE((SELECT SUM(ROUND(SSALEPAY, 0)) FROM TB_SALES WHERE SCUSTIDNO = C.CUSTOMERIDNO), 0), "
+      "MISUPAY = COALESCE((SELECT SUM(SMIPAY) FROM TB_SALES WHERE SCUSTIDNO = C.CUSTOMERIDNO), 0), "
+      "BONUSPOINT = COALESCE((SELECT SUM(SBONUSPOINT - SUSEPOINT) FROM TB_SALES WHERE SCUSTIDNO = C.CUSTOMERIDNO), 0), "
+      "ORDCNT = (SELECT COUNT(*) FROM TB_SALES WHERE SCUSTIDNO = C.CUSTOMERIDNO AND SGJONG = '판매')";
+
 void fill(TDm &dm)
 {
     QTextStream out(stdout);
@@ -93,6 +100,9 @@ void fill(TDm &dm)
                 tr.commitRetaining();
         }
     }
+    tr.commitRetaining();
+    // The customers' totals as postings would have left them, so the check command finds nothing.
+    fb::Statement(tr, QString::fromUtf8(kTotalsFromLedger)).execute();
     tr.commit();
     out << "built " << kCustomers << " customers and " << kLedgerRows << " ledger rows in " << timer.elapsed() / 1000.0
         << " s\n";
@@ -398,31 +408,57 @@ int main(int argc, char *argv[])
     line(QStringLiteral("  ... all %1 rows fetched").arg(report.rowCount()), detailWholeMs, 0);
     report.close();
 
+    const int peakAll = peakMib();
+    out << "peak memory over the whole run (grids and reports included): " << peakAll << " MiB\n";
+
+    // The owner's tools, which run apart from the counter's work: their own peak.
+    resetPeak();
     // The check command's work: the ledger against the totals, the telephone digits against the numbers.
     const int fewRuns = std::min(runs, 3);
-    bool checkClean = false;
+    int ledgerFindings = 0, digitFindings = 0;
+    double digitsMs = 0;
     const double checkMs = medianMs(fewRuns, [&] {
-        const bool ledgerClean = sales::checkLedger(dm.Database()).clean();
-        checkClean = ledgerClean && data::checkPhoneDigits(dm.Database()).clean();
+        const sales::LedgerCheck ledger = sales::checkLedger(dm.Database());
+        ledgerFindings = int(ledger.mismatches.size() + ledger.orphans.size());
+        QElapsedTimer t;
+        t.start();
+        digitFindings = int(data::checkPhoneDigits(dm.Database()).disagreeing.size());
+        digitsMs = t.nsecsElapsed() / 1e6;
     });
-    line(QStringLiteral("check the ledger of %1 rows and the telephone digits (%2)")
+    line(QStringLiteral("check the ledger of %1 rows and the telephone digits (%2 and %3 findings)")
              .arg(kLedgerRows)
-             .arg(checkClean ? QStringLiteral("clean") : QStringLiteral("FINDINGS")),
+             .arg(ledgerFindings)
+             .arg(digitFindings),
          checkMs, 0);
+    line(QStringLiteral("  of which the telephone digits"), digitsMs, 0);
 
     // A backup to a ZIP archive and the restore from it, as the backup window does them: the
     // connection closes, the file is archived or put back, the connection opens again.
     const QString backupFolder = root + QStringLiteral("/backups");
     QString archive;
     int stamp = 0;
+    QElapsedTimer backupClock;
+    double compressedAt = 0, checkedAt = 0;
+    maintenance::ArchiveProgress phases;
+    phases.compression = [&](int percent) {
+        if (percent == 100)
+            compressedAt = backupClock.nsecsElapsed() / 1e6;
+    };
+    phases.saving = [&](int percent) {
+        if (percent == 100)
+            checkedAt = backupClock.nsecsElapsed() / 1e6;
+    };
     const double backupMs = medianMs(fewRuns, [&] {
         if (!archive.isEmpty())
             QFile::remove(archive);
-        archive = maintenance::backupDatabase(dm, paths, backupFolder, {}, {},
+        backupClock.start();
+        archive = maintenance::backupDatabase(dm, paths, backupFolder, {}, phases,
                                               QDateTime::currentDateTime().addSecs(++stamp));
     });
     line(QStringLiteral("back the database up to a ZIP archive (%1 MiB)").arg(QFileInfo(archive).size() >> 20), backupMs,
          0);
+    out << "  (last run: compressed at " << int(compressedAt) << " ms, read back and saved at " << int(checkedAt)
+        << " ms)\n";
     const double restoreMs = medianMs(fewRuns, [&] {
         QFile::remove(maintenance::restoreDatabase(dm, paths, archive, {}, QDateTime::currentDateTime().addSecs(++stamp)));
     });
@@ -476,8 +512,8 @@ int main(int argc, char *argv[])
     const double importMs = importTimes[importTimes.size() / 2];
     line(QStringLiteral("import %1 customers from a CSV file").arg(imported), importMs, 0);
 
-    const int peakAll = peakMib();
-    out << "peak memory over the whole run (grids and reports included): " << peakAll << " MiB\n";
+    const int peakTools = peakMib();
+    out << "peak memory of the check, the backup, the restore and the import: " << peakTools << " MiB\n";
 
     out << "move_ms=" << move << " post_refresh_ms=" << postRefresh << " hp_lookup_ms=" << hp
         << " list_first_rows_ms=" << firstRows << " list_ratio=" << whole / rawWhole << " refresh_ms=" << refreshOnly
@@ -485,6 +521,6 @@ int main(int argc, char *argv[])
         << " report_month_ms=" << monthlyMs << " report_day_ms=" << dailyMs << " report_rows_first_ms=" << detailFirstMs
         << " report_rows_all_ms=" << detailWholeMs << " phone4_ms=" << phone4 << " phone4_engine_ms=" << rawPhone4
         << " check_ledger_ms=" << checkMs << " backup_ms=" << backupMs << " restore_ms=" << restoreMs
-        << " import_ms=" << importMs << "\n";
+        << " import_ms=" << importMs << " peak_tools_mib=" << peakTools << "\n";
     return 0;
 }

@@ -4,9 +4,9 @@
 #include "fb/Statement.h"
 #include "fb/Transaction.h"
 
-#include <QHash>
-
 #include <algorithm>
+#include <iterator>
+#include <vector>
 
 namespace data {
 
@@ -191,27 +191,33 @@ PhoneDigitsCheck checkPhoneDigits(fb::Attachment &db)
         scope.commit();
         return check;
     }
-    QHash<int, QList<int>> stored;
+    // Both sides as sorted (customer, run) pairs: a million and more of them compare at once.
+    const auto pair = [](int id, int run) { return (quint64(quint32(id)) << 16) | quint16(run); };
+    std::vector<quint64> stored, expected;
     fb::Statement rows(tr, QStringLiteral("SELECT CUSTOMERIDNO, RUN FROM %1").arg(QLatin1String(kPhoneDigitsTable)));
     rows.execute();
     while (rows.next())
-        stored[rows.value(0).toInt()] << rows.value(1).toInt();
+        stored.push_back(pair(rows.value(0).toInt(), rows.value(1).toInt()));
     rows.close();
-    fb::Statement customers(tr, QStringLiteral("SELECT CUSTOMERIDNO, HOMETEL, HP FROM TB_CUSTOMER ORDER BY CUSTOMERIDNO"));
+    fb::Statement customers(tr, QStringLiteral("SELECT CUSTOMERIDNO, HOMETEL, HP FROM TB_CUSTOMER"));
     customers.execute();
     while (customers.next()) {
         const int id = customers.value(0).toInt();
-        QList<int> held = stored.take(id);
-        std::sort(held.begin(), held.end());
-        if (held != phoneDigitRuns(customers.value(1).toString(), customers.value(2).toString()))
-            check.disagreeing << id;
+        for (const int run : phoneDigitRuns(customers.value(1).toString(), customers.value(2).toString()))
+            expected.push_back(pair(id, run));
     }
     customers.close();
     scope.commit();
-    // Rows left belong to no customer.
-    QList<int> strays = stored.keys();
-    std::sort(strays.begin(), strays.end());
-    check.disagreeing << strays;
+    std::sort(stored.begin(), stored.end());
+    std::sort(expected.begin(), expected.end());
+    // A pair on one side only: a run missing or too many, or rows of no customer.
+    std::vector<quint64> differing;
+    std::set_symmetric_difference(stored.begin(), stored.end(), expected.begin(), expected.end(),
+                                  std::back_inserter(differing));
+    for (const quint64 p : differing)
+        check.disagreeing << int(quint32(p >> 16));
+    std::sort(check.disagreeing.begin(), check.disagreeing.end());
+    check.disagreeing.erase(std::unique(check.disagreeing.begin(), check.disagreeing.end()), check.disagreeing.end());
     return check;
 }
 
