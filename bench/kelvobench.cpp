@@ -413,6 +413,22 @@ int main(int argc, char *argv[])
 
     // The owner's tools, which run apart from the counter's work: their own peak.
     resetPeak();
+    // The first connect after an update to this version makes the telephone digits and fills them.
+    try {
+        fb::Transaction drop(dm.Database());
+        fb::TransactionScope scope(drop);
+        fb::Statement(drop, QStringLiteral("DROP TRIGGER %1").arg(QLatin1String(data::kPhoneDigitsTrigger))).execute();
+        fb::Statement(drop, QStringLiteral("DROP TABLE %1").arg(QLatin1String(data::kPhoneDigitsTable))).execute();
+        scope.commit();
+    } catch (const fb::Error &e) {
+        out << "  (the telephone digits could not be dropped: " << e.message() << ")\n";
+    }
+    QElapsedTimer fillClock;
+    fillClock.start();
+    data::addPhoneDigits(dm.Database());
+    const double digitsFillMs = fillClock.nsecsElapsed() / 1e6;
+    line(QStringLiteral("make and fill the telephone digits at the first connect"), digitsFillMs, 0);
+
     // The check command's work: the ledger against the totals, the telephone digits against the numbers.
     const int fewRuns = std::min(runs, 3);
     int ledgerFindings = 0, digitFindings = 0;
@@ -521,6 +537,6 @@ int main(int argc, char *argv[])
         << " report_month_ms=" << monthlyMs << " report_day_ms=" << dailyMs << " report_rows_first_ms=" << detailFirstMs
         << " report_rows_all_ms=" << detailWholeMs << " phone4_ms=" << phone4 << " phone4_engine_ms=" << rawPhone4
         << " check_ledger_ms=" << checkMs << " backup_ms=" << backupMs << " restore_ms=" << restoreMs
-        << " import_ms=" << importMs << " peak_tools_mib=" << peakTools << "\n";
+        << " import_ms=" << importMs << " digits_fill_ms=" << digitsFillMs << " peak_tools_mib=" << peakTools << "\n";
     return 0;
 }
