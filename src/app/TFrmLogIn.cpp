@@ -5,18 +5,14 @@
 #include "OperatorLogIn.h"
 #include "RunRecords.h"
 #include "UpdatePrompt.h"
+#include "ui_TFrmLogIn.h"
 
 #include <QComboBox>
 #include <QCompleter>
-#include <QFrame>
-#include <QGridLayout>
-#include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -29,78 +25,37 @@ bool isEnter(const QKeyEvent *key)
 
 TFrmLogIn::TFrmLogIn(fb::Attachment &database, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
+    , ui(std::make_unique<Ui::TFrmLogIn>())
     , trLogIn(database)
 {
-    setObjectName(QStringLiteral("FrmLogIn"));
+    ui->setupUi(this);
     setWindowTitle(appTitle());
+    // A typed name stays as typed: no completion to a name of other letter case.
+    ui->edtUser->completer()->setCaseSensitivity(Qt::CaseSensitive);
+    ui->edtUser->lineEdit()->setPlaceholderText(QStringLiteral("관리자선택"));
 
-    auto *panel = new QFrame(this);
-    panel->setObjectName(QStringLiteral("pnLogIn"));
-    panel->setFrameShape(QFrame::StyledPanel);
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(panel);
-
-    edtUser = new QComboBox(panel);
-    edtUser->setObjectName(QStringLiteral("edtUser"));
-    edtUser->setEditable(true);
-    // A typed name stays as typed: no new entries, and no completion to a name of other letter case.
-    edtUser->setInsertPolicy(QComboBox::NoInsert);
-    edtUser->completer()->setCaseSensitivity(Qt::CaseSensitive);
-    edtUser->lineEdit()->setPlaceholderText(QStringLiteral("관리자선택"));
-    edtUser->setMinimumWidth(180);
-
-    edtPasswd = new QLineEdit(panel);
-    edtPasswd->setObjectName(QStringLiteral("edtPasswd"));
-    edtPasswd->setEchoMode(QLineEdit::Password);
-    edtPasswd->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));
-
-    dspLogin = new QLabel(panel);
-    dspLogin->setObjectName(QStringLiteral("dspLogin"));
-    dspLogin->setStyleSheet(QStringLiteral("color: red"));
-
-    btnOk = new QPushButton(QStringLiteral("로그인"), panel);
-    btnOk->setObjectName(QStringLiteral("btnOk"));
-    btnCancel = new QPushButton(QStringLiteral("종료"), panel);
-    btnCancel->setObjectName(QStringLiteral("btnCancel"));
-
-    auto *grid = new QGridLayout(panel);
-    grid->setContentsMargins(24, 24, 24, 16);
-    grid->addWidget(new QLabel(QStringLiteral("관리자"), panel), 0, 0);
-    grid->addWidget(edtUser, 0, 1);
-    grid->addWidget(new QLabel(QStringLiteral("비밀번호"), panel), 1, 0);
-    grid->addWidget(edtPasswd, 1, 1);
-    grid->addWidget(dspLogin, 2, 0, 1, 2);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(btnOk);
-    buttons->addWidget(btnCancel);
-    grid->addLayout(buttons, 3, 0, 1, 2);
-
-    setTabOrder(edtUser, edtPasswd);
-    setTabOrder(edtPasswd, btnOk);
-    setTabOrder(btnOk, btnCancel);
-
-    edtUser->installEventFilter(this);
-    edtPasswd->installEventFilter(this);
-    connect(btnOk, &QPushButton::clicked, this, &TFrmLogIn::btnOkClick);
-    connect(btnCancel, &QPushButton::clicked, this, &TFrmLogIn::btnCancelClick);
+    ui->edtUser->installEventFilter(this);
+    ui->edtPasswd->installEventFilter(this);
+    connect(ui->btnOk, &QPushButton::clicked, this, &TFrmLogIn::btnOkClick);
+    connect(ui->btnCancel, &QPushButton::clicked, this, &TFrmLogIn::btnCancelClick);
 
     FormCreate();
 }
 
+TFrmLogIn::~TFrmLogIn() = default;
+
 void TFrmLogIn::FormCreate()
 {
-    edtUser->clear();
+    ui->edtUser->clear();
     QStringList names;
     try {
         operators::readLogInNames(trLogIn, names);
     } catch (const fb::Error &e) {
         MessageBox::show(this, appTitle(), e.message(), MessageBox::Icon::None);
     }
-    edtUser->addItems(names);
+    ui->edtUser->addItems(names);
     if (!names.isEmpty())
-        edtUser->setCurrentIndex(0);
+        ui->edtUser->setCurrentIndex(0);
 }
 
 void TFrmLogIn::showEvent(QShowEvent *event)
@@ -119,19 +74,19 @@ void TFrmLogIn::reject()
 void TFrmLogIn::btnOkClick()
 {
     QString failure;
-    switch (operators::logIn(trLogIn, edtUser->currentText(), edtPasswd->text(), logInInfo(), &failure)) {
+    switch (operators::logIn(trLogIn, ui->edtUser->currentText(), ui->edtPasswd->text(), logInInfo(), &failure)) {
     case operators::LogInResult::LoggedIn:
         accept();
         break;
     case operators::LogInResult::WrongPassword:
-        dspLogin->setText(QStringLiteral("비밀번호가 틀립니다."));
-        edtPasswd->clear();
+        ui->dspLogin->setText(QStringLiteral("비밀번호가 틀립니다."));
+        ui->edtPasswd->clear();
         break;
     case operators::LogInResult::UnknownName:
-        dspLogin->setText(QStringLiteral("등록되지 않은 관리자"));
+        ui->dspLogin->setText(QStringLiteral("등록되지 않은 관리자"));
         break;
     case operators::LogInResult::Failed:
-        dspLogin->clear();
+        ui->dspLogin->clear();
         MessageBox::error(this, QStringLiteral("오류 메세지"), failure);
         break;
     }
@@ -146,9 +101,9 @@ bool TFrmLogIn::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);
-        if (watched == edtUser)
+        if (watched == ui->edtUser)
             return edtUserKeyPress(key);
-        if (watched == edtPasswd)
+        if (watched == ui->edtPasswd)
             return edtPasswdKeyPress(key) || edtPasswdKeyDown(key);
     }
     return QDialog::eventFilter(watched, event);

@@ -3,12 +3,13 @@
 #include "fb/Transaction.h"
 
 #include <QDialog>
+#include <memory>
 
-class QComboBox;
 class QKeyEvent;
-class QLabel;
-class QLineEdit;
-class QPushButton;
+
+namespace Ui {
+class TFrmLogIn;
+}
 
 // The login at start and after a log-off. Accepted after a successful login; rejected when the operator
 // chose to end the program. Nothing else closes it.
@@ -18,6 +19,7 @@ class TFrmLogIn : public QDialog
 
 public:
     explicit TFrmLogIn(fb::Attachment &database, QWidget *parent = nullptr);
+    ~TFrmLogIn() override;
 
 public slots:
     void reject() override;
@@ -36,10 +38,6 @@ private:
     bool edtPasswdKeyPress(QKeyEvent *key);
     bool edtPasswdKeyDown(QKeyEvent *key);
 
+    std::unique_ptr<Ui::TFrmLogIn> ui;
     fb::Transaction trLogIn;
-    QComboBox *edtUser = nullptr;
-    QLineEdit *edtPasswd = nullptr;
-    QLabel *dspLogin = nullptr;
-    QPushButton *btnOk = nullptr;
-    QPushButton *btnCancel = nullptr;
 };

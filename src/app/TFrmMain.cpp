@@ -55,7 +55,7 @@ bool isEnter(const QKeyEvent *key)
 
 TFrmMain::TFrmMain(TDm &dm, const AppPaths &paths, QWidget *parent)
     : QMainWindow(parent)
-    , ui(std::make_unique<Ui::TFrmMain>())
+    , ui(std::make_unique<Ui::FrmMain>())
     , m_dm(dm)
     , m_paths(paths)
     , m_menu(this, dm, paths)
@@ -122,8 +122,7 @@ void TFrmMain::buildStatusBar()
 
 void TFrmMain::buildNavigationBar()
 {
-    FExBar = new NavigationBar(ui->navHolder);
-    ui->navLayout->addWidget(FExBar);
+    FExBar = ui->FExBar;
     const int program = FExBar->addGroup(QStringLiteral("프로그램 관리"));
     FExBar->addItem(program, QStringLiteral("로그오프"), QStringLiteral("다시 로그인 합니다."), 0);
     FExBar->addItem(program, QStringLiteral("종    료"), QStringLiteral("프로그램를 종료합니다. "), 1);
@@ -148,8 +147,8 @@ void TFrmMain::buildNavigationBar()
 
 void TFrmMain::buildGrids()
 {
-    DBGridCust = new DbGrid(m_dm.dtCustomer(), ui->custGridHolder);
-    DBGridCust->setObjectName(QStringLiteral("DBGridCust"));
+    DBGridCust = ui->DBGridCust;
+    DBGridCust->setDataset(&m_dm.dtCustomer());
     DBGridCust->setColumns(
         {{"CUSTOMERIDNO", "일련번호", {}, 7}, {"GROUPNAME", "그룹", {}, 5},     {"CARDNO", "카드번호", {}, 10},
          {"CUSTNAME", "성명", {}, 9},         {"HOMETEL", "전화번호", {}, 13},  {"HP", "이동전화", {}, 13},
@@ -159,10 +158,9 @@ void TFrmMain::buildGrids()
          {"TOTAMOUNT", "매출합계", {}, 10},   {"MISUPAY", "미수금액", {}, 10},  {"BONUSPOINT", "적립잔액", {}, 10},
          {"ORDCNT", "거래횟수", {}, 7},       {"ISSUEDCNT", "발급횟수", {}, 7}, {"REGDATE", "등록일", {}, 10},
          {"LASTORDER", "최종거래", {}, 10},   {"EMAIL", "이메일", {}, 20}});
-    ui->custGridLayout->addWidget(DBGridCust);
 
-    DBGridSales = new DbGrid(m_dm.dtSales(), ui->salesGridHolder);
-    DBGridSales->setObjectName(QStringLiteral("DBGridSales"));
+    DBGridSales = ui->DBGridSales;
+    DBGridSales->setDataset(&m_dm.dtSales());
     DBGridSales->setColumns({{"SGJONG", "구분", {}, 5},
                              {"SDATETIME", "거래일시", {}, 19},
                              {"SYOIL", "요일", {}, 4},
@@ -176,23 +174,20 @@ void TFrmMain::buildGrids()
                              {"SGOODSNAME", "상품명", {}, 20},
                              {"SBIGO", "비고", {}, 20},
                              {"SDAMDANG", "담당자", {}, 8}});
-    ui->salesGridLayout->addWidget(DBGridSales);
     PopupMenu = new QMenu(DBGridSales);
     MenuEditSales = PopupMenu->addAction(QStringLiteral("선택 내용 수정"));
     MenuEditSales->setObjectName(QStringLiteral("MenuEditSales"));
     MenuDeleteSales = PopupMenu->addAction(QStringLiteral("선택 내용 삭제"));
     MenuDeleteSales->setObjectName(QStringLiteral("MenuDeleteSales"));
-    DBGridSales->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(DBGridSales, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
         PopupMenuPopup();
         PopupMenu->popup(DBGridSales->viewport()->mapToGlobal(at));
     });
     connect(PopupMenu, &QMenu::aboutToShow, this, &TFrmMain::PopupMenuPopup);
 
-    DBGrid = new DbGrid(m_dm.dtCidList(), ui->pnCidList);
-    DBGrid->setObjectName(QStringLiteral("DBGrid"));
+    DBGrid = ui->DBGrid;
+    DBGrid->setDataset(&m_dm.dtCidList());
     DBGrid->setColumns({{"CALLTIME", "수신날짜시간", {}, 14}, {"TEL", "번호(최근100건)", {}, 14}});
-    ui->cidLayout->addWidget(DBGrid);
     connect(&m_dm.dtCidList(), &Dataset::opened, this, [this] {
         Dataset &calls = m_dm.dtCidList();
         if (const int f = calls.fieldIndex(QStringLiteral("CALLTIME")); f >= 0)

@@ -8,7 +8,7 @@
 #include <memory>
 
 namespace Ui {
-class TFrmMain;
+class FrmMain;
 }
 class AppPaths;
 class CardTerminal;
@@ -123,7 +123,7 @@ private:
     void findTypedCard(const QString &text);
     void showMemo();
 
-    std::unique_ptr<Ui::TFrmMain> ui;
+    std::unique_ptr<Ui::FrmMain> ui;
     TDm &m_dm;
     const AppPaths &m_paths;
     TMyMenu m_menu;

@@ -7,10 +7,9 @@
 #include "Operators.h"
 #include "RunRecords.h"
 #include "TFrmUserListInput.h"
+#include "ui_TFrmUserList.h"
 
-#include <QHBoxLayout>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -21,11 +20,11 @@ const QStringList kColumns
 
 TFrmUserList::TFrmUserList(fb::Attachment &database, QWidget *parent)
     : QDialog(parent)
+    , ui(std::make_unique<Ui::TFrmUserList>())
     , trUserList(database)
     , DataSet(trUserList)
 {
-    setObjectName(QStringLiteral("FrmUserList"));
-    setWindowTitle(QStringLiteral("관리자  관리"));
+    ui->setupUi(this);
 
     DataSet.setObjectName(QStringLiteral("DataSet"));
     DataSet.setSelectSql(
@@ -35,36 +34,21 @@ TFrmUserList::TFrmUserList(fb::Attachment &database, QWidget *parent)
     DataSet.setKey(QStringLiteral("USERIDNO"), QStringLiteral("GEN_TB_USERLIST_IDNO"));
     DataSet.setTableStatements(QStringLiteral("TB_USERLIST"), kColumns);
 
-    DBGrid = new DbGrid(DataSet, this);
-    DBGrid->setObjectName(QStringLiteral("DBGrid"));
-    DBGrid->setColumns({{QStringLiteral("USERNAME"), QStringLiteral("성명")},
-                        {QStringLiteral("USERGRADE"), QStringLiteral("권한등급"), Qt::AlignCenter}});
+    ui->DBGrid->setDataset(&DataSet);
+    ui->DBGrid->setColumns({{QStringLiteral("USERNAME"), QStringLiteral("성명")},
+                            {QStringLiteral("USERGRADE"), QStringLiteral("권한등급"), Qt::AlignCenter}});
 
-    auto button = [this](const char *name, const QString &caption, void (TFrmUserList::*handler)()) {
-        auto *b = new QPushButton(caption, this);
-        b->setObjectName(QLatin1String(name));
-        // Enter in the grid must not add an operator through a default button.
-        b->setAutoDefault(false);
-        connect(b, &QPushButton::clicked, this, handler);
-        return b;
-    };
-    btnAdd = button("btnAdd", QStringLiteral("추가"), &TFrmUserList::btnAddClick);
-    btnEdit = button("btnEdit", QStringLiteral("수정"), &TFrmUserList::btnEditClick);
-    btnDelete = button("btnDelete", QStringLiteral("삭제"), &TFrmUserList::btnDeleteClick);
-    btnRefresh = button("btnRefresh", QStringLiteral("새로고침"), &TFrmUserList::btnRefreshClick);
-    btnClose = button("btnClose", QStringLiteral("닫기"), &TFrmUserList::btnCloseClick);
-
-    auto *buttons = new QHBoxLayout;
-    for (QPushButton *b : {btnAdd, btnEdit, btnDelete, btnRefresh})
-        buttons->addWidget(b);
-    buttons->addStretch();
-    buttons->addWidget(btnClose);
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(DBGrid);
-    layout->addLayout(buttons);
+    // The buttons do not default: Enter in the grid must not add an operator.
+    connect(ui->btnAdd, &QPushButton::clicked, this, &TFrmUserList::btnAddClick);
+    connect(ui->btnEdit, &QPushButton::clicked, this, &TFrmUserList::btnEditClick);
+    connect(ui->btnDelete, &QPushButton::clicked, this, &TFrmUserList::btnDeleteClick);
+    connect(ui->btnRefresh, &QPushButton::clicked, this, &TFrmUserList::btnRefreshClick);
+    connect(ui->btnClose, &QPushButton::clicked, this, &TFrmUserList::btnCloseClick);
 
     FormCreate();
 }
+
+TFrmUserList::~TFrmUserList() = default;
 
 void TFrmUserList::FormCreate()
 {

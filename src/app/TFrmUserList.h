@@ -4,9 +4,11 @@
 #include "fb/Transaction.h"
 
 #include <QDialog>
+#include <memory>
 
-class QPushButton;
-class DbGrid;
+namespace Ui {
+class TFrmUserList;
+}
 
 // The operator accounts. Grade 1 manages every account; a restricted operator changes only his own name
 // and password.
@@ -16,6 +18,7 @@ class TFrmUserList : public QDialog
 
 public:
     explicit TFrmUserList(fb::Attachment &database, QWidget *parent = nullptr);
+    ~TFrmUserList() override;
 
 private slots:
     void btnAddClick();
@@ -30,12 +33,7 @@ private:
     // Stores the name and password the input form gave the row; false when the row was cancelled.
     bool checkAndPost(const QString &oldName, const QString &password, bool passwordRequired);
 
+    std::unique_ptr<Ui::TFrmUserList> ui;
     fb::Transaction trUserList;
     Dataset DataSet;
-    DbGrid *DBGrid = nullptr;
-    QPushButton *btnAdd = nullptr;
-    QPushButton *btnEdit = nullptr;
-    QPushButton *btnDelete = nullptr;
-    QPushButton *btnRefresh = nullptr;
-    QPushButton *btnClose = nullptr;
 };

@@ -86,7 +86,7 @@ private:
 
     QWidget *m_owner;
     CardTerminal *m_terminal = nullptr;
-    int m_cardNoLength;
     TDm &m_dm;
     const AppPaths &m_paths;
+    int m_cardNoLength;
 };

@@ -4,20 +4,48 @@
 #include "Dataset.h"
 #include "DisplayText.h"
 
+DatasetModel::DatasetModel(QObject *parent)
+    : QAbstractTableModel(parent)
+{
+}
+
 DatasetModel::DatasetModel(Dataset &dataset, QObject *parent)
     : QAbstractTableModel(parent)
-    , m_dataset(dataset)
 {
-    connect(&m_dataset, &Dataset::aboutToReset, this, &DatasetModel::beginResetModel);
-    connect(&m_dataset, &Dataset::opened, this, &DatasetModel::endResetModel);
-    connect(&m_dataset, &Dataset::closed, this, &DatasetModel::endResetModel);
-    connect(&m_dataset, &Dataset::rowChanged, this,
-            [this](int row) { emit dataChanged(index(row, 0), index(row, columnCount() - 1)); });
-    connect(&m_dataset, &Dataset::rowsAboutToBeInserted, this,
-            [this](int first, int last) { beginInsertRows({}, first, last); });
-    connect(&m_dataset, &Dataset::rowsInserted, this, &DatasetModel::endInsertRows);
-    connect(&m_dataset, &Dataset::rowAboutToBeRemoved, this, [this](int row) { beginRemoveRows({}, row, row); });
-    connect(&m_dataset, &Dataset::rowRemoved, this, &DatasetModel::endRemoveRows);
+    setDataset(&dataset);
+}
+
+void DatasetModel::setDataset(Dataset *dataset)
+{
+    if (dataset == m_dataset)
+        return;
+    beginResetModel();
+    if (m_dataset)
+        disconnect(m_dataset, nullptr, this, nullptr);
+    m_dataset = dataset;
+    if (m_dataset) {
+        connect(m_dataset, &Dataset::aboutToReset, this, &DatasetModel::beginResetModel);
+        connect(m_dataset, &Dataset::opened, this, &DatasetModel::endResetModel);
+        connect(m_dataset, &Dataset::closed, this, &DatasetModel::endResetModel);
+        connect(m_dataset, &Dataset::rowChanged, this,
+                [this](int row) { emit dataChanged(index(row, 0), index(row, columnCount() - 1)); });
+        connect(m_dataset, &Dataset::rowsAboutToBeInserted, this,
+                [this](int first, int last) { beginInsertRows({}, first, last); });
+        connect(m_dataset, &Dataset::rowsInserted, this, &DatasetModel::endInsertRows);
+        connect(m_dataset, &Dataset::rowAboutToBeRemoved, this, [this](int row) { beginRemoveRows({}, row, row); });
+        connect(m_dataset, &Dataset::rowRemoved, this, &DatasetModel::endRemoveRows);
+        // By the time this arrives the pointer reads null, so the views find no rows.
+        connect(m_dataset, &QObject::destroyed, this, [this] {
+            beginResetModel();
+            endResetModel();
+        });
+    }
+    endResetModel();
+}
+
+bool DatasetModel::isOpen() const
+{
+    return m_dataset && m_dataset->isOpen();
 }
 
 void DatasetModel::setColumns(const QList<Column> &columns)
@@ -29,15 +57,17 @@ void DatasetModel::setColumns(const QList<Column> &columns)
 
 int DatasetModel::fieldOf(int column) const
 {
+    if (!m_dataset)
+        return -1;
     if (m_columns.isEmpty())
-        return column < m_dataset.fieldCount() ? column : -1;
-    return column >= 0 && column < m_columns.size() ? m_dataset.fieldIndex(m_columns[column].field) : -1;
+        return column < m_dataset->fieldCount() ? column : -1;
+    return column >= 0 && column < m_columns.size() ? m_dataset->fieldIndex(m_columns[column].field) : -1;
 }
 
 int DatasetModel::columnOf(const QString &field) const
 {
     if (m_columns.isEmpty())
-        return m_dataset.fieldIndex(field);
+        return m_dataset ? m_dataset->fieldIndex(field) : -1;
     for (int c = 0; c < m_columns.size(); ++c)
         if (m_columns[c].field.compare(field, Qt::CaseInsensitive) == 0)
             return c;
@@ -46,14 +76,14 @@ int DatasetModel::columnOf(const QString &field) const
 
 int DatasetModel::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() || !m_dataset.isOpen() ? 0 : m_dataset.rowCount();
+    return parent.isValid() || !isOpen() ? 0 : m_dataset->rowCount();
 }
 
 int DatasetModel::columnCount(const QModelIndex &parent) const
 {
-    if (parent.isValid() || !m_dataset.isOpen())
+    if (parent.isValid() || !isOpen())
         return 0;
-    return m_columns.isEmpty() ? m_dataset.fieldCount() : static_cast<int>(m_columns.size());
+    return m_columns.isEmpty() ? m_dataset->fieldCount() : static_cast<int>(m_columns.size());
 }
 
 QVariant DatasetModel::data(const QModelIndex &index, int role) const
@@ -61,12 +91,12 @@ QVariant DatasetModel::data(const QModelIndex &index, int role) const
     const int f = fieldOf(index.column());
     if (!index.isValid() || index.row() >= rowCount() || f < 0)
         return {};
-    const Field &field = m_dataset.field(f);
+    const Field &field = m_dataset->field(f);
     switch (role) {
     case Qt::DisplayRole:
-        return display::text(field, m_dataset.value(index.row(), f), m_dataset.displayFormats());
+        return display::text(field, m_dataset->value(index.row(), f), m_dataset->displayFormats());
     case Qt::EditRole:
-        return m_dataset.value(index.row(), f);
+        return m_dataset->value(index.row(), f);
     case Qt::TextAlignmentRole: {
         Qt::Alignment a = m_columns.isEmpty() ? Qt::Alignment() : m_columns[index.column()].alignment;
         if (!a)
@@ -91,23 +121,23 @@ QVariant DatasetModel::headerData(int section, Qt::Orientation orientation, int 
     const int f = fieldOf(section);
     if (f < 0)
         return {};
-    const Field &field = m_dataset.field(f);
+    const Field &field = m_dataset->field(f);
     return field.title.isEmpty() ? field.name : field.title;
 }
 
 bool DatasetModel::canFetchMore(const QModelIndex &parent) const
 {
-    return !parent.isValid() && m_dataset.isFetching();
+    return !parent.isValid() && m_dataset && m_dataset->isFetching();
 }
 
 // A view scrolled to the end, or an export that needs every row.
 void DatasetModel::fetchMore(const QModelIndex &parent)
 {
-    if (parent.isValid())
+    if (parent.isValid() || !m_dataset)
         return;
     try {
-        m_dataset.fetchAll();
+        m_dataset->fetchAll();
     } catch (const AppError &e) {
-        emit m_dataset.fetchFailed(e.message());
+        emit m_dataset->fetchFailed(e.message());
     }
 }

@@ -1,21 +1,26 @@
 #pragma once
 
-#include <QAbstractTableModel>
-#include <QString>
+#include "Dataset.h"
 
-class Dataset;
+#include <QAbstractTableModel>
+#include <QPointer>
+#include <QString>
 
 // Shows a dataset in any Qt view and follows its changes (open, close, rows changed, added, removed,
 // rows still arriving). DisplayRole is the formatted text, EditRole the value itself (for sorting
 // and exports), TextAlignmentRole numbers right and text left unless a column says otherwise.
+// The dataset is watched, not owned: when it goes first the model is simply empty.
 class DatasetModel : public QAbstractTableModel
 {
     Q_OBJECT
 
 public:
+    explicit DatasetModel(QObject *parent = nullptr);
     explicit DatasetModel(Dataset &dataset, QObject *parent = nullptr);
 
-    Dataset &dataset() const { return m_dataset; }
+    // Shows another dataset (or none), keeping the columns.
+    void setDataset(Dataset *dataset);
+    Dataset *dataset() const { return m_dataset; }
 
     // A column of a grid: the field it shows, its title, and its alignment (numbers right, text left
     // when none is given).
@@ -42,6 +47,8 @@ public:
     void fetchMore(const QModelIndex &parent) override;
 
 private:
-    Dataset &m_dataset;
+    bool isOpen() const;
+
+    QPointer<Dataset> m_dataset;
     QList<Column> m_columns;
 };

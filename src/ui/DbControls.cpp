@@ -17,7 +17,7 @@
 FieldLink::FieldLink(Dataset &dataset, const QString &field, QWidget *control,
                      std::function<void(const QVariant &)> showValue)
     : QObject(control)
-    , m_dataset(dataset)
+    , m_dataset(&dataset)
     , m_field(field)
     , m_control(control)
     , m_show(std::move(showValue))
@@ -35,7 +35,7 @@ FieldLink::FieldLink(Dataset &dataset, const QString &field, QWidget *control,
 
 QVariant FieldLink::value() const
 {
-    return m_dataset.value(m_field);
+    return m_dataset ? m_dataset->value(m_field) : QVariant();
 }
 
 void FieldLink::show()
@@ -43,19 +43,23 @@ void FieldLink::show()
     if (m_storing)
         return; // what the operator is entering must not be overwritten by the change it makes
     const QScopedValueRollback<bool> showing(m_showing, true);
-    m_control->setEnabled(m_dataset.isOpen()
-                          && (m_dataset.currentRow() >= 0 || m_dataset.state() == Dataset::State::Insert));
-    m_show(m_dataset.fieldIndex(m_field) >= 0 ? value() : QVariant());
+    if (!m_dataset) {
+        m_control->setEnabled(false); // nothing left to show or to store into
+        return;
+    }
+    m_control->setEnabled(m_dataset->isOpen()
+                          && (m_dataset->currentRow() >= 0 || m_dataset->state() == Dataset::State::Insert));
+    m_show(m_dataset->fieldIndex(m_field) >= 0 ? value() : QVariant());
 }
 
 void FieldLink::store(const QVariant &value)
 {
-    if (m_showing || m_storing)
+    if (m_showing || m_storing || !m_dataset)
         return;
     const QScopedValueRollback<bool> storing(m_storing, true);
-    if (m_dataset.state() == Dataset::State::Browse)
-        m_dataset.edit();
-    m_dataset.setValue(m_field, value);
+    if (m_dataset->state() == Dataset::State::Browse)
+        m_dataset->edit();
+    m_dataset->setValue(m_field, value);
 }
 
 namespace {
@@ -231,6 +235,8 @@ void DbDateEdit::showCalendar()
     layout->addWidget(calendar);
     connect(calendar, &QCalendarWidget::activated, this, [this, popup](const QDate &date) {
         popup->close();
+        if (!m_dataset)
+            return;
         if (m_dataset->state() == Dataset::State::Browse)
             m_dataset->edit();
         m_dataset->setValue(field(), date);

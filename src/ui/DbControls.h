@@ -6,10 +6,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QVariant>
 #include <functional>
-
-class Dataset;
 
 // Data-aware controls beside DbEdit, made unbound (as a designed form makes them) and bound to a field
 // once the form is set up: each then shows one field of its dataset's current row (again whenever
@@ -26,7 +25,7 @@ public:
     FieldLink(Dataset &dataset, const QString &field, QWidget *control,
               std::function<void(const QVariant &)> showValue);
 
-    Dataset &dataset() const { return m_dataset; }
+    Dataset *dataset() const { return m_dataset; }
     const QString &field() const { return m_field; }
     QVariant value() const;
     // True while the control is being given the field's value: its change is not the operator's.
@@ -36,7 +35,7 @@ public:
     void show();
 
 private:
-    Dataset &m_dataset;
+    QPointer<Dataset> m_dataset; // watched: a control may outlive it
     QString m_field;
     QWidget *m_control;
     std::function<void(const QVariant &)> m_show;
@@ -106,5 +105,5 @@ signals:
     void datePicked(const QDate &date);
 
 private:
-    Dataset *m_dataset = nullptr;
+    QPointer<Dataset> m_dataset;
 };

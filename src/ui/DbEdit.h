@@ -1,15 +1,17 @@
 #pragma once
 
-#include <QLineEdit>
+#include "Dataset.h"
 
-class Dataset;
+#include <QLineEdit>
+#include <QPointer>
+
 struct Field;
 
 // A text field bound to one field of a dataset's current row. Typing puts the dataset into edit mode
 // and writes the value into its edit buffer; posting or cancelling is up to the form. What may be
 // typed follows the field's kind: numbers for numeric fields (emptied means NULL), a date in the
 // dataset's date format for date fields, at most the column's length for text. The field shows its
-// display text, and its edit text while it has the focus.
+// display text, and its edit text while it has the focus. The dataset is watched, not owned.
 class DbEdit : public QLineEdit
 {
     Q_OBJECT
@@ -39,7 +41,7 @@ private:
     void store(const QString &text);
     QVariant valueOf(const QString &text) const;
 
-    Dataset *m_dataset = nullptr;
+    QPointer<Dataset> m_dataset;
     QString m_field;
     bool m_storing = false;
     int m_fittedTo = -2; // the field kind the validator and length were set for

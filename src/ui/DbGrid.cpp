@@ -11,9 +11,13 @@
 #include <QKeyEvent>
 
 DbGrid::DbGrid(Dataset &dataset, QWidget *parent)
+    : DbGrid(parent)
+{
+    setDataset(&dataset);
+}
+
+DbGrid::DbGrid(QWidget *parent)
     : QTableView(parent)
-    , m_dataset(dataset)
-    , m_model(dataset)
     , m_header(new GridHeader(this))
     , m_footer(*m_header, this)
 {
@@ -34,7 +38,6 @@ DbGrid::DbGrid(Dataset &dataset, QWidget *parent)
     });
     connect(&titles(), &GridHeader::filterChanged, &m_proxy, &GridProxy::setColumnFilter);
     connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this, &DbGrid::syncFromView);
-    connect(&m_dataset, &Dataset::currentChanged, this, &DbGrid::showCurrent);
     connect(&m_proxy, &QAbstractItemModel::modelAboutToBeReset, this, &DbGrid::keepWidths);
     connect(&m_proxy, &QAbstractItemModel::modelReset, this, &DbGrid::applyWidths);
     connect(&m_proxy, &QAbstractItemModel::modelReset, this, &DbGrid::showCurrent);
@@ -44,18 +47,30 @@ DbGrid::DbGrid(Dataset &dataset, QWidget *parent)
     connect(&m_proxy, &QAbstractItemModel::rowsInserted, this, &DbGrid::refreshFooter);
     connect(&m_proxy, &QAbstractItemModel::rowsRemoved, this, &DbGrid::refreshFooter);
     connect(&m_proxy, &QAbstractItemModel::dataChanged, this, &DbGrid::refreshFooter);
+}
+
+void DbGrid::setDataset(Dataset *dataset)
+{
+    if (dataset == m_dataset)
+        return;
+    if (m_dataset)
+        disconnect(m_dataset, nullptr, this, nullptr);
+    m_dataset = dataset;
+    m_model.setDataset(dataset);
+    if (m_dataset)
+        connect(m_dataset, &Dataset::currentChanged, this, &DbGrid::showCurrent);
     showCurrent();
 }
 
 void DbGrid::syncFromView(const QModelIndex &current)
 {
-    if (m_syncing || !current.isValid())
+    if (m_syncing || !current.isValid() || !m_dataset)
         return;
     const int row = m_proxy.mapToSource(current).row();
-    if (row == m_dataset.currentRow())
+    if (row == m_dataset->currentRow())
         return;
     try {
-        m_dataset.moveTo(row); // posts a pending edit first
+        m_dataset->moveTo(row); // posts a pending edit first
     } catch (const AppError &e) {
         MessageBox::error(this, QStringLiteral("오류 메세지"), e.message());
         showCurrent();
@@ -64,7 +79,9 @@ void DbGrid::syncFromView(const QModelIndex &current)
 
 void DbGrid::showCurrent()
 {
-    const int row = m_dataset.currentRow();
+    if (!m_dataset)
+        return;
+    const int row = m_dataset->currentRow();
     if (row < 0 || row >= m_model.rowCount())
         return;
     const QModelIndex shown = m_proxy.mapFromSource(m_model.index(row, 0));
@@ -193,10 +210,10 @@ QString fieldKey(const QString &field)
     return field.toUpper();
 }
 
-QString fieldAt(const DatasetModel &model, const Dataset &dataset, int column)
+QString fieldAt(const DatasetModel &model, int column)
 {
     const int f = model.fieldOf(column);
-    return f >= 0 ? dataset.field(f).name : QString();
+    return f >= 0 ? model.dataset()->field(f).name : QString();
 }
 
 } // namespace
@@ -205,7 +222,7 @@ void DbGrid::saveLayout(IniFile &ini, const QString &section) const
 {
     const QList<GridProxy::SortKey> &keys = m_proxy.sortKeys();
     for (int c = 0; c < m_model.columnCount(); ++c) {
-        const QString field = fieldAt(m_model, m_dataset, c);
+        const QString field = fieldAt(m_model, c);
         if (field.isEmpty())
             continue;
         QString sort = QStringLiteral("-");
@@ -232,7 +249,7 @@ void DbGrid::restoreLayout(const IniFile &ini, const QString &section)
     QList<Stored> order;
     QList<std::pair<int, GridProxy::SortKey>> sortPlaces;
     for (int c = 0; c < m_model.columnCount(); ++c) {
-        const QString field = fieldAt(m_model, m_dataset, c);
+        const QString field = fieldAt(m_model, c);
         const QString value = field.isEmpty() ? QString() : ini.readString(section, fieldKey(field));
         const QStringList parts = value.split(QLatin1Char(','));
         if (parts.size() < 4)
@@ -273,7 +290,7 @@ bool DbGrid::find(const QString &text)
 {
     if (text.isEmpty() || m_proxy.rowCount() == 0)
         return false;
-    m_dataset.fetchAll();
+    m_dataset->fetchAll();
     const int start = std::max(currentIndex().row(), 0);
     const int rows = m_proxy.rowCount();
     for (int i = 1; i <= rows; ++i) {
@@ -306,7 +323,8 @@ void DbGrid::keyPressEvent(QKeyEvent *event)
 reports::ReportTable DbGrid::reportTable(const QString &title) const
 {
     // The footer sums what is there: a list still arriving would be summed over its first rows.
-    m_dataset.fetchAll();
+    if (m_dataset)
+        m_dataset->fetchAll();
     reports::ReportTable table;
     table.model = const_cast<GridProxy *>(&m_proxy);
     table.title = title;
@@ -318,10 +336,10 @@ reports::ReportTable DbGrid::reportTable(const QString &title) const
         const QVariant align = m_model.index(0, c).data(Qt::TextAlignmentRole);
         Qt::Alignment a = align.isValid() ? Qt::Alignment(align.toInt()) : Qt::AlignLeft;
         if (m_model.rowCount() == 0)
-            a = f >= 0 && m_dataset.field(f).isNumber() ? Qt::AlignRight : Qt::AlignLeft;
+            a = f >= 0 && m_dataset->field(f).isNumber() ? Qt::AlignRight : Qt::AlignLeft;
         table.columns.append({c, m_model.headerData(c, Qt::Horizontal).toString(), a & Qt::AlignHorizontal_Mask,
                               titles().sectionSize(c),
-                              f >= 0 ? display::numberFormat(m_dataset.field(f), m_dataset.displayFormats()) : QString()});
+                              f >= 0 ? display::numberFormat(m_dataset->field(f), m_dataset->displayFormats()) : QString()});
     }
     fillFooter(table, m_footer.cells(), m_proxy, [this](const QString &field) { return m_model.columnOf(field); });
     return table;

@@ -1,28 +1,34 @@
 #pragma once
 
+#include "Dataset.h"
 #include "DatasetModel.h"
 #include "GridFooter.h"
 #include "GridProxy.h"
 #include "ReportTable.h"
 
+#include <QPointer>
 #include <QTableView>
 
-class Dataset;
 class GridHeader;
 class IniFile;
 
 // A read-only grid over a dataset, one whole row selected at a time, through a sort/filter proxy:
 // titles sort (Ctrl or Shift adds a column to the sort), an optional filter row filters as one
 // types, footer rows sum what is shown. The grid's current row is the dataset's current row, both
-// ways, found by position in the dataset whatever the sort and filter.
+// ways, found by position in the dataset whatever the sort and filter. The dataset is watched, not
+// owned: a grid whose dataset went first shows nothing, so forms need not order their deletions.
 class DbGrid : public QTableView
 {
     Q_OBJECT
 
 public:
-    DbGrid(Dataset &dataset, QWidget *parent = nullptr);
+    // Without a dataset, as Designer places it: the form gives it one with setDataset().
+    explicit DbGrid(QWidget *parent = nullptr);
+    explicit DbGrid(Dataset &dataset, QWidget *parent = nullptr);
 
-    Dataset &dataset() const { return m_dataset; }
+    // Shows another dataset (or none); the columns and footer stay.
+    void setDataset(Dataset *dataset);
+    Dataset *dataset() const { return m_dataset; }
     DatasetModel &datasetModel() { return m_model; }
     GridProxy &proxy() { return m_proxy; }
     GridHeader &titles() const { return *m_header; }
@@ -74,7 +80,7 @@ private:
     void keepWidths();
     void applyWidths();
 
-    Dataset &m_dataset;
+    QPointer<Dataset> m_dataset;
     DatasetModel m_model;
     GridProxy m_proxy;
     GridHeader *m_header; // owned by the view

@@ -258,7 +258,7 @@ class TestJourney : public QObject
     void clickLedgerRow(int salesIdno)
     {
         auto *grid = m_window->findChild<DbGrid *>("DBGridSales");
-        const int row = grid->dataset().findRow(QStringLiteral("SALESIDNO"), salesIdno);
+        const int row = grid->dataset()->findRow(QStringLiteral("SALESIDNO"), salesIdno);
         if (row < 0)
             qFatal("the ledger does not hold row %d", salesIdno);
         int column = 0;
@@ -539,9 +539,10 @@ private slots:
                                  3000);
 
         bool restoreChosen = false;
+        bool secondBackupMade = false;
         QStringList archivesBeforeRestore;
         DialogHook<TFrmLocalBakup> restoring([&](TFrmLocalBakup *form) {
-            QTest::qWaitFor([&] { return archivesIn(backupFolder).size() == 2; }, 20000);
+            secondBackupMade = QTest::qWaitFor([&] { return archivesIn(backupFolder).size() == 2; }, 20000);
             archivesBeforeRestore = archivesIn(backupFolder);
             DialogHook<QFileDialog> chooser([&](QFileDialog *dialog) {
                 dialog->selectFile(archive);
@@ -555,6 +556,7 @@ private slots:
         m_window->findChild<QAction *>("MenuBackup")->trigger();
         QVERIFY(restoring.fired());
         QCOMPARE(archivesBeforeRestore.size(), 2);
+        QVERIFY(secondBackupMade);
         QVERIFY(restoreChosen);
         QVERIFY(dm().connected());
         QCOMPARE(ledgerRows(), rowsOfBackup);

@@ -111,6 +111,8 @@ private slots:
             QVERIFY(QTest::qWaitForWindowExposed(&list));
             auto *grid = list.findChild<DbGrid *>("DBGrid");
             QCOMPARE(grid->model()->rowCount(), 1);
+            // The list, not the buttons above it, takes the first Enter.
+            QTRY_COMPARE(QApplication::focusWidget(), grid);
             QCOMPARE(grid->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("일련번호"));
             if (qEnvironmentVariableIsSet("KELVO_RENDER_DIR"))
                 list.grab().save(qEnvironmentVariable("KELVO_RENDER_DIR") + "/juso-list.png");

@@ -197,7 +197,7 @@ private slots:
         QVERIFY(boxes.shown()[0].text.contains("staff is full"));
         QCOMPARE(employees(), 0);
         auto *grid = child<DbGrid>(&form, "DBGrid");
-        QCOMPARE(grid->dataset().state(), Dataset::State::Browse);
+        QCOMPARE(grid->dataset()->state(), Dataset::State::Browse);
         QCOMPARE(grid->model()->rowCount(), 0);
     }
 
@@ -287,7 +287,7 @@ private slots:
         addEmployee(QStringLiteral("이영희"));
         click(&form, "btnRefresh");
         QCOMPARE(grid->model()->rowCount(), 2);
-        QCOMPARE(grid->dataset().value("EMPNAME").toString(), QStringLiteral("김철수"));
+        QCOMPARE(grid->dataset()->value("EMPNAME").toString(), QStringLiteral("김철수"));
     }
 
     void looksRight()

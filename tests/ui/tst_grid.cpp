@@ -1,3 +1,4 @@
+#include "DbControls.h"
 #include "DbEdit.h"
 #include "DbGrid.h"
 #include "DisplayText.h"
@@ -278,6 +279,43 @@ private slots:
         QVERIFY(printed.contains(QStringLiteral("Page. 2")));
         for (int r = 0; r < grid.model()->rowCount(); ++r)
             QVERIFY2(printed.contains(cell(grid, r, "MISUPAY")), qPrintable(cell(grid, r, "MISUPAY")));
+    }
+    // Placed as Designer places it, given its dataset later, and left standing when the dataset goes
+    // first: the grid and the controls bound to it show nothing and store nothing.
+    void aGridTakesItsDatasetLaterAndOutlivesIt()
+    {
+        addCustomers(m_db->dm(), 6);
+        DbGrid grid;
+        grid.setColumns({{"CUSTOMERIDNO", "번호"}, {"MISUPAY", "미수금"}});
+        grid.setFooter({{0, "MISUPAY", FooterCell::Kind::Sum, {}}});
+        QCOMPARE(grid.model()->rowCount(), 0);
+        QVERIFY(!grid.find("1"));
+
+        auto *list = new Dataset(m_db->dm().trQuery());
+        list->setSelectSql("SELECT CUSTOMERIDNO, CUSTNAME, MISUPAY FROM TB_CUSTOMER ORDER BY CUSTOMERIDNO");
+        list->open();
+        grid.setDataset(list);
+        QCOMPARE(grid.dataset(), list);
+        QCOMPARE(grid.model()->rowCount(), 6);
+        QCOMPARE(grid.model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("미수금"));
+        const Currency sum = sql::scalar(m_db->dm().Database(), "SELECT SUM(MISUPAY) FROM TB_CUSTOMER").value<Currency>();
+        QCOMPARE(grid.footer().text(0, grid.columnOf("MISUPAY")), display::formatNumber(sum, ","));
+        QVERIFY(list->locate("CUSTOMERIDNO", 4));
+        QCOMPARE(cell(grid, grid.currentIndex().row(), "CUSTOMERIDNO"), QStringLiteral("4"));
+
+        DbEdit name(*list, "CUSTNAME");
+        DbCheckBox flag;
+        flag.bind(*list, "CUSTOMERIDNO");
+        QCOMPARE(name.text(), QStringLiteral("고객1"));
+        delete list;
+        QVERIFY(!grid.dataset());
+        QCOMPARE(grid.model()->rowCount(), 0);
+        QCOMPARE(grid.model()->columnCount(), 0);
+        QVERIFY(!grid.find("1"));
+        QVERIFY(grid.reportTable(QStringLiteral("목록")).columns.isEmpty());
+        // Typing into what is left reaches no dataset.
+        QTest::keyClicks(&name, "x");
+        flag.click();
     }
 };
 

@@ -26,7 +26,7 @@ const barcode::RenderOptions kMmsOptions {1, 60, {10, 10}, true, 10};
 
 TFrmCustNoBarcode::TFrmCustNoBarcode(const AppPaths &paths, QWidget *parent)
     : QDialog(parent)
-    , ui(std::make_unique<Ui::TFrmCustNoBarcode>())
+    , ui(std::make_unique<Ui::FrmCustNoBarcode>())
     , m_paths(paths)
 {
     ui->setupUi(this);

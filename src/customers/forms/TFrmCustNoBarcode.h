@@ -6,7 +6,7 @@
 #include <memory>
 
 namespace Ui {
-class TFrmCustNoBarcode;
+class FrmCustNoBarcode;
 }
 
 // "고객카드번호 바코드 생성": the card number as a Code 39 barcode on a card face with the customer's
@@ -54,7 +54,7 @@ private:
     bool drawCardBarcode(const QString &text, QString *error);
     void enableOutputs(bool enabled);
 
-    std::unique_ptr<Ui::TFrmCustNoBarcode> ui;
+    std::unique_ptr<Ui::FrmCustNoBarcode> ui;
     AppPaths m_paths;
     bool m_made = false;
 };

@@ -8,14 +8,13 @@
 #include "MessageBox.h"
 #include "TDm.h"
 #include "TextLimit.h"
+#include "ui_TFrmFindCustomer.h"
 
 #include <QComboBox>
 #include <QFile>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -34,59 +33,34 @@ const QList<DbGrid::Column> kColumns = {{QStringLiteral("CUSTOMERIDNO"), QString
 
 TFrmFindCustomer::TFrmFindCustomer(TDm &dm, const AppPaths &paths, QObject *mainWindow, QWidget *parent)
     : QDialog(parent)
+    , ui(std::make_unique<Ui::TFrmFindCustomer>())
     , m_dm(dm)
     , m_iniFileName(paths.iniFileName())
     , m_mainWindow(mainWindow)
     , trDataSet(dm.Database(), fb::Transaction::Mode::ReadOnly)
     , DataSet(trDataSet)
 {
-    setObjectName(QStringLiteral("FrmFindCustomer"));
-    setWindowTitle(QStringLiteral("검색"));
-
-    edtFind = new QLineEdit(this);
-    edtFind->setObjectName(QStringLiteral("edtFind"));
-    edtFind->setPlaceholderText(QStringLiteral("검색어"));
-    chCondition = new QComboBox(this);
-    chCondition->setObjectName(QStringLiteral("chCondition"));
-    chCondition->addItems({QStringLiteral("성명"), QStringLiteral("전화"), QStringLiteral("차량번호")});
-    auto *btnFind = new QPushButton(QStringLiteral("검색"), this);
-    btnFind->setObjectName(QStringLiteral("btnFind"));
-    auto *btnQuit = new QPushButton(QStringLiteral("닫기"), this);
-    btnQuit->setObjectName(QStringLiteral("btnQuit"));
-    for (QPushButton *b : {btnFind, btnQuit})
-        b->setAutoDefault(false);
-
+    ui->setupUi(this);
     DisplayFormats formats;
     formats.date = QStringLiteral("yyyy.MM.dd");
     DataSet.setDisplayFormats(formats);
-    DBGrid = new DbGrid(DataSet, this);
-    DBGrid->setObjectName(QStringLiteral("DBGrid"));
+    ui->DBGrid->setDataset(&DataSet);
 
-    auto *top = new QHBoxLayout;
-    top->addWidget(edtFind, 1);
-    top->addWidget(chCondition);
-    top->addWidget(btnFind);
-    top->addWidget(btnQuit);
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(top);
-    layout->addWidget(DBGrid, 1);
-    resize(820, 420);
-
-    connect(btnFind, &QPushButton::clicked, this, &TFrmFindCustomer::btnFindClick);
-    connect(btnQuit, &QPushButton::clicked, this, &TFrmFindCustomer::btnQuitClick);
-    connect(DBGrid, &QAbstractItemView::doubleClicked, this, &TFrmFindCustomer::DBGridDblClick);
-    edtFind->installEventFilter(this);
-    DBGrid->installEventFilter(this);
+    connect(ui->btnFind, &QPushButton::clicked, this, &TFrmFindCustomer::btnFindClick);
+    connect(ui->btnQuit, &QPushButton::clicked, this, &TFrmFindCustomer::btnQuitClick);
+    connect(ui->DBGrid, &QAbstractItemView::doubleClicked, this, &TFrmFindCustomer::DBGridDblClick);
+    ui->edtFind->installEventFilter(this);
+    ui->DBGrid->installEventFilter(this);
 
     // FormCreate: the condition used last; the first one when none was kept or it is not one of them.
     int index = customers::ByName;
     if (QFile::exists(m_iniFileName))
         index = IniFile(m_iniFileName).readInteger(kSection, kKey, customers::ByName);
-    chCondition->setCurrentIndex(customers::searchConditionOrFirst(index));
+    ui->chCondition->setCurrentIndex(customers::searchConditionOrFirst(index));
     const auto fitSearchText = [this] {
-        limitText(edtFind, TextLimit::ofChars(customers::searchTextLimit(chCondition->currentIndex())));
+        limitText(ui->edtFind, TextLimit::ofChars(customers::searchTextLimit(ui->chCondition->currentIndex())));
     };
-    connect(chCondition, &QComboBox::currentIndexChanged, this, fitSearchText);
+    connect(ui->chCondition, &QComboBox::currentIndexChanged, this, fitSearchText);
     fitSearchText();
 }
 
@@ -104,8 +78,8 @@ TFrmFindCustomer::~TFrmFindCustomer()
 
 void TFrmFindCustomer::presetTelephone(const QString &text)
 {
-    edtFind->setText(text);
-    chCondition->setCurrentIndex(customers::ByTelephone);
+    ui->edtFind->setText(text);
+    ui->chCondition->setCurrentIndex(customers::ByTelephone);
 }
 
 int TFrmFindCustomer::pickedCustomer() const
@@ -117,22 +91,23 @@ int TFrmFindCustomer::pickedCustomer() const
 
 void TFrmFindCustomer::btnFindClick()
 {
-    customers::SearchStatement search;
     try {
-        search = customers::searchStatement(trDataSet.attachment(), chCondition->currentIndex(), edtFind->text());
+        // Reads the telephone digits, so a lost connection shows here like the search's own errors.
+        const customers::SearchStatement search = customers::searchStatement(
+            trDataSet.attachment(), ui->chCondition->currentIndex(), ui->edtFind->text());
         DataSet.close();
         DataSet.setSelectSql(search.sql);
         DataSet.setParam(QStringLiteral("PATTERN"), search.pattern);
         DataSet.open();
         DataSet.fetchAll();
-        DBGrid->setColumns(kColumns); // the columns exist once the result does
+        ui->DBGrid->setColumns(kColumns); // the columns exist once the result does
     } catch (const AppError &e) {
         DataSet.close();
         MessageBox::error(this, QStringLiteral("오류 알림"), e.message());
         return;
     }
     if (!DataSet.isEmpty())
-        DBGrid->setFocus();
+        ui->DBGrid->setFocus();
 }
 
 void TFrmFindCustomer::btnQuitClick()
@@ -152,15 +127,16 @@ void TFrmFindCustomer::showEvent(QShowEvent *event)
     if (m_shown)
         return;
     m_shown = true;
-    edtFind->setFocus();
+    ui->edtFind->setFocus();
     // Four digits typed into the main window's search box: the list at once.
-    if (chCondition->currentIndex() == customers::ByTelephone && !edtFind->text().isEmpty())
+    if (ui->chCondition->currentIndex() == customers::ByTelephone && !ui->edtFind->text().isEmpty())
         btnFindClick();
 }
 
 void TFrmFindCustomer::done(int result)
 {
-    IniFile(m_iniFileName).writeInteger(kSection, kKey, customers::searchConditionOrFirst(chCondition->currentIndex()));
+    IniFile(m_iniFileName)
+        .writeInteger(kSection, kKey, customers::searchConditionOrFirst(ui->chCondition->currentIndex()));
     requestFocusSearch(m_mainWindow, 1);
     QDialog::done(result);
 }
@@ -170,7 +146,7 @@ bool TFrmFindCustomer::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            if (watched == edtFind)
+            if (watched == ui->edtFind)
                 btnFindClick();
             else
                 DBGridDblClick();

@@ -4,12 +4,14 @@
 #include "fb/Transaction.h"
 
 #include <QDialog>
+#include <memory>
 
 class AppPaths;
-class DbGrid;
-class QComboBox;
-class QLineEdit;
 class TDm;
+
+namespace Ui {
+class TFrmFindCustomer;
+}
 
 // The customer search ("검색"): active customers by a part of the name, a telephone number or the car
 // number; the operator picks one with Enter or a double click (the dialog then ends accepted).
@@ -39,13 +41,11 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    std::unique_ptr<Ui::TFrmFindCustomer> ui;
     TDm &m_dm;
     QString m_iniFileName;
     QObject *m_mainWindow;
     fb::Transaction trDataSet;
     Dataset DataSet;
-    QLineEdit *edtFind;
-    QComboBox *chCondition;
-    DbGrid *DBGrid;
     bool m_shown = false;
 };

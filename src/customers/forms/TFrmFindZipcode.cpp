@@ -55,7 +55,6 @@ TFrmFindZipcode::TFrmFindZipcode(fb::Attachment &database, const AppPaths &paths
 
 TFrmFindZipcode::~TFrmFindZipcode()
 {
-    ui->DBGrid->setModel(nullptr);
     dtFJuso.close();
     if (trFJuso.active())
         trFJuso.rollback();

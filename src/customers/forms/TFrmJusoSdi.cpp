@@ -5,21 +5,19 @@
 #include "FocusSearchEvent.h"
 #include "MessageBox.h"
 #include "TFrmJusoInput.h"
+#include "ui_TFrmJusoSdi.h"
 
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 TFrmJusoSdi::TFrmJusoSdi(fb::Attachment &database, QObject *mainWindow, QWidget *parent)
     : QDialog(parent)
+    , ui(std::make_unique<Ui::TFrmJusoSdi>())
     , m_mainWindow(mainWindow)
     , trJuso(database)
     , dtJuso(trJuso)
 {
-    setObjectName(QStringLiteral("FrmJusoSdi"));
-    setWindowTitle(QStringLiteral("자주 사용하는 주소"));
-    resize(760, 460);
+    ui->setupUi(this);
 
     dtJuso.setObjectName(QStringLiteral("dtJuso"));
     dtJuso.setSelectSql(QStringLiteral("SELECT NUM, ZIPCODE, JUSO1, JUSO2 FROM TB_ZIPCODE"));
@@ -31,32 +29,21 @@ TFrmJusoSdi::TFrmJusoSdi(fb::Attachment &database, QObject *mainWindow, QWidget 
     // Opened before the grid takes its columns: opening resets the column widths.
     FormCreate();
 
-    DBGrid = new DbGrid(dtJuso, this);
-    DBGrid->setObjectName(QStringLiteral("DBGrid"));
-    DBGrid->setColumns({{QStringLiteral("NUM"), QStringLiteral("일련번호"), Qt::AlignRight, 8},
-                        {QStringLiteral("ZIPCODE"), QStringLiteral("우편번호"), Qt::AlignCenter, 8},
-                        {QStringLiteral("JUSO1"), QStringLiteral("주소1"), {}, 40},
-                        {QStringLiteral("JUSO2"), QStringLiteral("주소2"), {}, 24}});
-    DBGrid->installEventFilter(this);
-    connect(DBGrid, &QTableView::doubleClicked, this, &QDialog::accept);
-
-    auto button = [this](const char *name, const QString &caption, auto handler) {
-        auto *b = new QPushButton(caption, this);
-        b->setObjectName(QLatin1String(name));
-        b->setAutoDefault(false); // Enter in the grid closes the window, not a command
-        connect(b, &QPushButton::clicked, this, handler);
-        return b;
-    };
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(button("btnAdd", QStringLiteral("추가"), &TFrmJusoSdi::btnAddClick));
-    buttons->addWidget(button("btnEdit", QStringLiteral("수정"), &TFrmJusoSdi::btnEditClick));
-    buttons->addWidget(button("btnDelete", QStringLiteral("삭제"), &TFrmJusoSdi::btnDeleteClick));
-    buttons->addWidget(button("btnRefresh", QStringLiteral("새로고침"), &TFrmJusoSdi::btnRefreshClick));
-    buttons->addStretch();
-    buttons->addWidget(button("btnClose", QStringLiteral("닫기"), &QDialog::reject));
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(buttons);
-    layout->addWidget(DBGrid);
+    ui->DBGrid->setDataset(&dtJuso);
+    ui->DBGrid->setColumns({{QStringLiteral("NUM"), QStringLiteral("일련번호"), Qt::AlignRight, 8},
+                            {QStringLiteral("ZIPCODE"), QStringLiteral("우편번호"), Qt::AlignCenter, 8},
+                            {QStringLiteral("JUSO1"), QStringLiteral("주소1"), {}, 40},
+                            {QStringLiteral("JUSO2"), QStringLiteral("주소2"), {}, 24}});
+    // The list takes the focus first, though the buttons stand above it: Enter there picks a row.
+    ui->DBGrid->setFocus();
+    ui->DBGrid->installEventFilter(this);
+    connect(ui->DBGrid, &QTableView::doubleClicked, this, &QDialog::accept);
+    // The buttons do not default: Enter in the grid closes the window, not a command.
+    connect(ui->btnAdd, &QPushButton::clicked, this, &TFrmJusoSdi::btnAddClick);
+    connect(ui->btnEdit, &QPushButton::clicked, this, &TFrmJusoSdi::btnEditClick);
+    connect(ui->btnDelete, &QPushButton::clicked, this, &TFrmJusoSdi::btnDeleteClick);
+    connect(ui->btnRefresh, &QPushButton::clicked, this, &TFrmJusoSdi::btnRefreshClick);
+    connect(ui->btnClose, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 TFrmJusoSdi::~TFrmJusoSdi()
@@ -124,7 +111,7 @@ void TFrmJusoSdi::btnRefreshClick()
 
 bool TFrmJusoSdi::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == DBGrid && event->type() == QEvent::KeyPress) {
+    if (watched == ui->DBGrid && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             accept();

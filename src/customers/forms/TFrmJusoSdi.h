@@ -5,9 +5,11 @@
 
 #include <QDialog>
 #include <QPointer>
+#include <memory>
 
-class DbGrid;
-class QPushButton;
+namespace Ui {
+class TFrmJusoSdi;
+}
 
 // "자주 사용하는 주소": the shop's list of frequently used addresses (TB_ZIPCODE), kept with the
 // entry dialog TFrmJusoInput. Shown modally; posts the focus-search request to the main window when
@@ -36,8 +38,8 @@ private:
     void FormCreate();
     void showInput();
 
+    std::unique_ptr<Ui::TFrmJusoSdi> ui;
     QPointer<QObject> m_mainWindow;
     fb::Transaction trJuso;
     Dataset dtJuso;
-    DbGrid *DBGrid = nullptr;
 };

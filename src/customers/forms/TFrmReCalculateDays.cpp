@@ -4,13 +4,12 @@
 #include "FocusSearchEvent.h"
 #include "MessageBox.h"
 #include "TDm.h"
+#include "ui_TFrmReCalculateDays.h"
 
 #include <QElapsedTimer>
-#include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStyle>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -23,34 +22,17 @@ constexpr int kSliceMs = 40;
 
 TFrmReCalculateDays::TFrmReCalculateDays(TDm &dm, QObject *mainWindow, QWidget *parent, const QDate &today)
     : QDialog(parent)
+    , ui(std::make_unique<Ui::TFrmReCalculateDays>())
     , m_dm(dm)
     , m_mainWindow(mainWindow)
     , m_today(today)
 {
-    setObjectName(QStringLiteral("FrmReCalculateDays"));
-    setWindowTitle(kCaption);
-    auto *explain = new QLabel(
-        QStringLiteral(
-            "연도가 변경되면 \r\n실행하여 주세요.\r\n음력 생일고객의\r\n양력 생일을 계산하여 \r\n수정합니다."),
-        this);
-    explain->setObjectName(QStringLiteral("lbExplain"));
-    explain->setAlignment(Qt::AlignCenter);
-    ProgressStatus = new QProgressBar(this);
-    ProgressStatus->setObjectName(QStringLiteral("ProgressStatus"));
-    ProgressStatus->setValue(0);
-    btnOk = new QPushButton(style()->standardIcon(QStyle::SP_BrowserReload), QStringLiteral("실행"), this);
-    btnOk->setObjectName(QStringLiteral("btnOk"));
-    btnOk->setAutoDefault(false);
-    btnOk->setIconSize(QSize(32, 32));
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(explain);
-    layout->addWidget(ProgressStatus);
-    layout->addWidget(btnOk);
-    resize(340, 240);
+    ui->setupUi(this);
+    ui->btnOk->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
 
     m_timer.setInterval(0);
     connect(&m_timer, &QTimer::timeout, this, &TFrmReCalculateDays::runSome);
-    connect(btnOk, &QPushButton::clicked, this, &TFrmReCalculateDays::btnOkClick);
+    connect(ui->btnOk, &QPushButton::clicked, this, &TFrmReCalculateDays::btnOkClick);
 }
 
 TFrmReCalculateDays::~TFrmReCalculateDays()
@@ -70,9 +52,9 @@ void TFrmReCalculateDays::btnOkClick()
         m_run.reset();
         return;
     }
-    ProgressStatus->setRange(0, std::max(m_run->total(), 1));
-    ProgressStatus->setValue(0);
-    btnOk->setEnabled(false);
+    ui->ProgressStatus->setRange(0, std::max(m_run->total(), 1));
+    ui->ProgressStatus->setValue(0);
+    ui->btnOk->setEnabled(false);
     m_timer.start();
 }
 
@@ -91,9 +73,9 @@ void TFrmReCalculateDays::runSome()
         MessageBox::error(this, QStringLiteral("오류 메세지"), e.message());
         return;
     }
-    ProgressStatus->setValue(m_run->done());
+    ui->ProgressStatus->setValue(m_run->done());
     if (m_run->finished()) {
-        ProgressStatus->setValue(ProgressStatus->maximum());
+        ui->ProgressStatus->setValue(ui->ProgressStatus->maximum());
         end();
         QStringList skipped;
         for (const auto &[id, message] : m_run->skipped())
@@ -110,6 +92,6 @@ void TFrmReCalculateDays::end()
     m_timer.stop();
     // The caption showed the customer being worked on; the window's own caption comes back.
     setWindowTitle(kCaption);
-    btnOk->setEnabled(true);
+    ui->btnOk->setEnabled(true);
     emit runEnded();
 }

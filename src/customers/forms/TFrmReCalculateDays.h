@@ -6,9 +6,11 @@
 #include <memory>
 
 class BirthdayRecalculation;
-class QProgressBar;
-class QPushButton;
 class TDm;
+
+namespace Ui {
+class TFrmReCalculateDays;
+}
 
 // "금년생일을  정리합니다.": recalculates this year's birthday and the age of every customer, showing
 // its progress; the operator closes the window when it is done.
@@ -37,12 +39,11 @@ private:
     void runSome();
     void end();
 
+    std::unique_ptr<Ui::TFrmReCalculateDays> ui;
     TDm &m_dm;
     QObject *m_mainWindow;
     QDate m_today;
     std::unique_ptr<BirthdayRecalculation> m_run;
-    QProgressBar *ProgressStatus;
-    QPushButton *btnOk;
     QTimer m_timer;
     bool m_changed = false;
 };

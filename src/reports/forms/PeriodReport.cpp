@@ -1,28 +1,23 @@
 #include "PeriodReport.h"
 
-#include "DbGrid.h"
 #include "DateTyping.h"
+#include "DbGrid.h"
+#include "ui_PeriodReportBar.h"
+#include "ui_PeriodReportButtons.h"
 
 #include <QCalendarWidget>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
 namespace {
 
-QDateEdit *datePicker(const QString &name, QWidget *parent)
+void preparePicker(QDateEdit *picker)
 {
-    auto *picker = new QDateEdit(parent);
-    picker->setObjectName(name);
-    picker->setCalendarPopup(true);
-    picker->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    picker->setToolTip(QStringLiteral("날짜 선택"));
     picker->calendarWidget()->setFirstDayOfWeek(Qt::Sunday);
     typeDatesAsWritten(picker);
-    return picker;
 }
 
 } // namespace
@@ -30,33 +25,33 @@ QDateEdit *datePicker(const QString &name, QWidget *parent)
 PeriodReport::PeriodReport(TDm &dm, const AppPaths &paths, QObject *mainWindow, QWidget *parent, const QString &caption,
                            const QString &hint, const QStringList &entries)
     : ReportWindow(dm, paths, mainWindow, parent)
-    , repMenu(new QComboBox(this))
-    , sDate(datePicker(QStringLiteral("sDate"), this))
-    , eDate(datePicker(QStringLiteral("eDate"), this))
+    , m_bar(std::make_unique<Ui::PeriodReportBar>())
+    , m_buttons(std::make_unique<Ui::PeriodReportButtons>())
 {
     setWindowTitle(caption);
-    repMenu->setObjectName(QStringLiteral("repMenu"));
-    repMenu->setEditable(true);
-    repMenu->setInsertPolicy(QComboBox::NoInsert);
+    auto *bar = new QWidget(this);
+    m_bar->setupUi(bar);
+    topBar().addWidget(bar);
+    repMenu = m_bar->repMenu;
+    sDate = m_bar->sDate;
+    eDate = m_bar->eDate;
     repMenu->addItems(entries);
     repMenu->setCurrentIndex(-1);
     repMenu->lineEdit()->setPlaceholderText(hint);
-    repMenu->setMinimumContentsLength(18);
-    topBar().addWidget(repMenu);
-    topBar().addWidget(new QLabel(QStringLiteral("기간"), this));
-    topBar().addWidget(sDate);
-    topBar().addWidget(new QLabel(QStringLiteral("~"), this));
-    topBar().addWidget(eDate);
-    topBar().addStretch(1);
+    preparePicker(sDate);
+    preparePicker(eDate);
     grid().setFilterRowVisible(true);
 
-    btnOpen = addButton(QStringLiteral("btnOpen"), QStringLiteral("열기"));
-    btnFix = addButton(QStringLiteral("btnFix"), QStringLiteral("고정"));
-    btnSave = addButton(QStringLiteral("btnSave"), QStringLiteral("저장"));
-    btnPrint = addButton(QStringLiteral("btnPrint"), QStringLiteral("출력"));
-    btnSMS = addButton(QStringLiteral("btnSMS"), QStringLiteral("문자"));
-    btnLabel = addButton(QStringLiteral("btnLabel"), QStringLiteral("라벨"));
-    btnClose = addButton(QStringLiteral("btnClose"), QStringLiteral("닫기"));
+    auto *buttons = new QWidget(this);
+    m_buttons->setupUi(buttons);
+    buttonBar().addWidget(buttons);
+    btnOpen = m_buttons->btnOpen;
+    btnFix = m_buttons->btnFix;
+    btnSave = m_buttons->btnSave;
+    btnPrint = m_buttons->btnPrint;
+    btnSMS = m_buttons->btnSMS;
+    btnLabel = m_buttons->btnLabel;
+    btnClose = m_buttons->btnClose;
     connect(btnOpen, &QPushButton::clicked, this, &PeriodReport::btnOpenClick);
     connect(btnFix, &QPushButton::clicked, this, &PeriodReport::btnFixClick);
     connect(btnSave, &QPushButton::clicked, this, &PeriodReport::btnSaveClick);
@@ -67,6 +62,13 @@ PeriodReport::PeriodReport(TDm &dm, const AppPaths &paths, QObject *mainWindow, 
     connect(repMenu, &QComboBox::currentIndexChanged, this, &PeriodReport::repMenuChange);
     connect(repMenu->lineEdit(), &QLineEdit::textEdited, this, &PeriodReport::repMenuChange);
     FormCreate();
+}
+
+PeriodReport::~PeriodReport() = default;
+
+QHBoxLayout &PeriodReport::buttonRow() const
+{
+    return *m_buttons->buttonsLayout;
 }
 
 void PeriodReport::FormCreate()

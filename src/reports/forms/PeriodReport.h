@@ -2,9 +2,16 @@
 
 #include "ReportWindow.h"
 
+#include <memory>
+
 class QComboBox;
 class QDateEdit;
 class QPushButton;
+
+namespace Ui {
+class PeriodReportBar;
+class PeriodReportButtons;
+} // namespace Ui
 
 // A report window whose lists are chosen from a drop-down and cover a period: the customer report
 // and the sales report. Choosing an entry opens its list at once; "열기" opens it again with the
@@ -23,11 +30,15 @@ public slots:
 protected:
     PeriodReport(TDm &dm, const AppPaths &paths, QObject *mainWindow, QWidget *parent, const QString &caption,
                  const QString &hint, const QStringList &entries);
+    ~PeriodReport() override;
 
     // Opens the list of the entry (any index, -1 for none) and sets the buttons.
     virtual void openEntry(int index) = 0;
     reports::Period period() const;
     QString printTitle() const override;
+
+    // The row of buttons, for a window that adds its own.
+    QHBoxLayout &buttonRow() const;
 
     QComboBox *repMenu;
     QDateEdit *sDate;
@@ -39,4 +50,7 @@ private slots:
 
 private:
     void FormCreate();
+
+    std::unique_ptr<Ui::PeriodReportBar> m_bar;
+    std::unique_ptr<Ui::PeriodReportButtons> m_buttons;
 };

@@ -11,60 +11,34 @@
 #include "TDm.h"
 #include "TFrmLabelPrint.h"
 #include "TSendSms.h"
+#include "ui_ReportWindow.h"
 
 #include <QAction>
 #include <QFile>
-#include <QHBoxLayout>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 ReportWindow::ReportWindow(TDm &dm, const AppPaths &paths, QObject *mainWindow, QWidget *parent)
     : QDialog(parent)
     , m_dm(dm)
     , m_paths(paths)
+    , ui(std::make_unique<Ui::ReportWindow>())
     , m_mainWindow(mainWindow)
     , m_transaction(dm.Database(), fb::Transaction::Mode::ReadOnly)
     , m_dataSet(m_transaction)
-    , DBGrid(new ::DbGrid(m_dataSet, this))
-    , m_topBar(new QHBoxLayout)
-    , m_buttonBar(new QHBoxLayout)
-    , m_body(new QVBoxLayout)
-    , pnProgressbar(new QWidget(this))
-    , ProgressBar(new QProgressBar(pnProgressbar))
-    , MenuFieldHide(new QAction(QStringLiteral("필드 감추기"), this))
-    , MenuHidenFieldView(new QAction(QStringLiteral("숨긴 필드 보기"), this))
 {
+    ui->setupUi(this);
     m_dataSet.setObjectName(QStringLiteral("DataSet"));
-    DBGrid->setObjectName(QStringLiteral("DBGrid"));
-    pnProgressbar->setObjectName(QStringLiteral("pnProgressbar"));
-    ProgressBar->setObjectName(QStringLiteral("ProgressBar"));
-    MenuFieldHide->setObjectName(QStringLiteral("MenuFieldHide"));
-    MenuHidenFieldView->setObjectName(QStringLiteral("MenuHidenFieldView"));
+    ui->DBGrid->setDataset(&m_dataSet);
+    ui->pnProgressbar->hide();
 
-    auto *outer = new QVBoxLayout(this);
-    outer->addLayout(m_topBar);
-    outer->addLayout(m_body, 1);
-    m_body->addWidget(DBGrid, 1);
-    auto *progressLayout = new QHBoxLayout(pnProgressbar);
-    progressLayout->setContentsMargins(0, 0, 0, 0);
-    progressLayout->addWidget(ProgressBar);
-    pnProgressbar->hide();
-    outer->addWidget(pnProgressbar);
-    m_buttonBar->addStretch(1);
-    outer->addLayout(m_buttonBar);
-
-    DBGrid->setContextMenuPolicy(Qt::ActionsContextMenu);
-    DBGrid->addAction(MenuFieldHide);
-    DBGrid->addAction(MenuHidenFieldView);
-    connect(MenuFieldHide, &QAction::triggered, this, &ReportWindow::MenuFieldHideClick);
-    connect(MenuHidenFieldView, &QAction::triggered, this, &ReportWindow::MenuHidenFieldViewClick);
+    connect(ui->MenuFieldHide, &QAction::triggered, this, &ReportWindow::MenuFieldHideClick);
+    connect(ui->MenuHidenFieldView, &QAction::triggered, this, &ReportWindow::MenuHidenFieldViewClick);
     connect(&m_dataSet, &Dataset::rowsInserted, this, &ReportWindow::showCount);
     connect(&m_dataSet, &Dataset::fetchFinished, this, &ReportWindow::showCount);
     connect(&m_dataSet, &Dataset::fetchFinished, this, &ReportWindow::fitFooter);
     connect(&m_dataSet, &Dataset::fetchFailed, this,
             [this](const QString &message) { MessageBox::error(this, QStringLiteral("오류 메세지"), message); });
-    resize(1000, 640);
 }
 
 ReportWindow::~ReportWindow()
@@ -72,13 +46,24 @@ ReportWindow::~ReportWindow()
     requestFocusSearch(m_mainWindow, 1);
 }
 
-QPushButton *ReportWindow::addButton(const QString &name, const QString &text)
+DbGrid &ReportWindow::grid() const
 {
-    auto *button = new QPushButton(text, this);
-    button->setObjectName(name);
-    button->setAutoDefault(false);
-    m_buttonBar->addWidget(button);
-    return button;
+    return *ui->DBGrid;
+}
+
+QHBoxLayout &ReportWindow::topBar() const
+{
+    return *ui->topBar;
+}
+
+QHBoxLayout &ReportWindow::buttonBar() const
+{
+    return *ui->buttonBar;
+}
+
+QVBoxLayout &ReportWindow::body() const
+{
+    return *ui->body;
 }
 
 bool ReportWindow::openReport(reports::ListKind kind, const reports::Period &period, const QString &nameText,
@@ -94,9 +79,9 @@ bool ReportWindow::openReport(reports::ListKind kind, const reports::Period &per
     QList<::DbGrid::Column> columns;
     for (const reports::ShownField &f : reports::shownFields(m_dataSet, kind))
         columns.append({f.field, f.title, {}, 0});
-    DBGrid->setColumns(columns);
-    DBGrid->setFooter(reports::definition(kind).footer);
-    DBGrid->resizeColumnsToContents();
+    ui->DBGrid->setColumns(columns);
+    ui->DBGrid->setFooter(reports::definition(kind).footer);
+    ui->DBGrid->resizeColumnsToContents();
     fitFooter();
     m_section = section;
     RestoreGridLayout();
@@ -108,21 +93,22 @@ bool ReportWindow::openReport(reports::ListKind kind, const reports::Period &per
 // columns widen to them (never narrower), so that neither the grid nor a print cuts a sum.
 void ReportWindow::fitFooter()
 {
-    QFont bold = DBGrid->font();
+    QFont bold = ui->DBGrid->font();
     bold.setBold(true);
     const QFontMetrics metrics(bold);
-    for (int r = 0; r < DBGrid->footer().rows(); ++r)
-        for (int c = 0; c < DBGrid->titles().count(); ++c)
-            DBGrid->titles().resizeSection(
+    for (int r = 0; r < ui->DBGrid->footer().rows(); ++r)
+        for (int c = 0; c < ui->DBGrid->titles().count(); ++c)
+            ui->DBGrid->titles().resizeSection(
                 c,
-                std::max(DBGrid->titles().sectionSize(c), metrics.horizontalAdvance(DBGrid->footer().text(r, c)) + 12));
+                std::max(ui->DBGrid->titles().sectionSize(c),
+                         metrics.horizontalAdvance(ui->DBGrid->footer().text(r, c)) + 12));
 }
 
 void ReportWindow::closeReport()
 {
-    DBGrid->titles().clearFilters();
-    DBGrid->proxy().clearFilters();
-    DBGrid->proxy().setSortKeys({});
+    ui->DBGrid->titles().clearFilters();
+    ui->DBGrid->proxy().clearFilters();
+    ui->DBGrid->proxy().setSortKeys({});
     m_dataSet.close();
 }
 
@@ -135,7 +121,7 @@ void ReportWindow::showCount()
 QList<int> ReportWindow::shownRows()
 {
     m_dataSet.fetchAll();
-    const GridProxy &proxy = DBGrid->proxy();
+    const GridProxy &proxy = ui->DBGrid->proxy();
     QList<int> rows;
     rows.reserve(proxy.rowCount());
     for (int r = 0; r < proxy.rowCount(); ++r)
@@ -146,14 +132,14 @@ QList<int> ReportWindow::shownRows()
 void ReportWindow::SaveGridLayout()
 {
     IniFile ini(m_paths.iniFileName());
-    DBGrid->saveLayout(ini, m_section);
+    ui->DBGrid->saveLayout(ini, m_section);
 }
 
 void ReportWindow::RestoreGridLayout()
 {
     if (!QFile::exists(m_paths.iniFileName()))
         return;
-    DBGrid->restoreLayout(IniFile(m_paths.iniFileName()), m_section);
+    ui->DBGrid->restoreLayout(IniFile(m_paths.iniFileName()), m_section);
 }
 
 void ReportWindow::btnFixClick()
@@ -167,7 +153,7 @@ void ReportWindow::btnSaveClick()
     if (!hasRows())
         return;
     try {
-        const reports::ExportOutcome outcome = reports::exportWithDialog(DBGrid->reportTable(printTitle()), this);
+        const reports::ExportOutcome outcome = reports::exportWithDialog(ui->DBGrid->reportTable(printTitle()), this);
         if (outcome.status == reports::ExportOutcome::Status::Failed)
             MessageBox::error(this, QStringLiteral("오류 메세지"), outcome.error);
     } catch (const AppError &e) {
@@ -183,7 +169,7 @@ void ReportWindow::btnPrintClick()
     options.jobName = printTitle();
     options.lastPage = printAppendix();
     try {
-        reports::printWithPreview(DBGrid->reportTable(printTitle()), options, this);
+        reports::printWithPreview(ui->DBGrid->reportTable(printTitle()), options, this);
     } catch (const AppError &e) {
         MessageBox::error(this, QStringLiteral("오류 메세지"), e.message());
     }
@@ -194,20 +180,21 @@ void ReportWindow::btnSMSClick()
     if (!hasRows())
         return;
     TSendSms sms(m_paths, this);
-    DBGrid->setUpdatesEnabled(false);
-    pnProgressbar->show();
-    ProgressBar->setValue(0);
+    ui->DBGrid->setUpdatesEnabled(false);
+    ui->pnProgressbar->show();
+    ui->ProgressBar->setValue(0);
     try {
         const QList<int> rows = shownRows();
-        ProgressBar->setMaximum(std::max<int>(rows.size(), 1));
-        sms.FMemTable = reports::collectRecipients(m_dataSet, rows, [this](int done) { ProgressBar->setValue(done); });
+        ui->ProgressBar->setMaximum(std::max<int>(rows.size(), 1));
+        sms.FMemTable
+            = reports::collectRecipients(m_dataSet, rows, [this](int done) { ui->ProgressBar->setValue(done); });
         sms.SendBulkSms();
     } catch (const AppError &e) {
         MessageBox::error(this, QStringLiteral("오류 메세지"), e.message());
     }
-    ProgressBar->setValue(0);
-    pnProgressbar->hide();
-    DBGrid->setUpdatesEnabled(true);
+    ui->ProgressBar->setValue(0);
+    ui->pnProgressbar->hide();
+    ui->DBGrid->setUpdatesEnabled(true);
 }
 
 void ReportWindow::btnLabelClick()
@@ -232,12 +219,12 @@ void ReportWindow::btnCloseClick()
 
 void ReportWindow::MenuFieldHideClick()
 {
-    DBGrid->hideCurrentColumn();
+    ui->DBGrid->hideCurrentColumn();
 }
 
 void ReportWindow::MenuHidenFieldViewClick()
 {
-    DBGrid->showHiddenColumns();
+    ui->DBGrid->showHiddenColumns();
 }
 
 void ReportWindow::done(int result)

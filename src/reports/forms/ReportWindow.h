@@ -7,15 +7,16 @@
 
 #include <QDialog>
 #include <QPointer>
+#include <memory>
 
 class DbGrid;
-class QAction;
 class QHBoxLayout;
-class QProgressBar;
-class QPushButton;
 class QVBoxLayout;
-class QWidget;
 class TDm;
+
+namespace Ui {
+class ReportWindow;
+}
 
 // What the three report windows share: a list (`DataSet`, on a transaction of the window's own) in
 // a read-only grid (`DBGrid`) with the count caption, column layouts kept in a section of the
@@ -30,7 +31,7 @@ public:
 
     Dataset &dataSet() { return m_dataSet; }
     const Dataset &dataSet() const { return m_dataSet; }
-    DbGrid &grid() const { return *DBGrid; }
+    DbGrid &grid() const;
     // The dataset rows in the order the grid shows them (its sort and filter), every row fetched.
     QList<int> shownRows();
 
@@ -41,11 +42,9 @@ protected:
     ReportWindow(TDm &dm, const AppPaths &paths, QObject *mainWindow, QWidget *parent);
 
     // The bar above the grid (choosers, dates) and the button row, for the windows to fill.
-    QHBoxLayout &topBar() const { return *m_topBar; }
-    QHBoxLayout &buttonBar() const { return *m_buttonBar; }
-    QVBoxLayout &body() const { return *m_body; }
-    // A button of the button row, in the order added.
-    QPushButton *addButton(const QString &name, const QString &text);
+    QHBoxLayout &topBar() const;
+    QHBoxLayout &buttonBar() const;
+    QVBoxLayout &body() const;
 
     // Opens a list with its titles, hidden fields and footer, then restores its layout section.
     // Errors are shown; the list then stays closed. False after an error.
@@ -81,16 +80,9 @@ private:
     void showCount();
     void fitFooter();
 
+    std::unique_ptr<Ui::ReportWindow> ui;
     QPointer<QObject> m_mainWindow;
     fb::Transaction m_transaction;
     Dataset m_dataSet;
-    DbGrid *DBGrid;
     QString m_section; // the open list's layout section
-    QHBoxLayout *m_topBar;
-    QHBoxLayout *m_buttonBar;
-    QVBoxLayout *m_body;
-    QWidget *pnProgressbar;
-    QProgressBar *ProgressBar;
-    QAction *MenuFieldHide;
-    QAction *MenuHidenFieldView;
 };

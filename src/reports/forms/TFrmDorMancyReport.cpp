@@ -6,31 +6,36 @@
 #include "MessageBox.h"
 #include "RunRecords.h"
 #include "TDm.h"
+#include "ui_TFrmDorMancyReportBar.h"
+#include "ui_TFrmDorMancyReportButtons.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
 TFrmDorMancyReport::TFrmDorMancyReport(TDm &dm, const AppPaths &paths, QObject *mainWindow, QWidget *parent)
     : ReportWindow(dm, paths, mainWindow, parent)
-    , edtFind(new QLineEdit(this))
+    , m_bar(std::make_unique<Ui::TFrmDorMancyReportBar>())
+    , m_buttons(std::make_unique<Ui::TFrmDorMancyReportButtons>())
 {
     setWindowTitle(QStringLiteral("휴면고객목록"));
-    edtFind->setObjectName(QStringLiteral("edtFind"));
+    auto *bar = new QWidget(this);
+    m_bar->setupUi(bar);
+    topBar().addWidget(bar);
+    edtFind = m_bar->edtFind;
     edtFind->installEventFilter(this);
-    topBar().addWidget(new QLabel(QStringLiteral("고객성명"), this));
-    topBar().addWidget(edtFind);
-    topBar().addStretch(1);
 
-    btnOpen = addButton(QStringLiteral("btnOpen"), QStringLiteral("성명검색"));
-    btnFix = addButton(QStringLiteral("btnFix"), QStringLiteral("고정"));
-    btnSave = addButton(QStringLiteral("btnSave"), QStringLiteral("저장"));
-    btnSMS = addButton(QStringLiteral("btnSMS"), QStringLiteral("문자"));
-    btnCustActive = addButton(QStringLiteral("btnCustActive"), QStringLiteral("활성화"));
-    btnCustDelete = addButton(QStringLiteral("btnCustDelete"), QStringLiteral("영구삭제"));
-    btnClose = addButton(QStringLiteral("btnClose"), QStringLiteral("닫기"));
+    auto *buttons = new QWidget(this);
+    m_buttons->setupUi(buttons);
+    buttonBar().addWidget(buttons);
+    btnOpen = m_buttons->btnOpen;
+    btnFix = m_buttons->btnFix;
+    btnSave = m_buttons->btnSave;
+    btnSMS = m_buttons->btnSMS;
+    btnCustActive = m_buttons->btnCustActive;
+    btnCustDelete = m_buttons->btnCustDelete;
+    btnClose = m_buttons->btnClose;
     connect(btnOpen, &QPushButton::clicked, this, &TFrmDorMancyReport::btnOpenClick);
     connect(btnFix, &QPushButton::clicked, this, &TFrmDorMancyReport::btnFixClick);
     connect(btnSave, &QPushButton::clicked, this, &TFrmDorMancyReport::btnSaveClick);
@@ -39,6 +44,8 @@ TFrmDorMancyReport::TFrmDorMancyReport(TDm &dm, const AppPaths &paths, QObject *
     connect(btnCustDelete, &QPushButton::clicked, this, &TFrmDorMancyReport::btnCustDeleteClick);
     connect(btnClose, &QPushButton::clicked, this, &TFrmDorMancyReport::btnCloseClick);
 }
+
+TFrmDorMancyReport::~TFrmDorMancyReport() = default;
 
 bool TFrmDorMancyReport::eventFilter(QObject *watched, QEvent *event)
 {

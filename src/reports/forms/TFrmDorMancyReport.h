@@ -2,8 +2,15 @@
 
 #include "ReportWindow.h"
 
+#include <memory>
+
 class QLineEdit;
 class QPushButton;
+
+namespace Ui {
+class TFrmDorMancyReportBar;
+class TFrmDorMancyReportButtons;
+} // namespace Ui
 
 // "휴면고객목록": dormant customers, searched by name; a customer is brought back to use or deleted
 // for good with its ledger and photo.
@@ -14,6 +21,7 @@ class TFrmDorMancyReport : public ReportWindow
 public:
     // mainWindow receives the focus-search request when the window goes (may be null).
     TFrmDorMancyReport(TDm &dm, const AppPaths &paths, QObject *mainWindow, QWidget *parent = nullptr);
+    ~TFrmDorMancyReport() override;
 
     // A customer was activated or deleted: the main customer list no longer matches the database
     // until it is reopened (closing the window does that).
@@ -42,6 +50,8 @@ private:
     // Moves to the row above, runs the search again and returns to that row.
     void reopenAtPrevious();
 
+    std::unique_ptr<Ui::TFrmDorMancyReportBar> m_bar;
+    std::unique_ptr<Ui::TFrmDorMancyReportButtons> m_buttons;
     QLineEdit *edtFind;
     QPushButton *btnOpen, *btnFix, *btnSave, *btnSMS, *btnCustActive, *btnCustDelete, *btnClose;
     bool m_changed = false;

@@ -32,7 +32,7 @@ TFrmGoodsReport::TFrmGoodsReport(TDm &dm, const AppPaths &paths, QObject *mainWi
 
     btnChartSave->setObjectName(QStringLiteral("btnChartSave"));
     btnChartSave->setAutoDefault(false);
-    buttonBar().insertWidget(buttonBar().indexOf(btnClose), btnChartSave);
+    buttonRow().insertWidget(buttonRow().indexOf(btnClose), btnChartSave);
     btnChartSave->hide();
     connect(btnChartSave, &QPushButton::clicked, this, &TFrmGoodsReport::btnChartSaveClick);
 }

@@ -3,11 +3,11 @@
 #include "LabelSheet.h"
 
 #include <QDialog>
+#include <memory>
 
-class QCheckBox;
-class QProgressBar;
-class QPushButton;
-class QSpinBox;
+namespace Ui {
+class TFrmLabelPrint;
+} // namespace Ui
 
 // "DM 라벨 출력": address labels for the customers of a report list, with blank places first so a
 // partly used sheet is used up; shown in the print preview, printed from there.
@@ -18,6 +18,7 @@ class TFrmLabelPrint : public QDialog
 public:
     // The list's customers, one row each, in the order the list shows them.
     explicit TFrmLabelPrint(const QList<reports::AddressRow> &customers, QWidget *parent = nullptr);
+    ~TFrmLabelPrint() override;
 
     // The labels of the last "출력".
     const QList<reports::Label> &labels() const { return Dmlabel; }
@@ -26,11 +27,7 @@ private slots:
     void btnPrinClick();
 
 private:
+    std::unique_ptr<Ui::TFrmLabelPrint> ui;
     QList<reports::AddressRow> MemTableEh;
     QList<reports::Label> Dmlabel;
-    QSpinBox *SpinEdit;
-    QCheckBox *CheckBoxPrin;
-    QProgressBar *ProgressBar;
-    QPushButton *btnPrin;
-    QPushButton *btnClose;
 };

@@ -8,29 +8,30 @@
 
 namespace sales {
 
-DbGrid *goodsGrid(Dataset &goods, const QString &select, QWidget *parent)
+void setUpGoodsGrid(DbGrid &grid, Dataset &goods, const QString &select)
 {
-    auto *grid = new DbGrid(goods, parent);
-    grid->setColumns({{QStringLiteral("GDIDNO"), QStringLiteral("일련번호")},
+    grid.setDataset(&goods);
+    grid.setColumns({{QStringLiteral("GDIDNO"), QStringLiteral("일련번호")},
                       {QStringLiteral("GOODSNAME"), QStringLiteral("상품명")},
                       {QStringLiteral("GDOUTPAY"), QStringLiteral("판매가")}});
     goods.setSelectSql(select);
-    QObject::connect(grid->horizontalHeader(), &QHeaderView::sectionClicked, grid, [grid, &goods, select](int column) {
-        if (column > 1)
+    DbGrid *view = &grid;
+    QObject::connect(grid.horizontalHeader(), &QHeaderView::sectionClicked, view, [view, select](int column) {
+        Dataset *goods = view->dataset();
+        if (column > 1 || !goods)
             return;
-        goods.setSelectSql(
+        goods->setSelectSql(
             select + (column == 0 ? QStringLiteral(" ORDER BY GDIDNO") : QStringLiteral(" ORDER BY GOODSNAME")));
-        grid->horizontalHeader()->setSortIndicatorShown(true);
-        grid->horizontalHeader()->setSortIndicator(column, Qt::AscendingOrder);
-        if (!goods.isOpen())
+        view->horizontalHeader()->setSortIndicatorShown(true);
+        view->horizontalHeader()->setSortIndicator(column, Qt::AscendingOrder);
+        if (!goods->isOpen())
             return;
         try {
-            goods.reopen();
+            goods->reopen();
         } catch (const AppError &e) {
-            MessageBox::error(grid, QStringLiteral("오류 메세지"), e.message());
+            MessageBox::error(view, QStringLiteral("오류 메세지"), e.message());
         }
     });
-    return grid;
 }
 
 } // namespace sales

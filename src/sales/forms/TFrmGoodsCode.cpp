@@ -27,19 +27,13 @@ TFrmGoodsCode::TFrmGoodsCode(TDm &dm, QWidget *parent)
     m_goods->setRefreshSql(
         QStringLiteral("SELECT %1 FROM TB_GOODSCODE WHERE GDIDNO = :OLD_GDIDNO").arg(sales::kGoodsColumns));
 
-    DBGrid = sales::goodsGrid(*m_goods, QStringLiteral("SELECT %1 FROM TB_GOODSCODE").arg(sales::kGoodsColumns), this);
-    DBGrid->setObjectName(QStringLiteral("DBGrid"));
-    ui->layoutList->insertWidget(0, DBGrid, 1);
-    DBEdit1 = new DbEdit(*m_goods, QStringLiteral("GOODSNAME"), ui->pnEdit);
-    DBEdit1->setObjectName(QStringLiteral("DBEdit1"));
-    DBEdit2 = new DbEdit(*m_goods, QStringLiteral("GDOUTPAY"), ui->pnEdit);
-    DBEdit2->setObjectName(QStringLiteral("DBEdit2"));
-    ui->layoutEdit->addWidget(DBEdit1, 0, 1);
-    ui->layoutEdit->addWidget(DBEdit2, 1, 1);
-    ui->lblGoodsName->setBuddy(DBEdit1);
-    ui->lblOutPay->setBuddy(DBEdit2);
-    setTabOrder(DBEdit1, DBEdit2);
-    setTabOrder(DBEdit2, ui->btnOk);
+    DBGrid = ui->DBGrid;
+    sales::setUpGoodsGrid(*DBGrid, *m_goods,
+                          QStringLiteral("SELECT %1 FROM TB_GOODSCODE").arg(sales::kGoodsColumns));
+    DBEdit1 = ui->DBEdit1;
+    DBEdit1->bind(*m_goods, QStringLiteral("GOODSNAME"));
+    DBEdit2 = ui->DBEdit2;
+    DBEdit2->bind(*m_goods, QStringLiteral("GDOUTPAY"));
     (new FieldKeys([this](bool next) { focusNextPrevChild(next); }, this))->watch({DBEdit1, DBEdit2});
 
     connect(ui->btnAdd, &QPushButton::clicked, this, &TFrmGoodsCode::btnAddClick);
@@ -54,13 +48,7 @@ TFrmGoodsCode::TFrmGoodsCode(TDm &dm, QWidget *parent)
     setEditing(false);
 }
 
-TFrmGoodsCode::~TFrmGoodsCode()
-{
-    // The data-aware widgets go while their dataset is still there.
-    delete DBEdit1;
-    delete DBEdit2;
-    delete DBGrid;
-}
+TFrmGoodsCode::~TFrmGoodsCode() = default;
 
 void TFrmGoodsCode::FormCreate()
 {

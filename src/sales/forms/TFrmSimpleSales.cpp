@@ -36,14 +36,11 @@ TFrmSimpleSales::TFrmSimpleSales(TDm &dm, const AppPaths &paths, CardTerminal *t
         field->installEventFilter(this);
 
     // The typed text plus "%" may be longer than any name: the parameter is not held to the column's size.
-    DBGridGoodsList
-        = sales::goodsGrid(*m_goods,
-                           QStringLiteral("SELECT %1 FROM TB_GOODSCODE WHERE GOODSNAME LIKE CAST(:GOODSNAME AS "
-                                          "VARCHAR(8191))")
-                               .arg(sales::kGoodsColumns),
-                           ui->pnFindGoodsCode);
-    DBGridGoodsList->setObjectName(QStringLiteral("DBGridGoodsList"));
-    ui->layoutGoods->insertWidget(0, DBGridGoodsList);
+    DBGridGoodsList = ui->DBGridGoodsList;
+    sales::setUpGoodsGrid(*DBGridGoodsList, *m_goods,
+                          QStringLiteral("SELECT %1 FROM TB_GOODSCODE WHERE GOODSNAME LIKE CAST(:GOODSNAME AS "
+                                         "VARCHAR(8191))")
+                              .arg(sales::kGoodsColumns));
     DBGridGoodsList->installEventFilter(this);
     connect(DBGridGoodsList, &QAbstractItemView::doubleClicked, this, &TFrmSimpleSales::SelectGoods);
 
@@ -64,11 +61,7 @@ TFrmSimpleSales::TFrmSimpleSales(TDm &dm, const AppPaths &paths, CardTerminal *t
     connect(ui->edtGoodsName, &QLineEdit::textChanged, this, &TFrmSimpleSales::edtGoodsNameChange);
 }
 
-TFrmSimpleSales::~TFrmSimpleSales()
-{
-    // The grid goes while its dataset is still there.
-    delete DBGridGoodsList;
-}
+TFrmSimpleSales::~TFrmSimpleSales() = default;
 
 void TFrmSimpleSales::prepareEdit(const sales::LedgerEntry &row)
 {

@@ -49,8 +49,8 @@ TFrmEmployeeSdi::TFrmEmployeeSdi(TDm &dm, QWidget *parent)
     dtEmployee.setObjectName(QStringLiteral("dtEmployee"));
     staff::setUpEmployeeList(dtEmployee);
 
-    DBGrid = new DbGrid(dtEmployee, this);
-    DBGrid->setObjectName(QStringLiteral("DBGrid"));
+    DBGrid = ui->DBGrid;
+    DBGrid->setDataset(&dtEmployee);
     DBGrid->setColumns({{QStringLiteral("EMPIDNO"), QStringLiteral("일련번호"), Qt::AlignRight, 8},
                         {QStringLiteral("EMPNAME"), QStringLiteral("성명"), {}, 12},
                         {QStringLiteral("EMPTEL"), QStringLiteral("전화번호"), {}, 16},
@@ -62,7 +62,6 @@ TFrmEmployeeSdi::TFrmEmployeeSdi(TDm &dm, QWidget *parent)
                         {QStringLiteral("EMPSDATE"), QStringLiteral("입사일"), Qt::AlignCenter, 14},
                         {QStringLiteral("EMPEDATE"), QStringLiteral("퇴사일"), Qt::AlignCenter, 14}});
     DBGrid->setItemDelegateForColumn(DBGrid->columnOf(QStringLiteral("EMPRETIRED")), new CheckBoxDelegate(DBGrid));
-    ui->gridPlace->addWidget(DBGrid);
 
     connect(ui->btnAdd, &QPushButton::clicked, this, &TFrmEmployeeSdi::btnAddClick);
     connect(ui->btnEdit, &QPushButton::clicked, this, &TFrmEmployeeSdi::btnEditClick);

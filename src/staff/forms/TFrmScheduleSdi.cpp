@@ -37,8 +37,6 @@ TFrmScheduleSdi::TFrmScheduleSdi(TDm &dm, const AppPaths &paths, QObject *mainWi
 
 TFrmScheduleSdi::~TFrmScheduleSdi()
 {
-    delete Calendar; // its memo lines come from here
-    Calendar = nullptr;
     m_dm.DbSchedule().close();
     requestFocusSearch(m_mainWindow, 1);
 }

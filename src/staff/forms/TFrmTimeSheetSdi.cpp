@@ -52,11 +52,11 @@ TFrmTimeSheetSdi::TFrmTimeSheetSdi(TDm &dm, const AppPaths &paths, QObject *main
     formats.number = QStringLiteral("##,##0.00");
     dtWorkTime.setDisplayFormats(formats);
 
-    DBGridEmployee = new DbGrid(dtEmployee, this);
-    DBGridEmployee->setObjectName(QStringLiteral("DBGridEmployee"));
+    DBGridEmployee = ui->DBGridEmployee;
+    DBGridEmployee->setDataset(&dtEmployee);
     DBGridEmployee->setColumns({{QStringLiteral("EMPNAME"), QStringLiteral("성명"), {}, 24}});
-    DBGridEhWorkTime = new DbGrid(dtWorkTime, this);
-    DBGridEhWorkTime->setObjectName(QStringLiteral("DBGridEhWorkTime"));
+    DBGridEhWorkTime = ui->DBGridEhWorkTime;
+    DBGridEhWorkTime->setDataset(&dtWorkTime);
     DBGridEhWorkTime->setColumns({{QStringLiteral("WTIDNO"), QStringLiteral("일련번호"), Qt::AlignRight, 10},
                                   {QStringLiteral("WTYMD"), QStringLiteral("연월일"), Qt::AlignCenter, 14},
                                   {kIn, QStringLiteral("출근시간"), Qt::AlignCenter, 25},
@@ -65,9 +65,6 @@ TFrmTimeSheetSdi::TFrmTimeSheetSdi(TDm &dm, const AppPaths &paths, QObject *main
                                   {kRemark, QStringLiteral("비고"), {}, 30}});
     DBGridEhWorkTime->setFooter({{0, QStringLiteral("WTIDNO"), FooterCell::Kind::Text, QStringLiteral("합계(시간)")},
                                  {0, kHours, FooterCell::Kind::Sum, {}, QStringLiteral("##,##0.00")}});
-    DBGridEmployee->setFixedWidth(200);
-    ui->gridRow->addWidget(DBGridEmployee);
-    ui->gridRow->addWidget(DBGridEhWorkTime, 1);
 
     PopupMenu = new QMenu(this);
     PopupMenu->setObjectName(QStringLiteral("PopupMenu"));
@@ -82,7 +79,6 @@ TFrmTimeSheetSdi::TFrmTimeSheetSdi(TDm &dm, const AppPaths &paths, QObject *main
     MenuBigo = menuItem("MenuBigo", QStringLiteral("비고 입력"), &TFrmTimeSheetSdi::MenuBigoClick);
     MenuDelete = menuItem("MenuDelete", QStringLiteral("기록 삭제"), &TFrmTimeSheetSdi::MenuDeleteClick);
     connect(PopupMenu, &QMenu::aboutToShow, this, &TFrmTimeSheetSdi::PopupMenuPopup);
-    DBGridEhWorkTime->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(DBGridEhWorkTime, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &at) { PopupMenu->popup(DBGridEhWorkTime->viewport()->mapToGlobal(at)); });
 
