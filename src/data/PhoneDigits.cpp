@@ -194,10 +194,12 @@ PhoneDigitsCheck checkPhoneDigits(fb::Attachment &db)
     // Both sides as sorted (customer, run) pairs: a million and more of them compare at once.
     const auto pair = [](int id, int run) { return (quint64(quint32(id)) << 16) | quint16(run); };
     std::vector<quint64> stored, expected;
-    fb::Statement rows(tr, QStringLiteral("SELECT CUSTOMERIDNO, RUN FROM %1").arg(QLatin1String(kPhoneDigitsTable)));
+    // One number a row: the fetch of a million rows is what this check waits for.
+    fb::Statement rows(tr, QStringLiteral("SELECT BIN_SHL(CAST(CUSTOMERIDNO AS BIGINT), 16) + RUN FROM %1")
+                               .arg(QLatin1String(kPhoneDigitsTable)));
     rows.execute();
     while (rows.next())
-        stored.push_back(pair(rows.value(0).toInt(), rows.value(1).toInt()));
+        stored.push_back(quint64(rows.value(0).toLongLong()));
     rows.close();
     fb::Statement customers(tr, QStringLiteral("SELECT CUSTOMERIDNO, HOMETEL, HP FROM TB_CUSTOMER"));
     customers.execute();
