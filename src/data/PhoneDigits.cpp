@@ -35,12 +35,14 @@ bool kept(fb::Transaction &tr)
                   kPhoneDigitsTrigger);
 }
 
-// PSQL that adds the runs of one customer; the same text serves the trigger and the first fill, so
-// both make the same rows. A digit is one of the ten of one byte: a wide digit is none.
+// PSQL that adds the runs of one customer, each once (SEEN holds those added); the same text serves the
+// trigger and the first fill, so both make the same rows. Nobody else writes the customer's rows
+// meanwhile: the customer's own record is locked by the write. A digit is one of the ten of one byte: a wide digit is none.
 QString addRunsPsql(const QString &id, const QString &homeTel, const QString &hp)
 {
     return QStringLiteral(R"SQL(
     K = 0;
+    SEEN = '|';
     WHILE (K < 2) DO
     BEGIN
       S = REPLACE(IIF(K = 0, %2, %3), '-', '');
@@ -54,8 +56,11 @@ QString addRunsPsql(const QString &id, const QString &homeTel, const QString &hp
         IF (D >= 4) THEN
         BEGIN
           R = CAST(SUBSTRING(S FROM I - 3 FOR 4) AS SMALLINT);
-          IF (NOT EXISTS (SELECT 1 FROM %4 WHERE RUN = :R AND CUSTOMERIDNO = %1)) THEN
+          IF (POSITION('|' || R || '|' IN SEEN) = 0) THEN
+          BEGIN
+            SEEN = SEEN || R || '|';
             INSERT INTO %4 (RUN, CUSTOMERIDNO) VALUES (:R, %1);
+          END
         END
         I = I + 1;
       END
@@ -68,7 +73,7 @@ QString addRunsPsql(const QString &id, const QString &homeTel, const QString &hp
 // The numbers' own column type: any text they hold fits.
 const char *const kLocals = "DECLARE K INTEGER; DECLARE S TYPE OF COLUMN TB_CUSTOMER.HP; "
                             "DECLARE C TYPE OF COLUMN TB_CUSTOMER.HP; DECLARE N INTEGER; DECLARE I INTEGER; "
-                            "DECLARE D INTEGER; DECLARE R SMALLINT;";
+                            "DECLARE D INTEGER; DECLARE R SMALLINT; DECLARE SEEN VARCHAR(200);";
 
 QString triggerSql()
 {
@@ -120,28 +125,37 @@ QList<int> phoneDigitRuns(const QString &homeTel, const QString &hp)
 
 void addPhoneDigits(fb::Attachment &db)
 {
+    const QString table = QLatin1String(kPhoneDigitsTable);
     try {
         {
             // The engine lets no statement use a table before the transaction that made it commits.
             fb::Transaction tr(db);
             fb::TransactionScope scope(tr);
-            if (!tableExists(tr)) {
-                fb::Statement(tr, QStringLiteral("CREATE TABLE %1 (RUN SMALLINT NOT NULL, CUSTOMERIDNO INTEGER NOT "
-                                                 "NULL, CONSTRAINT PK_%1 PRIMARY KEY (RUN, CUSTOMERIDNO))")
-                                      .arg(QLatin1String(kPhoneDigitsTable)))
+            if (!tableExists(tr))
+                fb::Statement(tr, QStringLiteral("CREATE TABLE %1 (RUN SMALLINT NOT NULL, CUSTOMERIDNO INTEGER NOT NULL)")
+                                      .arg(table))
                     .execute();
-                fb::Statement(tr, QStringLiteral("CREATE INDEX IX_%1_CUST ON %1 (CUSTOMERIDNO)")
-                                      .arg(QLatin1String(kPhoneDigitsTable)))
-                    .execute();
+            scope.commit();
+        }
+        {
+            // The trigger and the fill commit together: a table with its trigger is a filled one.
+            fb::Transaction tr(db);
+            fb::TransactionScope scope(tr);
+            if (!exists(tr, "SELECT 1 FROM RDB$TRIGGERS WHERE RDB$TRIGGER_NAME = :NAME", kPhoneDigitsTrigger)) {
+                fb::Statement(tr, triggerSql(), fb::Statement::Text::AsWritten).execute();
+                fb::Statement(tr, fillSql(), fb::Statement::Text::AsWritten).execute();
             }
             scope.commit();
         }
-        // The trigger and the fill commit together: a table with its trigger is a filled one.
+        // The keys come after the fill: built from the filled table they take a fraction of the time
+        // that a million inserts into them would.
         fb::Transaction tr(db);
         fb::TransactionScope scope(tr);
-        if (!exists(tr, "SELECT 1 FROM RDB$TRIGGERS WHERE RDB$TRIGGER_NAME = :NAME", kPhoneDigitsTrigger)) {
-            fb::Statement(tr, triggerSql(), fb::Statement::Text::AsWritten).execute();
-            fb::Statement(tr, fillSql(), fb::Statement::Text::AsWritten).execute();
+        if (!exists(tr, "SELECT 1 FROM RDB$RELATION_CONSTRAINTS WHERE RDB$CONSTRAINT_NAME = :NAME",
+                    qPrintable(QStringLiteral("PK_%1").arg(table)))) {
+            fb::Statement(tr, QStringLiteral("ALTER TABLE %1 ADD CONSTRAINT PK_%1 PRIMARY KEY (RUN, CUSTOMERIDNO)").arg(table))
+                .execute();
+            fb::Statement(tr, QStringLiteral("CREATE INDEX IX_%1_CUST ON %1 (CUSTOMERIDNO)").arg(table)).execute();
         }
         scope.commit();
     } catch (const fb::Error &e) {
