@@ -308,7 +308,7 @@ int main(int argc, char *argv[])
     TPayInfo pay;
     pay.Salepay = pay.CashPay = Currency::fromWhole(10000);
     pay.BonusPoint = Currency::fromWhole(500);
-    sales::Ledger ledger(dm.Database());
+    sales::Ledger ledger(dm.Database(), QStringLiteral("점원"));
     const QString oneCustomerSql = QString(listSql).replace(QStringLiteral("DORMANCY = 0"),
                                                             QStringLiteral("CUSTOMERIDNO = %1").arg(cust.CustNo));
     double refreshOnly = 0;

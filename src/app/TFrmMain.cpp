@@ -2,7 +2,9 @@
 
 #include "AppPaths.h"
 #include "AppTitle.h"
+#include "Columns.h"
 #include "CornerNotifier.h"
+#include "CustomerPhotos.h"
 #include "CustomerChange.h"
 #include "DbEdit.h"
 #include "DbGrid.h"
@@ -29,7 +31,6 @@
 #include "ui_TFrmMain.h"
 
 #include <QApplication>
-#include <QBuffer>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QFile>
@@ -741,13 +742,8 @@ void TFrmMain::btnCustDeleteClick()
         return;
     const int row = customers.currentRow();
     try {
-        customers.edit();
-        customers.setValue(QStringLiteral("DORMANCY"), 1);
-        customers.setValue(QStringLiteral("DORMTIME"), QDateTime::currentDateTime());
-        customers.setValue(QStringLiteral("LOGIN"), logInInfo().FUserName);
-        customers.post();
+        customers::makeDormant(customers, logInInfo().FUserName, QDateTime::currentDateTime());
     } catch (const AppError &e) {
-        customers.cancel();
         MessageBox::error(this, QStringLiteral("오류 메세지"), e.message());
         return;
     }
@@ -805,11 +801,11 @@ void TFrmMain::btnCamClick()
     if (!customers.isOpen() || customers.isEmpty())
         return;
     TFrmCapture capture(m_paths, this);
-    capture.CustomerName = customers.value(QStringLiteral("CUSTNAME")).toString();
-    capture.CardBarcode = customers.value(QStringLiteral("CARDNO")).toString();
+    capture.CustomerName = customers.value(customers::col::kName).toString();
+    capture.CardBarcode = customers.value(customers::col::kCardNo).toString();
     if (capture.exec() != QDialog::Accepted || capture.ABitmap.isNull())
         return;
-    const int custNo = customers.value(QStringLiteral("CUSTOMERIDNO")).toInt();
+    const int custNo = customers.value(customers::col::kIdNo).toInt();
     if (SaveCustomerPhoto(custNo, capture.ABitmap))
         ShowCustomerPhoto(custNo);
 }
@@ -818,7 +814,7 @@ void TFrmMain::DsImageViewDataChange()
 {
     const Dataset &customers = m_dm.dtCustomer();
     if (customers.isOpen() && customers.currentRow() >= 0)
-        ShowCustomerPhoto(customers.value(QStringLiteral("CUSTOMERIDNO")).toInt());
+        ShowCustomerPhoto(customers.value(customers::col::kIdNo).toInt());
     else
         ui->ImageView->clear();
 }
@@ -826,16 +822,13 @@ void TFrmMain::DsImageViewDataChange()
 void TFrmMain::ShowCustomerPhoto(int custNo)
 {
     ui->ImageView->clear();
-    Dataset &images = m_dm.dtImage();
     try {
-        images.openFor({{QStringLiteral("CUSTOMERIDNO"), custNo}});
-        const QVariant jpeg = images.isEmpty() ? QVariant() : images.value(QStringLiteral("IMAGE"));
-        images.close();
+        const QByteArray jpeg = customers::storedPhoto(m_dm.dtImage(), custNo);
         QPixmap photo;
-        if (!jpeg.isNull() && photo.loadFromData(jpeg.toByteArray(), "JPEG"))
+        if (!jpeg.isEmpty() && photo.loadFromData(jpeg, "JPEG"))
             ui->ImageView->setPixmap(photo);
     } catch (const AppError &) {
-        images.close();
+        // No photo shown is all a failed read costs.
     }
 }
 
@@ -843,28 +836,10 @@ bool TFrmMain::SaveCustomerPhoto(int custNo, const QImage &picture)
 {
     if (picture.isNull())
         return false;
-    Dataset &images = m_dm.dtImage();
     try {
-        const QImage stretched = picture.scaled(240, 300, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-                                     .convertToFormat(QImage::Format_RGB16);
-        QByteArray jpeg;
-        QBuffer buffer(&jpeg);
-        buffer.open(QIODevice::WriteOnly);
-        if (!stretched.save(&buffer, "JPEG", 90))
-            throw AppError(QStringLiteral("JPEG"));
-        images.openFor({{QStringLiteral("CUSTOMERIDNO"), custNo}});
-        if (images.isEmpty())
-            images.append();
-        else
-            images.edit();
-        images.setValue(QStringLiteral("IMGCUSTID"), custNo);
-        images.setValue(QStringLiteral("IMAGE"), jpeg);
-        images.post();
-        images.close();
+        customers::storePhoto(m_dm.dtImage(), custNo, customers::photoJpeg(picture));
         return true;
     } catch (const AppError &e) {
-        images.cancel();
-        images.close();
         MessageBox::warning(this, appTitle(), QStringLiteral("사진 저장 에러 ") + e.message());
         return false;
     }
@@ -875,19 +850,16 @@ void TFrmMain::btnDeleteImageClick()
     Dataset &customers = m_dm.dtCustomer();
     if (!customers.isOpen() || customers.isEmpty())
         return;
-    Dataset &images = m_dm.dtImage();
+    const int custNo = customers.value(customers::col::kIdNo).toInt();
     try {
-        images.openFor({{QStringLiteral("CUSTOMERIDNO"), customers.value(QStringLiteral("CUSTOMERIDNO"))}});
-        if (!images.isEmpty()
+        if (customers::hasPhoto(m_dm.dtImage(), custNo)
             && MessageBox::show(this, QStringLiteral("사진 삭제"), QStringLiteral("선택한 고객의 사진을 삭제할까요?"),
                                 MessageBox::Icon::Question, QMessageBox::Yes | QMessageBox::No)
                 == QMessageBox::Yes) {
-            images.remove();
+            customers::deletePhoto(m_dm.dtImage(), custNo);
             ui->ImageView->clear();
         }
-        images.close();
     } catch (const AppError &e) {
-        images.close();
         MessageBox::error(this, QStringLiteral("사진삭제 오류"), e.message());
     }
 }
@@ -917,11 +889,11 @@ void TFrmMain::MenuEditSalesClick()
     if (!ledger.isOpen() || ledger.currentRow() < 0)
         return;
     const QString kind = ledger.value(QStringLiteral("SGJONG")).toString();
-    if (kind == QStringLiteral("판매"))
+    if (kind == sales::kSaleKind)
         m_menu.EditSales();
-    else if (kind == QStringLiteral("입금"))
+    else if (kind == sales::kInpayKind)
         m_menu.EditInpay();
-    else if (kind == QStringLiteral("선불"))
+    else if (kind == sales::kPrepaidKind)
         m_menu.EditPrePaidInpay();
 }
 

@@ -4,31 +4,12 @@
 #include "Dataset.h"
 #include "DbEdit.h"
 #include "MessageBox.h"
+#include "StoreRecord.h"
 #include "TDm.h"
 #include "ui_TFrmUserInfo.h"
 
-#include <QDir>
 #include <QFileDialog>
-#include <QImage>
 #include <QKeyEvent>
-
-bool writeLogo(const QString &pictureFile, const QString &logoFile)
-{
-    QImage picture;
-    if (!picture.load(pictureFile))
-        return false;
-    const QImage logo = picture.scaled(800, 150, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-                            .convertToFormat(QImage::Format_RGB888);
-    QDir().mkpath(QFileInfo(logoFile).path());
-    return logo.save(logoFile, "BMP");
-}
-
-namespace {
-
-const QStringList kColumns
-    = {"NUM", "SANGHO", "SANO", "CEONAME", "UPTAE", "JONGMOK", "ZIPCODE", "JUSO1", "JUSO2", "TEL", "DDD", "NOTICE"};
-
-} // namespace
 
 TFrmUserInfo::TFrmUserInfo(TDm &dm, const AppPaths &paths, QWidget *parent)
     : QDialog(parent)
@@ -62,28 +43,19 @@ void TFrmUserInfo::FormCreate()
         m_dm.ConnectDatabase();
     TrUserInfo = std::make_unique<fb::Transaction>(m_dm.Database());
     m_dataset = std::make_unique<Dataset>(*TrUserInfo);
-    m_dataset->setKey(QStringLiteral("NUM"));
-    m_dataset->setTableStatements(QStringLiteral("TB_USERINFO"), kColumns);
-    m_dataset->setSelectSql(QStringLiteral("SELECT %1 FROM TB_USERINFO").arg(kColumns.join(QStringLiteral(", "))));
-    m_dataset->setRefreshSql(
-        QStringLiteral("SELECT %1 FROM TB_USERINFO WHERE NUM = :OLD_NUM").arg(kColumns.join(QStringLiteral(", "))));
-    const std::pair<DbEdit *, const char *> bindings[]
-        = {{ui->DBEdit1, "SANGHO"},  {ui->DBEdit2, "SANO"},    {ui->DBEdit3, "CEONAME"}, {ui->DBEdit4, "UPTAE"},
-           {ui->DBEdit5, "JONGMOK"}, {ui->DBEdit6, "ZIPCODE"}, {ui->DBEdit7, "JUSO1"},   {ui->DBEdit8, "JUSO2"},
-           {ui->DBEdit9, "TEL"},     {ui->DBEdit11, "DDD"},    {ui->DBEdit10, "NOTICE"}};
+    namespace col = sales::store::col;
+    const std::pair<DbEdit *, QString> bindings[]
+        = {{ui->DBEdit1, col::kSangho},   {ui->DBEdit2, col::kSaNo},     {ui->DBEdit3, col::kCeoName},
+           {ui->DBEdit4, col::kUptae},    {ui->DBEdit5, col::kJongmok},  {ui->DBEdit6, col::kZipCode},
+           {ui->DBEdit7, col::kJuso1},    {ui->DBEdit8, col::kJuso2},    {ui->DBEdit9, col::kTel},
+           {ui->DBEdit11, col::kDdd},     {ui->DBEdit10, col::kNotice}};
     try {
-        m_dataset->open();
-        if (m_dataset->isEmpty()) {
-            m_dataset->append();
-            m_dataset->setValue(QStringLiteral("NUM"), 1);
-            m_dataset->post();
-        }
-        m_dataset->edit();
+        sales::store::openForEditing(*m_dataset);
     } catch (const AppError &e) {
         MessageBox::error(this, QStringLiteral("오류 메세지"), e.message());
     }
     for (const auto &[edit, field] : bindings) {
-        edit->bind(*m_dataset, QLatin1String(field));
+        edit->bind(*m_dataset, field);
         edit->installEventFilter(this);
     }
     setTabOrder(ui->DBEdit9, ui->DBEdit11);
@@ -128,7 +100,7 @@ void TFrmUserInfo::btnLogoClick()
     const QString picture = chooseLogoFile();
     if (picture.isEmpty())
         return;
-    if (!writeLogo(picture, m_paths.inProgramDir(QStringLiteral("image/logo.bmp")))) {
+    if (!sales::store::writeLogo(picture, m_paths.inProgramDir(sales::store::kLogoFile))) {
         MessageBox::error(this, QStringLiteral("오류"),
                           QStringLiteral("\"%1\" 그림을 읽을 수 없거나 로고를 저장할 수 없습니다.").arg(picture));
         return;

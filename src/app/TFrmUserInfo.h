@@ -13,10 +13,6 @@ class AppPaths;
 class Dataset;
 class TDm;
 
-// Draws a picture stretched into the receipt logo: a 24-bit bitmap of 800 × 150 pixels. False when
-// the file is no picture or the bitmap cannot be written.
-bool writeLogo(const QString &pictureFile, const QString &logoFile);
-
 // "사업자 정보": the store's one business record (TB_USERINFO, NUM 1) and the receipt logo.
 class TFrmUserInfo : public QDialog
 {

@@ -11,13 +11,6 @@
 
 #include <QPushButton>
 
-namespace {
-
-const QStringList kColumns
-    = {QStringLiteral("USERIDNO"), QStringLiteral("USERNAME"), QStringLiteral("USERPWD"), QStringLiteral("USERGRADE")};
-
-} // namespace
-
 TFrmUserList::TFrmUserList(fb::Attachment &database, QWidget *parent)
     : QDialog(parent)
     , ui(std::make_unique<Ui::TFrmUserList>())
@@ -27,16 +20,11 @@ TFrmUserList::TFrmUserList(fb::Attachment &database, QWidget *parent)
     ui->setupUi(this);
 
     DataSet.setObjectName(QStringLiteral("DataSet"));
-    DataSet.setSelectSql(
-        QStringLiteral("SELECT USERIDNO, USERNAME, USERPWD, USERGRADE FROM TB_USERLIST ORDER BY USERIDNO"));
-    DataSet.setRefreshSql(QStringLiteral(
-        "SELECT USERIDNO, USERNAME, USERPWD, USERGRADE FROM TB_USERLIST WHERE USERIDNO = :OLD_USERIDNO"));
-    DataSet.setKey(QStringLiteral("USERIDNO"), QStringLiteral("GEN_TB_USERLIST_IDNO"));
-    DataSet.setTableStatements(QStringLiteral("TB_USERLIST"), kColumns);
+    operators::setUpAccounts(DataSet);
 
     ui->DBGrid->setDataset(&DataSet);
-    ui->DBGrid->setColumns({{QStringLiteral("USERNAME"), QStringLiteral("성명")},
-                            {QStringLiteral("USERGRADE"), QStringLiteral("권한등급"), Qt::AlignCenter}});
+    ui->DBGrid->setColumns({{operators::col::kName, QStringLiteral("성명")},
+                            {operators::col::kGrade, QStringLiteral("권한등급"), Qt::AlignCenter}});
 
     // The buttons do not default: Enter in the grid must not add an operator.
     connect(ui->btnAdd, &QPushButton::clicked, this, &TFrmUserList::btnAddClick);
@@ -66,7 +54,7 @@ void TFrmUserList::refuse()
 
 bool TFrmUserList::checkAndPost(const QString &oldName, const QString &password, bool passwordRequired)
 {
-    switch (operators::checkName(oldName, DataSet.value(QStringLiteral("USERNAME")).toString())) {
+    switch (operators::checkName(oldName, DataSet.value(operators::col::kName).toString())) {
     case operators::NameCheck::Empty:
         MessageBox::warning(this, appTitle(), QStringLiteral("성명은 반드시 입력하여야합니다."));
         DataSet.cancel();
@@ -80,8 +68,8 @@ bool TFrmUserList::checkAndPost(const QString &oldName, const QString &password,
     }
     try {
         const QVariant ownId
-            = DataSet.state() == Dataset::State::Insert ? QVariant() : DataSet.value(QStringLiteral("USERIDNO"));
-        if (operators::nameTaken(trUserList.attachment(), DataSet.value(QStringLiteral("USERNAME")).toString(),
+            = DataSet.state() == Dataset::State::Insert ? QVariant() : DataSet.value(operators::col::kIdNo);
+        if (operators::nameTaken(trUserList.attachment(), DataSet.value(operators::col::kName).toString(),
                                  ownId)) {
             MessageBox::warning(this, appTitle(),
                                 QStringLiteral("이미 등록된 관리자 이름입니다.\r\n다른 이름을 입력하세요."));
@@ -99,7 +87,7 @@ bool TFrmUserList::checkAndPost(const QString &oldName, const QString &password,
     }
     // An empty password field keeps the stored password.
     if (!password.isEmpty())
-        DataSet.setValue(QStringLiteral("USERPWD"), operators::encipherPassword(password));
+        DataSet.setValue(operators::col::kPassword, operators::encipherPassword(password));
     try {
         DataSet.post();
     } catch (const fb::Error &e) {
@@ -119,7 +107,7 @@ void TFrmUserList::btnAddClick()
     if (!DataSet.isOpen())
         return;
     DataSet.append();
-    DataSet.setValue(QStringLiteral("USERGRADE"), 2);
+    DataSet.setValue(operators::col::kGrade, 2);
     TFrmUserListInput input(DataSet, true, this);
     if (input.exec() != QDialog::Accepted) {
         DataSet.cancel();
@@ -132,7 +120,7 @@ void TFrmUserList::btnEditClick()
 {
     if (DataSet.isEmpty())
         return;
-    const QString name = DataSet.value(QStringLiteral("USERNAME")).toString();
+    const QString name = DataSet.value(operators::col::kName).toString();
     const operators::EditScope scope = operators::editScope(logInInfo(), name);
     if (scope == operators::EditScope::Denied) {
         refuse();
@@ -155,8 +143,8 @@ void TFrmUserList::btnDeleteClick()
         refuse();
         return;
     }
-    const QString name = DataSet.value(QStringLiteral("USERNAME")).toString();
-    if (!operators::mayDelete(name, DataSet.value(QStringLiteral("USERGRADE")).toInt())) {
+    const QString name = DataSet.value(operators::col::kName).toString();
+    if (!operators::mayDelete(name, DataSet.value(operators::col::kGrade).toInt())) {
         MessageBox::warning(this, appTitle(), QStringLiteral("\"마스터\" 계정은 삭제할 수 없습니다."));
         return;
     }

@@ -3,6 +3,7 @@
 #include "AppTitle.h"
 #include "Dataset.h"
 #include "MessageBox.h"
+#include "OperatorLogIn.h"
 #include "Operators.h"
 #include "ui_TFrmUserListInput.h"
 
@@ -53,9 +54,9 @@ void TFrmUserListInput::showEvent(QShowEvent *event)
 
 void TFrmUserListInput::FormShow()
 {
-    const QString name = m_dataSet.value(QStringLiteral("USERNAME")).toString();
+    const QString name = m_dataSet.value(operators::col::kName).toString();
     ui->DBEditUser->setText(name);
-    ui->DBComboBox->setCurrentIndex(ui->DBComboBox->findText(m_dataSet.value(QStringLiteral("USERGRADE")).toString()));
+    ui->DBComboBox->setCurrentIndex(ui->DBComboBox->findText(m_dataSet.value(operators::col::kGrade).toString()));
     if (operators::isMasterName(name)) {
         ui->DBEditUser->setEnabled(false);
         ui->DBComboBox->setEnabled(false);
@@ -79,9 +80,9 @@ void TFrmUserListInput::done(int result)
             return;
         }
         if (ui->DBEditUser->isEnabled())
-            m_dataSet.setValue(QStringLiteral("USERNAME"), ui->DBEditUser->text());
+            m_dataSet.setValue(operators::col::kName, ui->DBEditUser->text());
         if (ui->DBComboBox->isEnabled() && ui->DBComboBox->currentIndex() >= 0)
-            m_dataSet.setValue(QStringLiteral("USERGRADE"), ui->DBComboBox->currentText().toInt());
+            m_dataSet.setValue(operators::col::kGrade, ui->DBComboBox->currentText().toInt());
     }
     QDialog::done(result);
 }

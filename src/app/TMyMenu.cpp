@@ -6,6 +6,8 @@
 #include "DeviceSettings.h"
 #include "Ledger.h"
 #include "MessageBox.h"
+#include "PointRates.h"
+#include "RunRecords.h"
 #include "TDm.h"
 #include "TFrmAbout.h"
 #include "TFrmCustInpay.h"
@@ -26,7 +28,6 @@
 #include "TFrmUserInfo.h"
 #include "TFrmUserList.h"
 #include "WebPages.h"
-#include "fb/Statement.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>
@@ -232,20 +233,14 @@ bool TMyMenu::salesAllowed()
     if (!customers.isOpen() || customers.isEmpty())
         return false;
     // Counted on the server: the rate row may have been made by another screen meanwhile.
-    int rates = 0;
+    bool ratesSet = false;
     try {
-        fb::TransactionScope scope(m_dm.trQuery());
-        fb::Statement count(m_dm.trQuery(), QStringLiteral("SELECT COUNT(*) FROM TB_POINTRATE"));
-        count.execute();
-        count.next();
-        rates = count.value(0).toInt();
-        count.close();
-        scope.commit();
+        ratesSet = sales::ratesAreSet(m_dm.trQuery());
     } catch (const AppError &e) {
         MessageBox::error(m_owner, QStringLiteral("오류 메세지"), e.message());
         return false;
     }
-    if (rates == 0) {
+    if (!ratesSet) {
         MessageBox::error(m_owner, QStringLiteral("오류"), QStringLiteral("적립율 설정을 먼저 하시고, 판매하세요."));
         return false;
     }
@@ -261,7 +256,7 @@ void TMyMenu::DeleteSales()
                              QStringLiteral("선택한 매출을 정말로 삭제하시겠습니까?")))
         return;
     try {
-        sales::Ledger(m_dm.Database()).DeleteSales(sales::ledgerRowOf(ledger));
+        sales::Ledger(m_dm.Database(), logInInfo().FUserName).DeleteSales(sales::ledgerRowOf(ledger));
     } catch (const AppError &e) {
         MessageBox::warning(m_owner, QStringLiteral("오류 메세지"), e.message());
         return;

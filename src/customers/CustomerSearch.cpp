@@ -1,6 +1,7 @@
 #include "CustomerSearch.h"
 
 #include "PhoneDigits.h"
+#include "fb/Statement.h"
 
 #include <QStringList>
 
@@ -85,6 +86,18 @@ SearchStatement searchStatement(fb::Attachment &db, int condition, const QString
     search.sql = QLatin1String(kColumns) + QStringLiteral("CUSTOMERIDNO IN (%1) AND ").arg(ids.join(QLatin1Char(',')))
         + QLatin1String(kTelephoneCondition);
     return search;
+}
+
+bool nameRegistered(fb::Transaction &tr, const QString &name)
+{
+    fb::TransactionScope scope(tr);
+    fb::Statement q(tr, QStringLiteral("SELECT CUSTOMERIDNO FROM  TB_CUSTOMER WHERE CUSTNAME=:CUSTNAME"));
+    q.bind(QStringLiteral("CUSTNAME"), name);
+    q.execute();
+    const bool taken = q.next();
+    q.close();
+    scope.commit();
+    return taken;
 }
 
 } // namespace customers

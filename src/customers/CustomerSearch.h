@@ -4,6 +4,7 @@
 
 namespace fb {
 class Attachment;
+class Transaction;
 }
 
 // The customer search: one statement per condition over the active customers, the search text as a
@@ -34,5 +35,10 @@ SearchStatement searchStatement(fb::Attachment &db, int condition, const QString
 // The longest search text of a condition: the pattern, with its "%" on both sides, may be no longer than
 // the column it is compared with.
 int searchTextLimit(int condition);
+
+// Whether a customer, dormant ones too, has exactly this name: a new customer of a taken name is
+// registered only when the operator wants a second one. Asked in tr (started and committed here);
+// throws the database's AppError.
+bool nameRegistered(fb::Transaction &tr, const QString &name);
 
 } // namespace customers

@@ -1,6 +1,7 @@
 #include "TDm.h"
 
 #include "AppTitle.h"
+#include "Columns.h"
 #include "CustomerChange.h"
 #include "InstallSettings.h"
 #include "PhoneDigits.h"
@@ -266,7 +267,7 @@ void TDm::createDatasets()
         if (customers->isChanged(QStringLiteral("CARDNO"))) {
             const QString card = customers->value(QStringLiteral("CARDNO")).toString().trimmed();
             if (!card.isEmpty())
-                data::claimCardNumber(tr, card, customers->value(QStringLiteral("CUSTOMERIDNO")));
+                data::claimCardNumber(tr, card, customers->value(customers::col::kIdNo));
         }
         data::announceCustomerChange(tr);
     });

@@ -1,5 +1,6 @@
 #include "DeviceFront.h"
 
+#include "Columns.h"
 #include "fb/Statement.h"
 
 namespace devices {
@@ -24,7 +25,7 @@ bool DeviceFront::findCustomer(const QStringList &statements, const QString &val
             QrFind.execute();
             if (QrFind.next()) {
                 FoundCustomer c;
-                c.id = QrFind.value(QStringLiteral("CUSTOMERIDNO")).toInt();
+                c.id = QrFind.value(customers::col::kIdNo).toInt();
                 c.dormant = QrFind.value(QStringLiteral("DORMANCY")).toInt() == 1;
                 if (QrFind.columnIndex(QStringLiteral("ISSUEDCNT")) >= 0)
                     c.issuedCnt = QrFind.value(QStringLiteral("ISSUEDCNT")).toInt();

@@ -1,5 +1,6 @@
 #include "ListHandOver.h"
 
+#include "Columns.h"
 #include "Dataset.h"
 
 #include <QSet>
@@ -12,7 +13,7 @@ namespace {
 void forEachCustomer(const Dataset &list, const QList<int> &rows, const std::function<void(int row)> &visit,
                      const RowProgress &progress = {})
 {
-    const int idField = list.fieldIndex(QStringLiteral("CUSTOMERIDNO"));
+    const int idField = list.fieldIndex(customers::col::kIdNo);
     QSet<qint64> seen;
     int done = 0;
     for (int row : rows) {
@@ -62,7 +63,7 @@ QList<AddressRow> collectAddresses(const Dataset &list, const QList<int> &rows)
 {
     QList<AddressRow> addresses;
     forEachCustomer(list, rows, [&](int row) {
-        addresses.append({list.value(row, list.fieldIndex(QStringLiteral("CUSTOMERIDNO"))).toLongLong(),
+        addresses.append({list.value(row, list.fieldIndex(customers::col::kIdNo)).toLongLong(),
                           text(list, row, "CUSTNAME"), text(list, row, "HOMEZIPCODE"), text(list, row, "HOMEJUSO1"),
                           text(list, row, "HOMEJUSO2"), flag(list, row, "DMPOST")});
     });

@@ -1,5 +1,6 @@
 #include "CustomerHandOver.h"
 
+#include "Columns.h"
 #include "Dataset.h"
 
 namespace sales {
@@ -33,7 +34,7 @@ PointRates pointRatesOf(const Dataset &dtPointRate)
 TCustInfo custInfoOf(const Dataset &dtCustomer, const Dataset &dtPointRate)
 {
     TCustInfo info;
-    info.CustNo = dtCustomer.value(QStringLiteral("CUSTOMERIDNO")).toInt();
+    info.CustNo = dtCustomer.value(customers::col::kIdNo).toInt();
     info.CardNo = dtCustomer.value(QStringLiteral("CARDNO")).toString();
     info.CustName = dtCustomer.value(QStringLiteral("CUSTNAME")).toString();
     SetCustPointRate(info, pointRatesOf(dtPointRate), dtCustomer.value(QStringLiteral("GROUPNAME")).toString());

@@ -2,7 +2,6 @@
 
 #include "CustomerChange.h"
 #include "Formats.h"
-#include "RunRecords.h"
 #include "fb/Statement.h"
 
 #include <QElapsedTimer>
@@ -230,8 +229,9 @@ auto posting(Work &&work)
 
 } // namespace
 
-Ledger::Ledger(fb::Attachment &attachment)
+Ledger::Ledger(fb::Attachment &attachment, QString operatorName)
     : m_attachment(attachment)
+    , m_operator(std::move(operatorName))
 {
 }
 
@@ -290,7 +290,7 @@ int Ledger::insertRow(const QString &kind, TCustInfo &custInfo, const TPayInfo &
         bindAmounts(insert, w);
         insert.bind("SGOODSNAME", goodsName);
         insert.bind("SBIGO", memo);
-        insert.bind("SDAMDANG", logInInfo().FUserName);
+        insert.bind("SDAMDANG", m_operator);
         insert.execute();
         insert.next();
         const int salesIdno = insert.value(0).toInt();
@@ -359,7 +359,7 @@ Currency Ledger::updateRow(const QString &kind, TCustInfo &custInfo, const TPayI
         fb::Statement update(tr, sql.arg(set.join(QStringLiteral(", "))));
         bindAmounts(update, w);
         update.bind("SBIGO", memo);
-        update.bind("SDAMDANG", logInInfo().FUserName);
+        update.bind("SDAMDANG", m_operator);
         if (isSale) {
             update.bind("SSALEPAY", whole(w.Salepay));
             update.bind("SGOODSNAME", goodsName);

@@ -36,11 +36,12 @@ private:
 // LASTORDER, LASTORDER becomes the date of the latest row left (REGDATE when none is).
 //
 // date is the chosen date (the time of day is the clock's at posting), newCardIn says that the card
-// terminal holds a newly issued card, and the operator named on the row is the one logged in.
+// terminal holds a newly issued card. Every row this ledger writes or edits is named with operatorName,
+// the operator the postings are made under.
 class Ledger
 {
 public:
-    explicit Ledger(fb::Attachment &attachment);
+    Ledger(fb::Attachment &attachment, QString operatorName);
 
     // The Insert functions return the new row's SALESIDNO.
     int InsertSales(TCustInfo &custInfo, const TPayInfo &payInfo, const QDate &date, const QString &goodsName,
@@ -66,6 +67,7 @@ private:
                        const QString &goodsName, const QString &memo, bool newCardIn);
 
     fb::Attachment &m_attachment;
+    QString m_operator;
 };
 
 } // namespace sales

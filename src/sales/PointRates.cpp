@@ -1,5 +1,7 @@
 #include "PointRates.h"
 
+#include "fb/Statement.h"
+
 namespace sales {
 
 void SetCustPointRate(TCustInfo &custInfo, const PointRates &rates, const QString &groupName)
@@ -29,6 +31,18 @@ Currency earnedPoints(const TCustInfo &custInfo, Currency cash, Currency card, C
     sum += card.toLongDouble() * static_cast<long double>(custInfo.CreditcardRate) * percent;
     sum += etc.toLongDouble() * static_cast<long double>(custInfo.EtcRate) * percent;
     return Currency::fromLongDouble(sum);
+}
+
+bool ratesAreSet(fb::Transaction &tr)
+{
+    fb::TransactionScope scope(tr);
+    fb::Statement count(tr, QStringLiteral("SELECT COUNT(*) FROM TB_POINTRATE"));
+    count.execute();
+    count.next();
+    const bool set = count.value(0).toInt() > 0;
+    count.close();
+    scope.commit();
+    return set;
 }
 
 } // namespace sales

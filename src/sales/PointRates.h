@@ -2,6 +2,10 @@
 
 #include "LedgerRecords.h"
 
+namespace fb {
+class Transaction;
+}
+
 namespace sales {
 
 // Percentages earned per means of payment.
@@ -28,6 +32,10 @@ inline bool isRate(Currency rate)
 {
     return rate >= Currency() && rate <= kHighestRate;
 }
+
+// Whether the shop has its rate row yet, asked of the database in tr (started and committed here): another
+// screen may have made it meanwhile. No sale is rung up before. Throws the database's AppError.
+bool ratesAreSet(fb::Transaction &tr);
 
 // Copies the rates of the named grade into the record; a name that is no grade (compared exactly)
 // leaves the record's rates as they are.

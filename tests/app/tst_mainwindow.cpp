@@ -561,7 +561,7 @@ private slots:
                       "VALUES (?, '골드', ?, ?, ?, ?)",
                       {i + 1, names[i], QStringLiteral("010-12%1-56%2").arg(30 + i).arg(70 + i), QDate(2024, 1, i + 1),
                        QDate(2024, 1, i + 1)});
-        sales::Ledger ledger(dm().Database());
+        sales::Ledger ledger(dm().Database(), logInInfo().FUserName);
         auto won = [](qint64 v) { return Currency::fromWhole(v); };
         struct Posting
         {

@@ -72,7 +72,7 @@ int shopDay(const QString &programDir)
         pay.Salepay = Currency::fromWhole(10000);
         pay.CashPay = Currency::fromWhole(10000);
         pay.BonusPoint = Currency::fromWhole(100);
-        sales::Ledger(db).InsertSales(cust, pay, QDate::currentDate(), QStringLiteral("김치"), {}, false, false);
+        sales::Ledger(db, logInInfo().FUserName).InsertSales(cust, pay, QDate::currentDate(), QStringLiteral("김치"), {}, false, false);
         const QString archive = maintenance::backupDatabase(*program.dm(), paths, programDir + QStringLiteral("/../backup"),
                                                             QStringLiteral("pw"));
         if (!QFile::exists(archive)) {

@@ -44,7 +44,7 @@ class TestOtherCounters : public QObject
         TPayInfo pay;
         pay.Salepay = pay.CashPay = Currency::fromWhole(12000);
         pay.BonusPoint = Currency::fromWhole(600);
-        Ledger(counterA).InsertSales(cust, pay, QDate::currentDate(), QStringLiteral("상품"), {}, false, false);
+        Ledger(counterA, QStringLiteral("점원")).InsertSales(cust, pay, QDate::currentDate(), QStringLiteral("상품"), {}, false, false);
     }
 
 private slots:

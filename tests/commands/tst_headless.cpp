@@ -1,5 +1,4 @@
 #include "Ledger.h"
-#include "RunRecords.h"
 #include "Sql.h"
 #include "TestFolder.h"
 #include "fb/Attachment.h"
@@ -26,7 +25,6 @@ private slots:
         const auto db = folder.attach();
         sql::exec(*db, "INSERT INTO TB_CUSTOMER (CUSTOMERIDNO, GROUPNAME, CUSTNAME, CARDNO, TOTAMOUNT, MISUPAY, "
                        "BONUSPOINT, ORDCNT) VALUES (7, '실버', '홍길동', '0007', 0, 0, 0, 0)");
-        logInInfo().FUserName = QStringLiteral("김점원");
         TCustInfo cust;
         cust.CustNo = 7;
         cust.CardNo = QStringLiteral("0007");
@@ -36,7 +34,7 @@ private slots:
         pay.CashPay = Currency::fromWhole(20000);
         pay.MiPay = Currency::fromWhole(10000);
         pay.BonusPoint = Currency::fromWhole(300);
-        Ledger ledger(*db);
+        Ledger ledger(*db, QStringLiteral("김점원"));
         const int id = ledger.InsertSales(cust, pay, QDate(2024, 3, 1), QStringLiteral("커피"), {}, false, false);
 
         const QVariantMap row = sql::rows(*db, "SELECT * FROM TB_SALES WHERE SALESIDNO = ?", {id}).value(0);

@@ -69,6 +69,25 @@ private slots:
     }
     void cleanupTestCase() { m_db.stop(); }
 
+    void nameRegistered_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("registered");
+        QTest::newRow("active") << "홍길동" << true;
+        QTest::newRow("dormant") << "이휴면" << true;
+        QTest::newRow("quote") << "O'Neil" << true;
+        QTest::newRow("part of a name") << "홍길" << false;
+        QTest::newRow("pattern characters are letters") << "홍%" << false;
+        QTest::newRow("nobody") << "아무개" << false;
+    }
+    void nameRegistered()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, registered);
+        fb::Transaction tr(m_db.db());
+        QCOMPARE(customers::nameRegistered(tr, name), registered);
+    }
+
     // Active customers only under every condition; telephones by their digits, each customer once.
     void searchByCondition_data()
     {

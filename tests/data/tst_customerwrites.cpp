@@ -88,7 +88,7 @@ private slots:
         TPayInfo earlier;
         earlier.Salepay = earlier.CashPay = Currency::fromWhole(3000);
         earlier.BonusPoint = Currency::fromWhole(150);
-        Ledger(counterA->Database()).InsertSales(cust, earlier, QDate(2024, 5, 1), "상품", {}, false, false);
+        Ledger(counterA->Database(), QStringLiteral("점원")).InsertSales(cust, earlier, QDate(2024, 5, 1), "상품", {}, false, false);
 
         Dataset &recordAtB = counterB->dtCustomer();
         QVERIFY(counterB->reopenCustomerAndLedger());
@@ -99,7 +99,7 @@ private slots:
         sale.Salepay = sale.CashPay = Currency::fromWhole(10000);
         sale.MiPay = Currency::fromWhole(2000);
         sale.BonusPoint = Currency::fromWhole(500);
-        Ledger(counterA->Database()).InsertSales(cust, sale, QDate(2024, 5, 2), "상품", {}, false, false);
+        Ledger(counterA->Database(), QStringLiteral("점원")).InsertSales(cust, sale, QDate(2024, 5, 2), "상품", {}, false, false);
 
         if (change == "mobile") {
             recordAtB.setValue(QStringLiteral("HP"), QStringLiteral("010-3333-4444"));

@@ -182,7 +182,7 @@ private slots:
         pay.Salepay = pay.CashPay = Currency::fromWhole(25000);
         pay.BonusPoint = Currency::fromWhole(750);
         const QDate date(2024, 5, 23);
-        sales::Ledger(db()).InsertSales(custInfo, pay, date, "커피", "", false, m_reader->PetNewCardIN());
+        sales::Ledger(db(), QStringLiteral("점원")).InsertSales(custInfo, pay, date, "커피", "", false, m_reader->PetNewCardIN());
         Currency balance, misu;
         QVERIFY(m_db->dm().GetCustPointAndMisupay(id, balance, misu));
         QCOMPARE(balance, Currency::fromWhole(12750));
@@ -217,7 +217,7 @@ private slots:
         pay.Salepay = pay.CardPay = Currency::fromWhole(10000);
         pay.BonusPoint = Currency::fromWhole(100);
         const QDate date(2024, 12, 1);
-        sales::Ledger(db()).InsertSales(custInfo, pay, date, "", "", false, m_reader->PetNewCardIN());
+        sales::Ledger(db(), QStringLiteral("점원")).InsertSales(custInfo, pay, date, "", "", false, m_reader->PetNewCardIN());
         QCOMPARE(custInfo.PetIssueCnt, qint16(1));
         QCOMPARE(customer(id).value("ISSUEDCNT").toInt(), 1);
         Currency balance, misu;

@@ -1,6 +1,5 @@
 #include "Ledger.h"
 #include "PointRates.h"
-#include "RunRecords.h"
 #include "Sql.h"
 #include "TestFolder.h"
 #include "fb/Statement.h"
@@ -12,6 +11,8 @@
 using namespace sales;
 
 namespace {
+
+const QString kClerk = QStringLiteral("김점원");
 
 enum Action { New, Edit, Delete };
 
@@ -174,7 +175,17 @@ private slots:
                 "IF (OLD.MEMO1 = 'locked') THEN EXCEPTION E_REFUSED; END");
     }
 
-    void init() { logInInfo().FUserName = QStringLiteral("김점원"); }
+    // Asked of the database each time: the row may come from another screen after the first question.
+    void salesWaitForTheRateRow()
+    {
+        auto otherScreen = m_folder.attach();
+        fb::Transaction tr(*m_att);
+        QVERIFY(!ratesAreSet(tr));
+        sql::exec(*otherScreen, "INSERT INTO TB_POINTRATE (NUM) VALUES (1)");
+        QVERIFY(ratesAreSet(tr));
+        sql::exec(*otherScreen, "DELETE FROM TB_POINTRATE");
+        QVERIFY(!ratesAreSet(tr));
+    }
 
     void gradeTakesItsThreeRates_data()
     {
@@ -246,7 +257,7 @@ private slots:
         QCOMPARE(pay.BonusPoint.toString(), held);
 
         const Totals before = totals(custNo);
-        Ledger ledger(*m_att);
+        Ledger ledger(*m_att, kClerk);
         const int id = ledger.InsertSales(cust, pay, QDate(2024, 3, 3), "상품", "", false, false);
         QCOMPARE(salesRow(id).value("SBONUSPOINT").value<Currency>().toString(), written);
         QCOMPARE((totals(custNo).bonusPoint - before.bonusPoint).toString(), written);
@@ -362,19 +373,20 @@ private slots:
         const int custNo = addCustomer(QDate(2024, 3, 10));
         TCustInfo cust = custInfo(custNo);
         const Totals opened = totals(custNo);
-        Ledger ledger(*m_att);
+        Ledger ledger(*m_att, kClerk);
         const int id = post(ledger, kind, cust, payInfo(posted), date, "김치", "첫 메모");
 
         Totals before = opened;
         if (action != New) {
             before = totals(custNo);
-            logInInfo().FUserName = QStringLiteral("박점원");
+            // Another operator's edit names that operator on the row.
+            Ledger other(*m_att, QStringLiteral("박점원"));
             if (action == Edit) {
-                const Currency points = edit(ledger, kind, cust, payInfo(edited, payInfoForEdit(ledgerRow(id))), date,
+                const Currency points = edit(other, kind, cust, payInfo(edited, payInfoForEdit(ledgerRow(id))), date,
                                              "배추", "고친 메모");
                 QCOMPARE(points, salesRow(id).value("SBONUSPOINT").value<Currency>());
             } else
-                ledger.DeleteSales(ledgerRow(id));
+                other.DeleteSales(ledgerRow(id));
         }
         const Totals after = totals(custNo);
         QCOMPARE(movement(before, after), moved);
@@ -436,7 +448,7 @@ private slots:
         const int custNo = addCustomer(stored);
         TCustInfo cust = custInfo(custNo);
         cust.LastOrdDate = openedWith;
-        Ledger ledger(*m_att);
+        Ledger ledger(*m_att, kClerk);
         const QString amounts = QStringLiteral("0 10000 0 0 0 0 0");
         // The row being edited dates from before anything the customer shows.
         const int id = isEdit ? post(ledger, kind, cust, payInfo(amounts), QDate(2024, 1, 2), "", "") : 0;
@@ -481,7 +493,7 @@ private slots:
 
         const int custNo = addCustomer(QDate());
         TCustInfo cust = custInfo(custNo);
-        Ledger ledger(*m_att);
+        Ledger ledger(*m_att, kClerk);
         QList<int> ids;
         for (const QDate &date : rows)
             ids << ledger.InsertPrepaid(cust, payInfo("0 1000 0 0 0 0 1000"), date, "", false);
@@ -503,7 +515,7 @@ private slots:
         QCOMPARE(custNo, 0);
         const Totals before = totals(0);
         TCustInfo cust = custInfo(0);
-        Ledger ledger(*m_att);
+        Ledger ledger(*m_att, kClerk);
         const int id
             = ledger.InsertSales(cust, payInfo("5000 5000 0 0 0 0 250"), QDate(2024, 3, 5), "상품", "", false, true);
         QCOMPARE(salesRow(id).value("SCUSTIDNO").toInt(), 0);
@@ -529,7 +541,7 @@ private slots:
         const QDate monday(2024, 3, 4), saturday(2024, 3, 9);
         const int custNo = addCustomer(QDate(2024, 3, 20));
         TCustInfo cust = custInfo(custNo);
-        Ledger ledger(*m_att);
+        Ledger ledger(*m_att, kClerk);
 
         QTime clockBefore = wholeSeconds(QTime::currentTime());
         const int id = post(ledger, kind, cust, payInfo("1000 1000 0 0 0 0 0"), monday, "", "");
@@ -585,7 +597,7 @@ private slots:
         const TCustInfo opened = cust;
         const Totals before = totals(custNo);
         const QVariant goodsBefore = scalar("SELECT COUNT(*) FROM TB_GOODSCODE");
-        Ledger ledger(*m_att);
+        Ledger ledger(*m_att, kClerk);
         try {
             ledger.InsertSales(cust, payInfo("10000 10000 0 0 0 0 500"), QDate(2024, 3, 5), goodsName, "", true, true);
             QFAIL("the posting went through");
@@ -618,7 +630,7 @@ private slots:
         const int custNo = addCustomer(QDate(2024, 3, 1));
         TCustInfo cust = custInfo(custNo);
         const int before = scalar("SELECT COUNT(*) FROM TB_GOODSCODE").toInt();
-        Ledger ledger(*m_att);
+        Ledger ledger(*m_att, kClerk);
         ledger.InsertSales(cust, payInfo("7000.5 7000.5 0 0 0 0 0"), QDate(2024, 3, 5), goodsName, "", addGoodsCode,
                            false);
         QCOMPARE(scalar("SELECT COUNT(*) FROM TB_GOODSCODE").toInt() - before, added);
@@ -651,9 +663,9 @@ private slots:
         const int custNo = addCustomer(QDate(2024, 3, 1));
         const Totals start = totals(custNo);
         TCustInfo cust = custInfo(custNo);
-        Ledger counterA(*m_att);
+        Ledger counterA(*m_att, kClerk);
         auto otherAttachment = m_folder.attach();
-        Ledger counterB(*otherAttachment);
+        Ledger counterB(*otherAttachment, kClerk);
         const int id
             = counterA.InsertSales(cust, payInfo("10000 10000 0 0 0 0 0"), QDate(2024, 3, 5), "", "", false, false);
         const LedgerRow shownByA = ledgerRow(id);
@@ -703,7 +715,7 @@ private slots:
         const int custNo = addCustomer(QDate(2024, 3, 1));
         const Totals start = totals(custNo);
         TCustInfo cust = custInfo(custNo);
-        Ledger counterA(*m_att);
+        Ledger counterA(*m_att, kClerk);
         const int id
             = counterA.InsertSales(cust, payInfo("10000 10000 0 0 0 0 0"), QDate(2024, 3, 5), "", "", false, false);
         const LedgerRow shown = ledgerRow(id);
@@ -769,7 +781,7 @@ private slots:
         TCustInfo nobody;
         nobody.CustNo = 999999;
         const int rowsBefore = scalar("SELECT COUNT(*) FROM TB_SALES").toInt();
-        Ledger ledger(*m_att);
+        Ledger ledger(*m_att, kClerk);
         for (const QString &kind : {kSaleKind, kInpayKind, kPrepaidKind}) {
             try {
                 post(ledger, kind, nobody, payInfo("1000 1000 0 0 0 0 0"), QDate(2024, 3, 5), "", "");
@@ -815,7 +827,7 @@ private slots:
         QFETCH(bool, refused);
         const int custNo = addCustomer(QDate(2024, 3, 1));
         TCustInfo cust = custInfo(custNo);
-        Ledger ledger(*m_att);
+        Ledger ledger(*m_att, kClerk);
         const int id = before.isEmpty() ? 0 : post(ledger, kind, cust, payInfo(before), QDate(2024, 3, 5), "", "");
         execute(QStringLiteral("UPDATE TB_CUSTOMER SET %1 WHERE CUSTOMERIDNO = %2").arg(start).arg(custNo));
         // As text: a total out of range must still be comparable.
@@ -845,7 +857,7 @@ private slots:
     {
         const int custNo = addCustomer(QDate(2024, 3, 1));
         TCustInfo cust = custInfo(custNo);
-        Ledger ledger(*m_att);
+        Ledger ledger(*m_att, kClerk);
         const int id
             = ledger.InsertSales(cust, payInfo("10000 10000 0 0 0 0 500"), QDate(2024, 3, 5), "상품", "", false, false);
         const LedgerRow row = ledgerRow(id);

@@ -1,5 +1,4 @@
 #include "LedgerWalk.h"
-#include "RunRecords.h"
 #include "Sql.h"
 #include "TestFolder.h"
 #include "fb/Attachment.h"
@@ -23,12 +22,11 @@ private slots:
         m_folder.createDatabase();
         auto counterA = m_folder.attach();
         auto counterB = m_folder.attach();
-        logInInfo().FUserName = QStringLiteral("점원");
         LedgerWalk::addCustomers(*counterA, 6);
 
         LedgerWalk walk(6, 20261215);
         QRandomGenerator pick(7);
-        Ledger ledgers[] = {Ledger(*counterA), Ledger(*counterB)};
+        Ledger ledgers[] = {Ledger(*counterA, QStringLiteral("점원")), Ledger(*counterB, QStringLiteral("점원"))};
         for (int step = 0; step < 2000; ++step)
             walk.step(ledgers[pick.bounded(2)], *counterA);
 

@@ -4,7 +4,6 @@
 #include "LedgerWalk.h"
 #include "PrivateFbServer.h"
 #include "TDm.h"
-#include "RunRecords.h"
 #include "Sql.h"
 #include "TestFolder.h"
 #include "fb/Attachment.h"
@@ -41,11 +40,10 @@ int runCounter()
     char password[128] = {};
     if (!std::fgets(password, sizeof password, stdin))
         return 3;
-    logInInfo().FUserName = QStringLiteral("계산대");
     try {
         fb::Attachment db;
         db.open(args.value(0), sysdba(QString::fromUtf8(password).trimmed()));
-        Ledger ledger(db);
+        Ledger ledger(db, QStringLiteral("계산대"));
         LedgerWalk walk(kCustomers, args.value(1).toUInt());
         for (int step = 0; step < kStepsPerCounter; ++step)
             walk.step(ledger, db);
@@ -139,7 +137,7 @@ private slots:
         TPayInfo pay;
         pay.Salepay = pay.CashPay = Currency::fromWhole(1000);
         for (int posting = 1; posting <= 2; ++posting) {
-            Ledger(counterA).InsertSales(cust, pay, QDate(2024, 5, 1), "상품", "", false, false);
+            Ledger(counterA, QStringLiteral("계산대")).InsertSales(cust, pay, QDate(2024, 5, 1), "상품", "", false, false);
             QVERIFY(notified.wait(1000));
             QCOMPARE(notified.count(), posting);
         }
@@ -173,7 +171,7 @@ private slots:
         QElapsedTimer waited;
         waited.start();
         try {
-            Ledger(counter).InsertSales(cust, pay, QDate(2024, 5, 1), "상품", "", false, false);
+            Ledger(counter, QStringLiteral("계산대")).InsertSales(cust, pay, QDate(2024, 5, 1), "상품", "", false, false);
             QFAIL("posted over a held customer row");
         } catch (const fb::Error &e) {
             QFAIL(qPrintable(e.message()));

@@ -1,6 +1,8 @@
 #include "CustomerCommands.h"
 
 #include "AppPaths.h"
+#include "Columns.h"
+#include "CustomerSearch.h"
 #include "FocusSearchEvent.h"
 #include "MessageBox.h"
 #include "RunRecords.h"
@@ -11,7 +13,6 @@
 #include "TFrmFindCustomer.h"
 #include "TFrmFindZipcode.h"
 #include "TFrmReCalculateDays.h"
-#include "fb/Statement.h"
 
 #include <QDate>
 #include <QInputDialog>
@@ -25,13 +26,7 @@ bool nameMayBeRegistered(TDm &dm, QWidget *owner, QObject *mainWindow, const QSt
 {
     bool taken = false;
     try {
-        fb::TransactionScope scope(dm.trQuery());
-        fb::Statement q(dm.trQuery(), QStringLiteral("SELECT CUSTOMERIDNO FROM  TB_CUSTOMER WHERE CUSTNAME=:CUSTNAME"));
-        q.bind(QStringLiteral("CUSTNAME"), name);
-        q.execute();
-        taken = q.next();
-        q.close();
-        scope.commit();
+        taken = nameRegistered(dm.trQuery(), name);
     } catch (const AppError &e) {
         MessageBox::error(owner, QStringLiteral("성명 확인 오류 알림"), e.message());
         requestFocusSearch(mainWindow, 1);
@@ -60,7 +55,7 @@ void openFromRecord(TFrmCustomInfo &form, TDm &dm, const AppPaths &paths)
         const Dataset &customer = dm.dtCustomer();
         const TUserInfo &store = userInfo();
         TFrmCustNoBarcode card(paths, &form);
-        card.setCustomer({cardNo, customer.value(QStringLiteral("CUSTNAME")).toString(),
+        card.setCustomer({cardNo, customer.value(customers::col::kName).toString(),
                           customer.value(QStringLiteral("HP")).toString(), store.FSangho, store.FTel, store.FJuso1,
                           store.FJuso2});
         card.exec();
@@ -94,8 +89,8 @@ void NewCustomer(TDm &dm, const AppPaths &paths, int cardNoLength, QWidget *owne
         customers.setValue(QStringLiteral("GROUPNAME"), QStringLiteral("실버"));
         customers.setValue(QStringLiteral("REGDATE"), QDate::currentDate());
         customers.setValue(QStringLiteral("LASTORDER"), QDate::currentDate());
-        customers.setValue(QStringLiteral("CARDNO"), cardNo.isEmpty() ? QVariant() : QVariant(cardNo));
-        customers.setValue(QStringLiteral("CUSTNAME"), name);
+        customers.setValue(customers::col::kCardNo, cardNo.isEmpty() ? QVariant() : QVariant(cardNo));
+        customers.setValue(customers::col::kName, name);
     } catch (const AppError &e) {
         customers.cancel();
         MessageBox::error(owner, QStringLiteral("오류 메세지"), e.message());
@@ -137,7 +132,7 @@ bool FindCustomer(TDm &dm, int custNo)
     if (custNo <= 0)
         return false;
     try {
-        return dm.dtCustomer().locate(QStringLiteral("CUSTOMERIDNO"), custNo);
+        return dm.dtCustomer().locate(customers::col::kIdNo, custNo);
     } catch (const AppError &e) {
         dm.report(Notice::Kind::Error, QStringLiteral("오류 메세지"), e.message());
         return false;

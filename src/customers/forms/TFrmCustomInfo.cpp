@@ -2,6 +2,7 @@
 
 #include "BirthDates.h"
 #include "CardNumbers.h"
+#include "Columns.h"
 #include "CustomerChange.h"
 #include "DbControls.h"
 #include "FocusSearchEvent.h"
@@ -135,18 +136,18 @@ void TFrmCustomInfo::edtCardNoExit()
     if (!editing())
         return;
     const QString card = completeCardNumber(ui->edtCardNo->text(), m_cardNoLength);
-    if (card != m_customer.value(QStringLiteral("CARDNO")).toString())
-        m_customer.setValue(QStringLiteral("CARDNO"), card);
+    if (card != m_customer.value(customers::col::kCardNo).toString())
+        m_customer.setValue(customers::col::kCardNo, card);
 }
 
 bool TFrmCustomInfo::cardTakenByAnother()
 {
-    const QString card = m_customer.value(QStringLiteral("CARDNO")).toString().trimmed();
+    const QString card = m_customer.value(customers::col::kCardNo).toString().trimmed();
     // A card number already stored with this customer is not looked at again.
     if (card.isEmpty() || (!isCardChanged && m_customer.state() != Dataset::State::Insert))
         return false;
     try {
-        if (!cardHeldByAnother(m_dm.Database(), card, m_customer.value(QStringLiteral("CUSTOMERIDNO"))))
+        if (!cardHeldByAnother(m_dm.Database(), card, m_customer.value(customers::col::kIdNo)))
             return false;
         MessageBox::error(this, QStringLiteral("카드번호 입력 오류"),
                           QStringLiteral("입력한 카드 번호가  중복되었습니다.\r\n\r\n확인 후 변경하세요.. "));
@@ -213,7 +214,7 @@ void TFrmCustomInfo::btnNewCardNoClick()
     const qint64 serial = m_dm.NewCardNo();
     if (serial == 0 || !editing())
         return; // the data module has told why; a number made of zeros would be nobody's card
-    m_customer.setValue(QStringLiteral("CARDNO"), newCardNumber(serial, m_cardNoLength));
+    m_customer.setValue(customers::col::kCardNo, newCardNumber(serial, m_cardNoLength));
     isCardChanged = true;
     ui->btnok->setEnabled(true);
 }

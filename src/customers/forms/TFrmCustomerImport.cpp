@@ -1,5 +1,6 @@
 #include "TFrmCustomerImport.h"
 
+#include "Columns.h"
 #include "FocusSearchEvent.h"
 #include "Formats.h"
 #include "IniFile.h"
@@ -270,7 +271,7 @@ void TFrmCustomerImport::btnImportClick()
 {
     if (!m_import)
         return;
-    if (!m_import->settings().columns.contains(QStringLiteral("CUSTNAME"))) {
+    if (!m_import->settings().columns.contains(customers::col::kName)) {
         MessageBox::error(this, kCaption, QStringLiteral("고객성명으로 가져올 열을 고르세요."));
         return;
     }

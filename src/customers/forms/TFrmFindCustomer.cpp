@@ -1,6 +1,7 @@
 #include "TFrmFindCustomer.h"
 
 #include "AppPaths.h"
+#include "Columns.h"
 #include "CustomerSearch.h"
 #include "DbGrid.h"
 #include "FocusSearchEvent.h"
@@ -21,8 +22,8 @@ namespace {
 const QString kSection = QStringLiteral("FINDCUST");
 const QString kKey = QStringLiteral("INDX");
 
-const QList<DbGrid::Column> kColumns = {{QStringLiteral("CUSTOMERIDNO"), QStringLiteral("일련번호"), Qt::AlignRight, 8},
-                                        {QStringLiteral("CUSTNAME"), QStringLiteral("고객성명"), {}, 12},
+const QList<DbGrid::Column> kColumns = {{customers::col::kIdNo, QStringLiteral("일련번호"), Qt::AlignRight, 8},
+                                        {customers::col::kName, QStringLiteral("고객성명"), {}, 12},
                                         {QStringLiteral("HOMETEL"), QStringLiteral("자택전화"), {}, 14},
                                         {QStringLiteral("HP"), QStringLiteral("이동전화"), {}, 14},
                                         {QStringLiteral("BIRTHDAY"), QStringLiteral("생년월일"), {}, 11},
@@ -86,7 +87,7 @@ int TFrmFindCustomer::pickedCustomer() const
 {
     if (!DataSet.isOpen() || DataSet.currentRow() < 0)
         return 0;
-    return DataSet.value(QStringLiteral("CUSTOMERIDNO")).toInt();
+    return DataSet.value(customers::col::kIdNo).toInt();
 }
 
 void TFrmFindCustomer::btnFindClick()

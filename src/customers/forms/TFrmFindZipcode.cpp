@@ -1,11 +1,11 @@
 #include "TFrmFindZipcode.h"
 
 #include "AppTitle.h"
+#include "FrequentAddresses.h"
 #include "IniFile.h"
 #include "InstallSettings.h"
 #include "MessageBox.h"
 #include "TFormSize.h"
-#include "fb/Statement.h"
 #include "ui_TFrmFindZipcode.h"
 
 #include <QApplication>
@@ -30,11 +30,12 @@ TFrmFindZipcode::TFrmFindZipcode(fb::Attachment &database, const AppPaths &paths
 {
     ui->setupUi(this);
     dtFJuso.setObjectName(QStringLiteral("dtFJuso"));
-    dtFJuso.setSelectSql(QStringLiteral("SELECT NUM, ZIPCODE, JUSO1, JUSO2 FROM TB_ZIPCODE"));
-    m_fjusoModel.setColumns({{QStringLiteral("NUM"), QStringLiteral("일련번호")},
-                             {QStringLiteral("ZIPCODE"), QStringLiteral("우편번호")},
-                             {QStringLiteral("JUSO1"), QStringLiteral("주소1")},
-                             {QStringLiteral("JUSO2"), QStringLiteral("주소2")}});
+    customers::addresses::setUp(dtFJuso);
+    namespace col = customers::addresses::col;
+    m_fjusoModel.setColumns({{col::kNum, QStringLiteral("일련번호")},
+                             {col::kZipCode, QStringLiteral("우편번호")},
+                             {col::kLine1, QStringLiteral("주소1")},
+                             {col::kLine2, QStringLiteral("주소2")}});
     ui->DBGrid->setModel(&m_results);
     ui->DBGrid->addAction(ui->actSaveLayout);
     ui->DBGrid->installEventFilter(this);
@@ -177,17 +178,8 @@ void TFrmFindZipcode::btnAddFJusoClick()
         return;
     const postal::Address &address = m_results.row(row);
     const postal::Lines lines = postal::splitAddress(address.roadAddress);
-    fb::Transaction tr(trFJuso.attachment());
     try {
-        fb::TransactionScope scope(tr);
-        fb::Statement insert(tr,
-                             QStringLiteral("INSERT INTO TB_ZIPCODE (NUM, ZIPCODE, JUSO1, JUSO2) "
-                                            "VALUES (GEN_ID(GEN_TB_ZIPCODE_ID,1), :p1, :p2, :p3)"));
-        insert.bind(QStringLiteral("p1"), address.zipCode);
-        insert.bind(QStringLiteral("p2"), lines.line1);
-        insert.bind(QStringLiteral("p3"), lines.line2);
-        insert.execute();
-        scope.commit();
+        customers::addresses::add(trFJuso.attachment(), address.zipCode, lines.line1, lines.line2);
     } catch (const AppError &e) {
         MessageBox::error(this, QStringLiteral("오류 메세지"), e.message());
         return;
@@ -279,10 +271,9 @@ TFrmFindZipcode::PickedAddress TFrmFindZipcode::pickedAddress() const
     if (row < 0 || !shownHasRows())
         return {};
     if (m_shownPage == FrequentPage) {
-        auto text = [&](const char *field) {
-            return dtFJuso.value(row, dtFJuso.fieldIndex(QLatin1String(field))).toString();
-        };
-        return {text("ZIPCODE"), text("JUSO1"), text("JUSO2")};
+        auto text = [&](const QString &field) { return dtFJuso.value(row, dtFJuso.fieldIndex(field)).toString(); };
+        namespace col = customers::addresses::col;
+        return {text(col::kZipCode), text(col::kLine1), text(col::kLine2)};
     }
     const postal::Address &address = m_results.row(row);
     const postal::Lines lines = postal::splitAddress(address.roadAddress);

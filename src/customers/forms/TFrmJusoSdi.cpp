@@ -3,6 +3,7 @@
 #include "AppTitle.h"
 #include "DbGrid.h"
 #include "FocusSearchEvent.h"
+#include "FrequentAddresses.h"
 #include "MessageBox.h"
 #include "TFrmJusoInput.h"
 #include "ui_TFrmJusoSdi.h"
@@ -20,20 +21,16 @@ TFrmJusoSdi::TFrmJusoSdi(fb::Attachment &database, QObject *mainWindow, QWidget 
     ui->setupUi(this);
 
     dtJuso.setObjectName(QStringLiteral("dtJuso"));
-    dtJuso.setSelectSql(QStringLiteral("SELECT NUM, ZIPCODE, JUSO1, JUSO2 FROM TB_ZIPCODE"));
-    dtJuso.setRefreshSql(QStringLiteral("SELECT NUM, ZIPCODE, JUSO1, JUSO2 FROM TB_ZIPCODE WHERE NUM = :OLD_NUM"));
-    dtJuso.setKey(QStringLiteral("NUM"), QStringLiteral("GEN_TB_ZIPCODE_ID"));
-    dtJuso.setTableStatements(
-        QStringLiteral("TB_ZIPCODE"),
-        {QStringLiteral("NUM"), QStringLiteral("ZIPCODE"), QStringLiteral("JUSO1"), QStringLiteral("JUSO2")});
+    customers::addresses::setUp(dtJuso);
     // Opened before the grid takes its columns: opening resets the column widths.
     FormCreate();
 
     ui->DBGrid->setDataset(&dtJuso);
-    ui->DBGrid->setColumns({{QStringLiteral("NUM"), QStringLiteral("일련번호"), Qt::AlignRight, 8},
-                            {QStringLiteral("ZIPCODE"), QStringLiteral("우편번호"), Qt::AlignCenter, 8},
-                            {QStringLiteral("JUSO1"), QStringLiteral("주소1"), {}, 40},
-                            {QStringLiteral("JUSO2"), QStringLiteral("주소2"), {}, 24}});
+    namespace col = customers::addresses::col;
+    ui->DBGrid->setColumns({{col::kNum, QStringLiteral("일련번호"), Qt::AlignRight, 8},
+                            {col::kZipCode, QStringLiteral("우편번호"), Qt::AlignCenter, 8},
+                            {col::kLine1, QStringLiteral("주소1"), {}, 40},
+                            {col::kLine2, QStringLiteral("주소2"), {}, 24}});
     // The list takes the focus first, though the buttons stand above it: Enter there picks a row.
     ui->DBGrid->setFocus();
     ui->DBGrid->installEventFilter(this);

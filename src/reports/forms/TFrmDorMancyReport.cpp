@@ -1,6 +1,7 @@
 #include "TFrmDorMancyReport.h"
 
 #include "AppError.h"
+#include "Columns.h"
 #include "DbGrid.h"
 #include "DormantCustomers.h"
 #include "MessageBox.h"
@@ -76,7 +77,7 @@ bool TFrmDorMancyReport::hasCurrentRow() const
 
 qint64 TFrmDorMancyReport::currentCustomer() const
 {
-    return dataSet().value(QStringLiteral("CUSTOMERIDNO")).toLongLong();
+    return dataSet().value(customers::col::kIdNo).toLongLong();
 }
 
 void TFrmDorMancyReport::btnCustActiveClick()
@@ -118,7 +119,7 @@ void TFrmDorMancyReport::btnCustDeleteClick()
     const reports::CustomerBalance balance {ds.value(QStringLiteral("MISUPAY")).value<Currency>(),
                                             ds.value(QStringLiteral("BONUSPOINT")).value<Currency>()};
     if (!MessageBox::confirm(this, QStringLiteral("고객 삭제"),
-                             reports::deletionQuestion(ds.value(QStringLiteral("CUSTNAME")).toString(),
+                             reports::deletionQuestion(ds.value(customers::col::kName).toString(),
                                                        reports::deletionLoss({balance}))))
         return;
     if (DeleteCustomerForGood())
@@ -139,12 +140,12 @@ void TFrmDorMancyReport::reopenAtPrevious()
     QVariant previous;
     if (shown.isValid() && shown.row() > 0) {
         const int row = proxy.mapToSource(proxy.index(shown.row() - 1, 0)).row();
-        previous = dataSet().value(row, dataSet().fieldIndex(QStringLiteral("CUSTOMERIDNO")));
+        previous = dataSet().value(row, dataSet().fieldIndex(customers::col::kIdNo));
     }
     btnOpenClick();
     if (!previous.isNull() && isOpen() && !dataSet().isEmpty()) {
         try {
-            dataSet().locate(QStringLiteral("CUSTOMERIDNO"), previous);
+            dataSet().locate(customers::col::kIdNo, previous);
         } catch (const AppError &) {
             // Only the position is lost; the list is as it should be.
         }

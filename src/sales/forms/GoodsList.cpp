@@ -8,20 +8,19 @@
 
 namespace sales {
 
-void setUpGoodsGrid(DbGrid &grid, Dataset &goods, const QString &select)
+void setUpGoodsGrid(DbGrid &grid, Dataset &goods, goods::Rows rows)
 {
     grid.setDataset(&goods);
-    grid.setColumns({{QStringLiteral("GDIDNO"), QStringLiteral("일련번호")},
-                      {QStringLiteral("GOODSNAME"), QStringLiteral("상품명")},
-                      {QStringLiteral("GDOUTPAY"), QStringLiteral("판매가")}});
-    goods.setSelectSql(select);
+    grid.setColumns({{goods::col::kIdNo, QStringLiteral("일련번호")},
+                     {goods::col::kName, QStringLiteral("상품명")},
+                     {goods::col::kPrice, QStringLiteral("판매가")}});
+    goods::setRows(goods, rows);
     DbGrid *view = &grid;
-    QObject::connect(grid.horizontalHeader(), &QHeaderView::sectionClicked, view, [view, select](int column) {
+    QObject::connect(grid.horizontalHeader(), &QHeaderView::sectionClicked, view, [view, rows](int column) {
         Dataset *goods = view->dataset();
         if (column > 1 || !goods)
             return;
-        goods->setSelectSql(
-            select + (column == 0 ? QStringLiteral(" ORDER BY GDIDNO") : QStringLiteral(" ORDER BY GOODSNAME")));
+        goods::setRows(*goods, rows, column == 0 ? goods::Order::Number : goods::Order::Name);
         view->horizontalHeader()->setSortIndicatorShown(true);
         view->horizontalHeader()->setSortIndicator(column, Qt::AscendingOrder);
         if (!goods->isOpen())

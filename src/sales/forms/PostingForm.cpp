@@ -62,7 +62,7 @@ void PostingForm::ApplyPayment(const std::function<TPayInfo()> &payment)
             return;
         }
         PayInfo = computed;
-        sales::Ledger ledger(m_dm.Database());
+        sales::Ledger ledger(m_dm.Database(), logInInfo().FUserName);
         postToLedger(ledger, m_terminal && m_terminal->PetNewCardIN());
     } catch (const AppError &e) {
         MessageBox::error(this, kErrorCaption, e.message());

@@ -22,18 +22,13 @@ TFrmGoodsCode::TFrmGoodsCode(TDm &dm, QWidget *parent)
     , m_goods(std::make_unique<Dataset>(*m_tr))
 {
     ui->setupUi(this);
-    m_goods->setKey(QStringLiteral("GDIDNO"), QStringLiteral("GEN_TB_GOODSCODE_IDNO"));
-    m_goods->setTableStatements(QStringLiteral("TB_GOODSCODE"), sales::kGoodsColumns.split(QStringLiteral(", ")));
-    m_goods->setRefreshSql(
-        QStringLiteral("SELECT %1 FROM TB_GOODSCODE WHERE GDIDNO = :OLD_GDIDNO").arg(sales::kGoodsColumns));
-
+    sales::goods::setUpList(*m_goods);
     DBGrid = ui->DBGrid;
-    sales::setUpGoodsGrid(*DBGrid, *m_goods,
-                          QStringLiteral("SELECT %1 FROM TB_GOODSCODE").arg(sales::kGoodsColumns));
+    sales::setUpGoodsGrid(*DBGrid, *m_goods, sales::goods::Rows::List);
     DBEdit1 = ui->DBEdit1;
-    DBEdit1->bind(*m_goods, QStringLiteral("GOODSNAME"));
+    DBEdit1->bind(*m_goods, sales::goods::col::kName);
     DBEdit2 = ui->DBEdit2;
-    DBEdit2->bind(*m_goods, QStringLiteral("GDOUTPAY"));
+    DBEdit2->bind(*m_goods, sales::goods::col::kPrice);
     (new FieldKeys([this](bool next) { focusNextPrevChild(next); }, this))->watch({DBEdit1, DBEdit2});
 
     connect(ui->btnAdd, &QPushButton::clicked, this, &TFrmGoodsCode::btnAddClick);
@@ -75,7 +70,7 @@ void TFrmGoodsCode::btnAddClick()
     try {
         setEditing(true);
         m_goods->append();
-        m_goods->setValue(QStringLiteral("GOODSNAME"), QString());
+        m_goods->setValue(sales::goods::col::kName, QString());
         DBEdit1->setFocus();
     } catch (const AppError &e) {
         MessageBox::error(this, kErrorCaption, e.message());
@@ -96,7 +91,7 @@ void TFrmGoodsCode::btnDeleteClick()
 {
     if (m_goods->isEmpty())
         return;
-    const QString name = m_goods->value(QStringLiteral("GOODSNAME")).toString();
+    const QString name = m_goods->value(sales::goods::col::kName).toString();
     if (!MessageBox::confirm(this, QStringLiteral("상품 삭제"), name + QStringLiteral(" 제품을 정말로 삭제할까요?")))
         return;
     try {

@@ -35,12 +35,8 @@ TFrmSimpleSales::TFrmSimpleSales(TDm &dm, const AppPaths &paths, CardTerminal *t
     for (QWidget *field : ownKeys)
         field->installEventFilter(this);
 
-    // The typed text plus "%" may be longer than any name: the parameter is not held to the column's size.
     DBGridGoodsList = ui->DBGridGoodsList;
-    sales::setUpGoodsGrid(*DBGridGoodsList, *m_goods,
-                          QStringLiteral("SELECT %1 FROM TB_GOODSCODE WHERE GOODSNAME LIKE CAST(:GOODSNAME AS "
-                                         "VARCHAR(8191))")
-                              .arg(sales::kGoodsColumns));
+    sales::setUpGoodsGrid(*DBGridGoodsList, *m_goods, sales::goods::Rows::Search);
     DBGridGoodsList->installEventFilter(this);
     connect(DBGridGoodsList, &QAbstractItemView::doubleClicked, this, &TFrmSimpleSales::SelectGoods);
 
@@ -187,11 +183,7 @@ void TFrmSimpleSales::showGoods()
 void TFrmSimpleSales::runGoodsQuery()
 {
     try {
-        m_goods->close();
-        // The text leads the name; "%" and "_" in it are patterns of LIKE, never part of the statement.
-        m_goods->setParam(QStringLiteral("GOODSNAME"), ui->edtGoodsName->text() + QLatin1Char('%'));
-        m_goods->open();
-        m_goods->fetchAll();
+        sales::goods::search(*m_goods, ui->edtGoodsName->text());
     } catch (const AppError &e) {
         MessageBox::error(this, QStringLiteral("오류 메세지"), e.message());
     }
@@ -210,8 +202,8 @@ void TFrmSimpleSales::SelectGoods()
     if (!m_goods->isOpen() || m_goods->isEmpty())
         return;
     FGoodsSelectMode = true;
-    ui->edtGoodsName->setText(m_goods->value(QStringLiteral("GOODSNAME")).toString());
-    const QVariant price = m_goods->value(QStringLiteral("GDOUTPAY"));
+    ui->edtGoodsName->setText(m_goods->value(sales::goods::col::kName).toString());
+    const QVariant price = m_goods->value(sales::goods::col::kPrice);
     ui->edtSimplePay->setValue(price.isNull() ? 0 : price.value<Currency>().toLongDouble());
     ui->edtSimplePay->setFocus();
     m_goods->close();

@@ -2,6 +2,7 @@
 
 #include "IniFile.h"
 #include "RunRecords.h"
+#include "StoreRecord.h"
 
 #include <QFileInfo>
 #include <QFontMetricsF>
@@ -30,7 +31,7 @@ void TMiniPrnter::DoMiniPrnter(const TPrnInfo &info, const QString &goodsName) c
 
     // The logo is read before the job starts, so an unreadable one prints nothing half.
     std::optional<QImage> logo;
-    const QString logoFile = m_paths.inProgramDir(QStringLiteral("image/logo.bmp"));
+    const QString logoFile = m_paths.inProgramDir(sales::store::kLogoFile);
     if (QFileInfo::exists(logoFile)) {
         logo.emplace(logoFile);
         if (logo->isNull())

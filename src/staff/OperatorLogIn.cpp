@@ -1,6 +1,7 @@
 #include "OperatorLogIn.h"
 
 #include "Cipher.h"
+#include "Dataset.h"
 #include "InstallSettings.h"
 #include "Operators.h"
 #include "RunRecords.h"
@@ -9,6 +10,16 @@
 #include <optional>
 
 namespace operators {
+
+void setUpAccounts(Dataset &accounts)
+{
+    accounts.setSelectSql(
+        QStringLiteral("SELECT USERIDNO, USERNAME, USERPWD, USERGRADE FROM TB_USERLIST ORDER BY USERIDNO"));
+    accounts.setRefreshSql(QStringLiteral(
+        "SELECT USERIDNO, USERNAME, USERPWD, USERGRADE FROM TB_USERLIST WHERE USERIDNO = :OLD_USERIDNO"));
+    accounts.setKey(col::kIdNo, QStringLiteral("GEN_TB_USERLIST_IDNO"));
+    accounts.setTableStatements(QStringLiteral("TB_USERLIST"), {col::kIdNo, col::kName, col::kPassword, col::kGrade});
+}
 
 void readLogInNames(fb::Transaction &tr, QStringList &names)
 {
@@ -24,9 +35,9 @@ void readLogInNames(fb::Transaction &tr, QStringList &names)
                              QStringLiteral("INSERT INTO TB_USERLIST (USERIDNO, USERPWD, USERNAME, USERGRADE) "
                                             "VALUES (GEN_ID(GEN_TB_USERLIST_IDNO,1) ,:USERPWD,:USERNAME,"
                                             ":USERGRADE)"));
-        insert.bind(QStringLiteral("USERPWD"), encipherPassword(installSettings().initialMasterPassword));
-        insert.bind(QStringLiteral("USERNAME"), masterName());
-        insert.bind(QStringLiteral("USERGRADE"), 1);
+        insert.bind(col::kPassword, encipherPassword(installSettings().initialMasterPassword));
+        insert.bind(col::kName, masterName());
+        insert.bind(col::kGrade, 1);
         insert.execute();
     }
     scope.commit();
@@ -47,14 +58,14 @@ LogInResult logIn(fb::Transaction &tr, const QString &name, const QString &passw
     try {
         fb::TransactionScope scope(tr);
         fb::Statement st(tr, QStringLiteral("Select * From TB_USERLIST WHERE USERNAME = :USERNAME"));
-        st.bind(QStringLiteral("USERNAME"), name);
+        st.bind(col::kName, name);
         st.execute();
         std::optional<Account> account;
         // The database ignores trailing blanks in the comparison; the name must match exactly.
         while (!account && st.next()) {
-            if (st.value(QStringLiteral("USERNAME")).toString() == name)
-                account = Account {st.value(QStringLiteral("USERPWD")).toString(),
-                                   st.value(QStringLiteral("USERGRADE")).toInt()};
+            if (st.value(col::kName).toString() == name)
+                account = Account {st.value(col::kPassword).toString(),
+                                   st.value(col::kGrade).toInt()};
         }
         st.close();
         const bool passwordMatches
@@ -83,11 +94,11 @@ bool nameTaken(fb::Attachment &database, const QString &name, const QVariant &ow
     fb::Transaction tr(database, fb::Transaction::Mode::ReadOnly);
     fb::TransactionScope scope(tr);
     fb::Statement st(tr, QStringLiteral("SELECT USERIDNO, USERNAME FROM TB_USERLIST WHERE USERNAME = :USERNAME"));
-    st.bind(QStringLiteral("USERNAME"), name);
+    st.bind(col::kName, name);
     st.execute();
     bool taken = false;
     while (!taken && st.next())
-        taken = st.value(QStringLiteral("USERNAME")).toString() == name
+        taken = st.value(col::kName).toString() == name
             && (ownId.isNull() || st.value(QStringLiteral("USERIDNO")).toLongLong() != ownId.toLongLong());
     st.close();
     scope.commit();

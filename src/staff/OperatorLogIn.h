@@ -3,6 +3,7 @@
 #include <QStringList>
 #include <QVariant>
 
+class Dataset;
 namespace fb {
 class Attachment;
 class Transaction;
@@ -10,6 +11,18 @@ class Transaction;
 struct TLogInInfo;
 
 namespace operators {
+
+// TB_USERLIST
+namespace col {
+inline const QString kIdNo = QStringLiteral("USERIDNO");
+inline const QString kName = QStringLiteral("USERNAME");
+inline const QString kPassword = QStringLiteral("USERPWD"); // the cipher text of encipherPassword()
+inline const QString kGrade = QStringLiteral("USERGRADE");
+} // namespace col
+
+// Makes accounts the table of operator accounts, in the order they were made; new accounts are
+// numbered from the table's generator.
+void setUpAccounts(Dataset &accounts);
 
 // The operators' names in table order. An empty table first gets the master account (grade 1) with the
 // installation's initial password. On a database error the transaction is rolled back and the error
