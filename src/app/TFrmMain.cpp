@@ -121,29 +121,48 @@ void TFrmMain::buildStatusBar()
     logView->installEventFilter(this);
 }
 
+namespace {
+
+int navId(NavigationCommand command)
+{
+    return static_cast<int>(command);
+}
+
+} // namespace
+
 void TFrmMain::buildNavigationBar()
 {
     FExBar = ui->FExBar;
     const int program = FExBar->addGroup(QStringLiteral("프로그램 관리"));
-    FExBar->addItem(program, QStringLiteral("로그오프"), QStringLiteral("다시 로그인 합니다."), 0);
-    FExBar->addItem(program, QStringLiteral("종    료"), QStringLiteral("프로그램를 종료합니다. "), 1);
-    FExBar->addItem(program, QStringLiteral("자료 백업"), QStringLiteral("자료를 백업합니다."), 2);
+    FExBar->addItem(program, QStringLiteral("로그오프"), QStringLiteral("다시 로그인 합니다."),
+                    navId(NavigationCommand::LogOff));
+    FExBar->addItem(program, QStringLiteral("종    료"), QStringLiteral("프로그램를 종료합니다. "),
+                    navId(NavigationCommand::Quit));
+    FExBar->addItem(program, QStringLiteral("자료 백업"), QStringLiteral("자료를 백업합니다."),
+                    navId(NavigationCommand::Backup));
     const int customers = FExBar->addGroup(QStringLiteral("고객 관리"));
-    FExBar->addItem(customers, QStringLiteral("고객 검색"), QStringLiteral("고객 조회"), 3);
-    FExBar->addItem(customers, QStringLiteral("신규 고객 등록"), QStringLiteral("신규로 고객을 등록합니다. "), 4);
+    FExBar->addItem(customers, QStringLiteral("고객 검색"), QStringLiteral("고객 조회"),
+                    navId(NavigationCommand::FindCustomer));
+    FExBar->addItem(customers, QStringLiteral("신규 고객 등록"), QStringLiteral("신규로 고객을 등록합니다. "),
+                    navId(NavigationCommand::NewCustomer));
     FExBar->addItem(customers, QStringLiteral("고객 목록"),
-                    QStringLiteral("고객 등록 현황등 다양한 보고서를 확인합니다. "), 5);
-    FExBar->addItem(customers, QStringLiteral("휴면 고객"), QStringLiteral("휴면 고객 목록을 확인합니다. "), 6);
+                    QStringLiteral("고객 등록 현황등 다양한 보고서를 확인합니다. "),
+                    navId(NavigationCommand::CustomerReport));
+    FExBar->addItem(customers, QStringLiteral("휴면 고객"), QStringLiteral("휴면 고객 목록을 확인합니다. "),
+                    navId(NavigationCommand::DormancyReport));
     cbCardSales = FExBar->addCheckBox(customers, QStringLiteral("카드 읽은 후 판매"),
                                       QStringLiteral("카드 읽은 후 판매 화면 이동"));
     cbCardSales->setObjectName(QStringLiteral("cbCardSales"));
     cbCardSales->setEnabled(false);
     const int shortcuts = FExBar->addGroup(QStringLiteral("주요 단축 메뉴"));
-    FExBar->addItem(shortcuts, QStringLiteral("근태관리"), QStringLiteral("직원의 근태를 관리합니다."), 8);
-    FExBar->addItem(shortcuts, QStringLiteral("일정관리"), QStringLiteral("일정관리"), 9);
+    FExBar->addItem(shortcuts, QStringLiteral("근태관리"), QStringLiteral("직원의 근태를 관리합니다."),
+                    navId(NavigationCommand::TimeSheet));
+    FExBar->addItem(shortcuts, QStringLiteral("일정관리"), QStringLiteral("일정관리"),
+                    navId(NavigationCommand::Schedule));
     FExBar->addItem(shortcuts, QStringLiteral("매출 보고서"), QStringLiteral("상품 입고 및 판매 결과를 확인합니다."),
-                    10);
-    connect(FExBar, &NavigationBar::commandTriggered, this, &TFrmMain::runNavigationCommand);
+                    navId(NavigationCommand::GoodsReport));
+    connect(FExBar, &NavigationBar::commandTriggered, this,
+            [this](int command) { runNavigationCommand(static_cast<NavigationCommand>(command)); });
 }
 
 void TFrmMain::buildGrids()
@@ -259,7 +278,8 @@ void TFrmMain::connectCommands()
     connect(ui->MenuPointRate, &QAction::triggered, this, [this] { m_menu.SetPointRate(); });
     connect(ui->MenuSchedule, &QAction::triggered, this, [this] { m_menu.Schedule(); });
     connect(ui->MenuCustReport, &QAction::triggered, this, [this] { m_menu.CustReport(); });
-    connect(ui->MenuDormCustReport, &QAction::triggered, this, [this] { runNavigationCommand(6); });
+    connect(ui->MenuDormCustReport, &QAction::triggered, this,
+            [this] { runNavigationCommand(NavigationCommand::DormancyReport); });
     connect(ui->MenuReCalculateofDays, &QAction::triggered, this, [this] { m_menu.ReCalculateDays(); });
     connect(ui->MenuCustImport, &QAction::triggered, this, [this] { m_menu.ImportCustomers(); });
     connect(ui->MenuFJuso, &QAction::triggered, this, [this] { m_menu.ZipcodeFJuso(); });
@@ -269,7 +289,7 @@ void TFrmMain::connectCommands()
     connect(ui->MenuTimeSheet, &QAction::triggered, this, [this] { m_menu.TimeSheet(); });
     connect(ui->MenuUserList, &QAction::triggered, this, [this] { m_menu.UserList(); });
     connect(ui->MenuUserInfo, &QAction::triggered, this, [this] { m_menu.UserInfo(); });
-    connect(ui->MenuBackup, &QAction::triggered, this, [this] { runNavigationCommand(2); });
+    connect(ui->MenuBackup, &QAction::triggered, this, [this] { runNavigationCommand(NavigationCommand::Backup); });
     connect(ui->MenuAbout, &QAction::triggered, this, [this] { m_menu.About(); });
     connect(ui->MenuHelpView, &QAction::triggered, this, [this] { m_menu.Help(); });
     connect(ui->MenuUtilDownload, &QAction::triggered, this, [this] { m_menu.DownloadUtil(); });
@@ -319,12 +339,14 @@ void TFrmMain::ApplyUserRights(bool usable)
         m->menuAction()->setEnabled(true);
     DBGridCust->setEnabled(usable);
     ui->MenuBackup->setEnabled(usable && level == 1);
-    FExBar->setItemVisible(0, usable);
-    FExBar->setItemVisible(2, usable);
-    for (int command : {3, 4, 8, 9})
-        FExBar->setItemVisible(command, usable && level <= 2);
-    for (int command : {5, 6, 10})
-        FExBar->setItemVisible(command, usable && level == 1);
+    FExBar->setItemVisible(navId(NavigationCommand::LogOff), usable);
+    FExBar->setItemVisible(navId(NavigationCommand::Backup), usable);
+    for (NavigationCommand command : {NavigationCommand::FindCustomer, NavigationCommand::NewCustomer,
+                                      NavigationCommand::TimeSheet, NavigationCommand::Schedule})
+        FExBar->setItemVisible(navId(command), usable && level <= 2);
+    for (NavigationCommand command :
+         {NavigationCommand::CustomerReport, NavigationCommand::DormancyReport, NavigationCommand::GoodsReport})
+        FExBar->setItemVisible(navId(command), usable && level == 1);
     for (QWidget *b :
          {ui->btnCustAdd, ui->btnCustInfoEdit, ui->btnSales, ui->btnInpay, ui->btnPrePaid, ui->btnCam, ui->btnSMS})
         b->setEnabled(usable && level <= 2);
@@ -551,11 +573,7 @@ void TFrmMain::startDevices()
                              .arg(m_reader->Model(), m_reader->Comport(), m_cid->Model(), m_cid->Comport()));
     if (m_cid->Ready()) {
         ui->pnCidList->setFixedHeight(230);
-        try {
-            m_dm.dtCidList().open();
-        } catch (const AppError &e) {
-            MessageBox::error(this, QStringLiteral("오류 메세지"), e.message());
-        }
+        MessageBox::guarded(this, [&] { m_dm.dtCidList().open(); });
         ui->pnCidList->show();
     } else {
         ui->pnCidList->hide();
@@ -580,12 +598,9 @@ void TFrmMain::listenForOtherCounters()
 
 void TFrmMain::startListening()
 {
-    try {
-        m_otherCounters->start();
-    } catch (const AppError &e) {
-        MessageBox::warning(this, QStringLiteral("오류 메세지"), e.message());
+    if (!MessageBox::guarded(
+            this, [&] { m_otherCounters->start(); }, MessageBox::errorCaption(), MessageBox::Icon::Warning))
         return;
-    }
     // What other counters committed before this counter listened (while its operator logged in, say)
     // sends no event any more.
     showOtherCounterChange();
@@ -688,45 +703,43 @@ void TFrmMain::selectCardCustomer(const QString &cardNo, int custId)
         m_menu.NewCustomer(cardNo);
 }
 
-void TFrmMain::runNavigationCommand(int command)
+void TFrmMain::runNavigationCommand(NavigationCommand command)
 {
     switch (command) {
-    case 0:
+    case NavigationCommand::LogOff:
         logOff();
         break;
-    case 1:
+    case NavigationCommand::Quit:
         close();
         break;
-    case 2:
+    case NavigationCommand::Backup:
         m_menu.LocalBackup();
         // A failed backup may leave the list closed.
         if (!m_dm.dtCustomer().isOpen())
             m_menu.showListChange();
         break;
-    case 3:
+    case NavigationCommand::FindCustomer:
         btnFindClick();
         break;
-    case 4:
+    case NavigationCommand::NewCustomer:
         btnCustAddClick();
         break;
-    case 5:
+    case NavigationCommand::CustomerReport:
         m_menu.CustReport();
         break;
-    case 6:
+    case NavigationCommand::DormancyReport:
         // A customer woken up there comes back into the list.
         m_menu.DormancyReport();
         m_menu.showListChange();
         break;
-    case 8:
+    case NavigationCommand::TimeSheet:
         m_menu.TimeSheet();
         break;
-    case 9:
+    case NavigationCommand::Schedule:
         m_menu.Schedule();
         break;
-    case 10:
+    case NavigationCommand::GoodsReport:
         m_menu.GoodsReport();
-        break;
-    default:
         break;
     }
 }

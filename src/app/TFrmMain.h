@@ -14,6 +14,20 @@ class AppPaths;
 class CardTerminal;
 class DbGrid;
 class NavigationBar;
+
+// What the navigation bar's items do; the numbers are the items' ids in the bar (7 was never used).
+enum class NavigationCommand {
+    LogOff = 0,
+    Quit = 1,
+    Backup = 2,
+    FindCustomer = 3,
+    NewCustomer = 4,
+    CustomerReport = 5,
+    DormancyReport = 6,
+    TimeSheet = 8,
+    Schedule = 9,
+    GoodsReport = 10,
+};
 class QAction;
 class QCheckBox;
 class QLabel;
@@ -93,7 +107,7 @@ public slots:
     void PopupMenuPopup();
     void MenuEditSalesClick();
     void MenuDeleteSalesClick();
-    void runNavigationCommand(int command);
+    void runNavigationCommand(NavigationCommand command);
     void btnPetReadClick();
     void btnPetExitClick();
     void DBGridDblClick();

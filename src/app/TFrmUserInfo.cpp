@@ -49,11 +49,7 @@ void TFrmUserInfo::FormCreate()
            {ui->DBEdit4, col::kUptae},    {ui->DBEdit5, col::kJongmok},  {ui->DBEdit6, col::kZipCode},
            {ui->DBEdit7, col::kJuso1},    {ui->DBEdit8, col::kJuso2},    {ui->DBEdit9, col::kTel},
            {ui->DBEdit11, col::kDdd},     {ui->DBEdit10, col::kNotice}};
-    try {
-        sales::store::openForEditing(*m_dataset);
-    } catch (const AppError &e) {
-        MessageBox::error(this, QStringLiteral("오류 메세지"), e.message());
-    }
+    MessageBox::guarded(this, [&] { sales::store::openForEditing(*m_dataset); });
     for (const auto &[edit, field] : bindings) {
         edit->bind(*m_dataset, field);
         edit->installEventFilter(this);

@@ -4,6 +4,7 @@
 #include "CustomerCommands.h"
 #include "CustomerHandOver.h"
 #include "DeviceSettings.h"
+#include "FocusSearchEvent.h"
 #include "Ledger.h"
 #include "MessageBox.h"
 #include "PointRates.h"
@@ -44,6 +45,11 @@ TMyMenu::TMyMenu(QWidget *owner, TDm &dm, const AppPaths &paths)
 {
 }
 
+void TMyMenu::focusSearch()
+{
+    requestFocusSearch(m_owner, 1);
+}
+
 void TMyMenu::LocalBackup()
 {
     ::LocalBackup(m_dm, m_paths, m_owner);
@@ -75,8 +81,11 @@ void TMyMenu::Reader()
 
 void TMyMenu::ZipcodeFJuso()
 {
-    TFrmJusoSdi form(m_dm.Database(), m_owner, m_owner);
-    form.exec();
+    {
+        TFrmJusoSdi form(m_dm.Database(), m_owner);
+        form.exec();
+    }
+    focusSearch();
 }
 
 void TMyMenu::GoodsCode()
@@ -87,20 +96,29 @@ void TMyMenu::GoodsCode()
 
 void TMyMenu::GoodsReport()
 {
-    TFrmGoodsReport form(m_dm, m_paths, m_owner, m_owner);
-    form.exec();
+    {
+        TFrmGoodsReport form(m_dm, m_paths, m_owner);
+        form.exec();
+    }
+    focusSearch();
 }
 
 void TMyMenu::CustReport()
 {
-    TFrmCustReport form(m_dm, m_paths, m_owner, m_owner);
-    form.exec();
+    {
+        TFrmCustReport form(m_dm, m_paths, m_owner);
+        form.exec();
+    }
+    focusSearch();
 }
 
 void TMyMenu::DormancyReport()
 {
-    TFrmDorMancyReport form(m_dm, m_paths, m_owner, m_owner);
-    form.exec();
+    {
+        TFrmDorMancyReport form(m_dm, m_paths, m_owner);
+        form.exec();
+    }
+    focusSearch();
 }
 
 void TMyMenu::Employee()
@@ -111,39 +129,39 @@ void TMyMenu::Employee()
 
 void TMyMenu::TimeSheet()
 {
-    TFrmTimeSheetSdi form(m_dm, m_paths, m_owner, m_owner);
-    form.exec();
+    {
+        TFrmTimeSheetSdi form(m_dm, m_paths, m_owner);
+        form.exec();
+    }
+    focusSearch();
 }
 
 void TMyMenu::Schedule()
 {
-    TFrmScheduleSdi form(m_dm, m_paths, m_owner, m_owner);
-    form.exec();
+    {
+        TFrmScheduleSdi form(m_dm, m_paths, m_owner);
+        form.exec();
+    }
+    focusSearch();
 }
 
 void TMyMenu::runPostingForm(PostingForm &form, bool edit)
 {
     // The rates as they stand now: another counter may have set or changed them.
-    try {
-        m_dm.dtPointRate().reopen();
-    } catch (const AppError &e) {
-        MessageBox::error(m_owner, QStringLiteral("오류 메세지"), e.message());
+    if (!MessageBox::guarded(m_owner, [&] { m_dm.dtPointRate().reopen(); }))
         return;
-    }
     form.CustInfo = sales::custInfoOf(m_dm.dtCustomer(), m_dm.dtPointRate());
     const sales::LedgerEntry row = edit ? sales::ledgerEntryOf(m_dm.dtSales()) : sales::LedgerEntry();
     if (edit)
         form.prepareEdit(row);
-    if (form.exec() != QDialog::Accepted)
+    const int result = form.exec();
+    focusSearch();
+    if (result != QDialog::Accepted)
         return;
     showCustomerChange();
     // The reopened ledger would start at its first row; the operator looks for the row just changed.
     if (edit && m_dm.dtSales().isOpen()) {
-        try {
-            m_dm.dtSales().locate(QStringLiteral("SALESIDNO"), row.SalesIdno);
-        } catch (const AppError &e) {
-            MessageBox::error(m_owner, QStringLiteral("오류 메세지"), e.message());
-        }
+        MessageBox::guarded(m_owner, [&] { m_dm.dtSales().locate(QStringLiteral("SALESIDNO"), row.SalesIdno); });
     }
 }
 
@@ -151,7 +169,7 @@ void TMyMenu::Sales()
 {
     if (!salesAllowed())
         return;
-    TFrmSimpleSales form(m_dm, m_paths, m_terminal, m_owner, m_owner);
+    TFrmSimpleSales form(m_dm, m_paths, m_terminal, m_owner);
     runPostingForm(form, false);
 }
 
@@ -159,7 +177,7 @@ void TMyMenu::Inpay()
 {
     if (!salesAllowed())
         return;
-    TFrmCustInpay form(m_dm, m_paths, m_terminal, m_owner, m_owner);
+    TFrmCustInpay form(m_dm, m_paths, m_terminal, m_owner);
     runPostingForm(form, false);
 }
 
@@ -167,19 +185,19 @@ void TMyMenu::PrePaidInPay()
 {
     if (!salesAllowed())
         return;
-    TFrmCustPrepaidInpay form(m_dm, m_paths, m_terminal, m_owner, m_owner);
+    TFrmCustPrepaidInpay form(m_dm, m_paths, m_terminal, m_owner);
     runPostingForm(form, false);
 }
 
 void TMyMenu::EditSales()
 {
-    TFrmSimpleSales form(m_dm, m_paths, m_terminal, m_owner, m_owner);
+    TFrmSimpleSales form(m_dm, m_paths, m_terminal, m_owner);
     runPostingForm(form, true);
 }
 
 void TMyMenu::EditInpay()
 {
-    TFrmCustInpay form(m_dm, m_paths, m_terminal, m_owner, m_owner);
+    TFrmCustInpay form(m_dm, m_paths, m_terminal, m_owner);
     runPostingForm(form, true);
 }
 
@@ -187,7 +205,7 @@ void TMyMenu::EditPrePaidInpay()
 {
     if (!salesAllowed())
         return;
-    TFrmCustPrepaidInpay form(m_dm, m_paths, m_terminal, m_owner, m_owner);
+    TFrmCustPrepaidInpay form(m_dm, m_paths, m_terminal, m_owner);
     runPostingForm(form, true);
 }
 
@@ -204,27 +222,33 @@ bool TMyMenu::FindCustomer(int custNo)
 
 bool TMyMenu::FindCustomer(const QString &tel)
 {
-    return customers::FindCustomer(m_dm, m_paths, m_owner, m_owner, tel);
+    const bool found = customers::FindCustomer(m_dm, m_paths, m_owner, tel);
+    focusSearch();
+    return found;
 }
 
 void TMyMenu::NewCustomer(const QString &cardNo)
 {
-    customers::NewCustomer(m_dm, m_paths, cardNoLength(), m_owner, m_owner, cardNo);
+    customers::NewCustomer(m_dm, m_paths, cardNoLength(), m_owner, cardNo);
+    focusSearch();
 }
 
 void TMyMenu::EditCustomer()
 {
-    customers::EditCustomer(m_dm, m_paths, cardNoLength(), m_owner, m_owner);
+    if (customers::EditCustomer(m_dm, m_paths, cardNoLength(), m_owner))
+        focusSearch();
 }
 
 void TMyMenu::ReCalculateDays()
 {
-    customers::ReCalculateDays(m_dm, m_owner, m_owner);
+    customers::ReCalculateDays(m_dm, m_owner);
+    focusSearch();
 }
 
 void TMyMenu::ImportCustomers()
 {
-    customers::ImportCustomers(m_dm, m_paths, cardNoLength(), m_owner, m_owner);
+    if (customers::ImportCustomers(m_dm, m_paths, cardNoLength(), m_owner))
+        focusSearch();
 }
 
 bool TMyMenu::salesAllowed()
@@ -234,12 +258,8 @@ bool TMyMenu::salesAllowed()
         return false;
     // Counted on the server: the rate row may have been made by another screen meanwhile.
     bool ratesSet = false;
-    try {
-        ratesSet = sales::ratesAreSet(m_dm.trQuery());
-    } catch (const AppError &e) {
-        MessageBox::error(m_owner, QStringLiteral("오류 메세지"), e.message());
+    if (!MessageBox::guarded(m_owner, [&] { ratesSet = sales::ratesAreSet(m_dm.trQuery()); }))
         return false;
-    }
     if (!ratesSet) {
         MessageBox::error(m_owner, QStringLiteral("오류"), QStringLiteral("적립율 설정을 먼저 하시고, 판매하세요."));
         return false;
@@ -255,12 +275,11 @@ void TMyMenu::DeleteSales()
     if (!MessageBox::confirm(m_owner, QStringLiteral("삭제 확인"),
                              QStringLiteral("선택한 매출을 정말로 삭제하시겠습니까?")))
         return;
-    try {
-        sales::Ledger(m_dm.Database(), logInInfo().FUserName).DeleteSales(sales::ledgerRowOf(ledger));
-    } catch (const AppError &e) {
-        MessageBox::warning(m_owner, QStringLiteral("오류 메세지"), e.message());
+    if (!MessageBox::guarded(
+            m_owner,
+            [&] { sales::Ledger(m_dm.Database(), logInInfo().FUserName).DeleteSales(sales::ledgerRowOf(ledger)); },
+            MessageBox::errorCaption(), MessageBox::Icon::Warning))
         return;
-    }
     showCustomerChange();
 }
 

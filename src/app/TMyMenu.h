@@ -83,6 +83,8 @@ private:
     // new balances when it posted.
     void runPostingForm(PostingForm &form, bool edit);
     int cardNoLength() const { return m_cardNoLength; }
+    // After a work window is gone the main window clears and takes back its search box.
+    void focusSearch();
 
     QWidget *m_owner;
     CardTerminal *m_terminal = nullptr;

@@ -4,8 +4,8 @@
 #include <QEvent>
 #include <QPointer>
 
-// The request a work form posts to the main window when it closes (parameter 1: clear and focus the
-// card/telephone search box) and that opens the notice window (parameter 2).
+// The request the dispatcher posts to the main window once a work window is gone (parameter 1: clear
+// and focus the card/telephone search box) and that opens the notice window (parameter 2).
 class FocusSearchEvent : public QEvent
 {
 public:

@@ -50,17 +50,6 @@ QByteArray pack(const std::vector<QVariant> &values)
     return row;
 }
 
-// Rolls back a write that failed; what made it fail is what the caller hears.
-void rollbackFailedWrite(fb::Transaction &tr)
-{
-    if (!tr.active())
-        return;
-    try {
-        tr.rollback();
-    } catch (const fb::Error &) {
-    }
-}
-
 } // namespace
 
 RowGone::RowGone()
@@ -621,24 +610,14 @@ void Dataset::edit()
 
 qint64 Dataset::nextGeneratorValue()
 {
-    fb::Transaction &tr = m_transaction;
-    const bool own = !tr.active();
-    if (own)
-        tr.start();
-    try {
-        fb::Statement st(tr, QStringLiteral("SELECT GEN_ID(%1, 1) FROM RDB$DATABASE").arg(m_generator));
-        st.execute();
-        st.next();
-        const qint64 value = st.value(0).toLongLong();
-        st.close();
-        if (own)
-            tr.commit();
-        return value;
-    } catch (...) {
-        if (own && tr.active())
-            tr.rollback();
-        throw;
-    }
+    fb::JoiningScope scope(m_transaction);
+    fb::Statement st(m_transaction, QStringLiteral("SELECT GEN_ID(%1, 1) FROM RDB$DATABASE").arg(m_generator));
+    st.execute();
+    st.next();
+    const qint64 value = st.value(0).toLongLong();
+    st.close();
+    scope.commit();
+    return value;
 }
 
 // The row as stored after a write, read in the writing transaction; nullopt when it no longer
@@ -674,11 +653,9 @@ void Dataset::post()
     const QByteArray old = inserting ? QByteArray() : m_rows[row].toByteArray();
     const QByteArrayView oldRow(old);
     const QString sql = inserting ? insertStatement() : updateStatement();
-    const bool own = !m_transaction.active();
     std::optional<QByteArray> stored;
-    if (own)
-        m_transaction.start();
     try {
+        fb::JoiningScope scope(m_transaction);
         if (!sql.isEmpty()) {
             fb::Statement st(m_transaction, sql);
             bindParameters(st, &m_buffer, inserting ? nullptr : &oldRow);
@@ -689,17 +666,10 @@ void Dataset::post()
         stored = readStored(m_buffer);
         if (m_afterWrite && !sql.isEmpty())
             m_afterWrite(m_transaction);
-        if (own)
-            m_transaction.commit();
+        scope.commit();
     } catch (const fb::Error &e) {
-        if (own)
-            rollbackFailedWrite(m_transaction);
         if (e.isRowGone())
             throw RowGone();
-        throw;
-    } catch (...) {
-        if (own)
-            rollbackFailedWrite(m_transaction);
         throw;
     }
     const QByteArray written = stored ? *stored : pack(m_buffer);
@@ -745,10 +715,8 @@ void Dataset::remove()
     fetchAll();
     const int row = m_current;
     const QByteArrayView old = m_rows[row];
-    const bool own = !m_transaction.active();
-    if (own)
-        m_transaction.start();
     try {
+        fb::JoiningScope scope(m_transaction);
         fb::Statement st(m_transaction, m_deleteSql);
         bindParameters(st, nullptr, &old);
         st.execute();
@@ -756,17 +724,10 @@ void Dataset::remove()
             throw RowGone();
         if (m_afterWrite)
             m_afterWrite(m_transaction);
-        if (own)
-            m_transaction.commit();
+        scope.commit();
     } catch (const fb::Error &e) {
-        if (own)
-            rollbackFailedWrite(m_transaction);
         if (e.isRowGone())
             throw RowGone();
-        throw;
-    } catch (...) {
-        if (own)
-            rollbackFailedWrite(m_transaction);
         throw;
     }
     m_transaction.afterCommit([this, generation = m_generation, row] {
@@ -782,26 +743,15 @@ void Dataset::refreshRow()
     const int row = m_current;
     const QByteArrayView old = m_rows[row];
     std::optional<QByteArray> fresh;
-    const bool own = !m_transaction.active();
-    if (own)
-        m_transaction.start();
-    try {
+    {
+        fb::JoiningScope scope(m_transaction);
         fb::Statement st(m_transaction, m_refreshSql);
         bindParameters(st, nullptr, &old);
         st.execute();
         if (st.next())
             fresh = st.packedRow();
         st.close();
-        if (own)
-            m_transaction.commit();
-    } catch (...) {
-        if (own && m_transaction.active()) {
-            try {
-                m_transaction.rollback();
-            } catch (const fb::Error &) {
-            }
-        }
-        throw;
+        scope.commit();
     }
     if (fresh) {
         m_rows.replace(row, *fresh);

@@ -4,8 +4,6 @@
 #include "InstallSettings.h"
 #include "fb/Service.h"
 
-#include <ibase.h>
-
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -92,7 +90,7 @@ void restoreServerDatabase(const ServerDatabase &db, const QString &file)
         fb::ServiceManager service(db.server, db.account);
         restoreFromFile(service, file, db.path, true);
     } catch (const fb::Error &e) {
-        if (e.hasCode(isc_gbak_db_in_use))
+        if (e.isRestoreTargetInUse())
             throw DatabaseInUse();
         throw serverError(QStringLiteral("서버의 데이터베이스를 복원하지 못했습니다."), e);
     }

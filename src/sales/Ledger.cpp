@@ -8,7 +8,6 @@
 #include <QRandomGenerator>
 #include <QStringList>
 #include <QThread>
-#include <ibase.h>
 #include <optional>
 
 namespace sales {
@@ -212,14 +211,14 @@ auto posting(Work &&work)
         } catch (const CurrencyRangeError &) {
             throw PostingRefused(PostingRefused::AmountOutOfRange);
         } catch (const fb::Error &e) {
-            if (e.hasCode(isc_numeric_out_of_range) || e.hasCode(isc_exception_integer_overflow))
+            if (e.isNumericOverflow())
                 throw PostingRefused(PostingRefused::AmountOutOfRange);
             // Deleted by another counter while this one waited for the row.
             if (e.isRowGone())
                 throw PostingRefused(PostingRefused::RowMissing);
             if (!e.isLockConflict())
                 throw;
-            if (attempt == kAttempts || attemptTime.elapsed() >= kHeldAfterMs || e.hasCode(isc_lock_timeout))
+            if (attempt == kAttempts || attemptTime.elapsed() >= kHeldAfterMs || e.isLockWaitTimedOut())
                 throw PostingRefused(PostingRefused::CustomerBusy);
             // Apart a little, so that two counters do not meet again at once.
             QThread::msleep(static_cast<unsigned long>(QRandomGenerator::global()->bounded(5, 20 * attempt)));

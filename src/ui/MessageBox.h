@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AppError.h"
 #include "Notice.h"
 
 #include <QList>
@@ -24,6 +25,26 @@ void error(QWidget *parent, const QString &caption, const QString &text);
 bool confirm(QWidget *parent, const QString &caption, const QString &text);
 // A notice of code without windows, shown with OK.
 void notice(const Notice &n);
+
+// The caption of most error boxes.
+inline QString errorCaption()
+{
+    return QStringLiteral("오류 메세지");
+}
+
+// Runs work; an AppError it throws is shown under the caption (its own text, for the operator) and
+// goes no further. Other exceptions pass. False when the work failed.
+template <typename Work>
+bool guarded(QWidget *parent, Work &&work, const QString &caption = errorCaption(), Icon icon = Icon::Error)
+{
+    try {
+        work();
+        return true;
+    } catch (const AppError &e) {
+        show(parent, caption, e.message(), icon);
+        return false;
+    }
+}
 
 // While one of these lives, boxes are not shown: each is recorded and answered from the queue
 // (an empty queue answers with the box's escape button: No, Cancel or OK).

@@ -113,10 +113,11 @@ private slots:
         logInAs(QStringLiteral("점원"), 2);
         window().ApplyUserRights(true);
         auto *bar = window().findChild<NavigationBar *>();
-        for (int hidden : {5, 6, 10})
-            QVERIFY2(!bar->isItemShown(hidden), qPrintable(QString::number(hidden)));
-        for (int shown : {0, 2, 3, 4, 8, 9})
-            QVERIFY2(bar->isItemShown(shown), qPrintable(QString::number(shown)));
+        using C = NavigationCommand;
+        for (C hidden : {C::CustomerReport, C::DormancyReport, C::GoodsReport})
+            QVERIFY2(!bar->isItemShown(int(hidden)), qPrintable(QString::number(int(hidden))));
+        for (C shown : {C::LogOff, C::Backup, C::FindCustomer, C::NewCustomer, C::TimeSheet, C::Schedule})
+            QVERIFY2(bar->isItemShown(int(shown)), qPrintable(QString::number(int(shown))));
         QVERIFY(!window().findChild<QAction *>("MenuCustReport")->isEnabled());
         QVERIFY(window().findChild<QAction *>("MenuCustFind")->isEnabled());
         QVERIFY(!window().findChild<QAction *>("MenuBackup")->isEnabled());
@@ -184,7 +185,7 @@ private slots:
         if (fromMenu)
             window().findChild<QAction *>("MenuLogOff")->trigger();
         else
-            window().findChild<NavigationBar *>()->item(0)->click();
+            window().findChild<NavigationBar *>()->item(int(NavigationCommand::LogOff))->click();
         QVERIFY(login.fired());
         QCOMPARE(ended, quit ? 1 : 0);
         QCOMPARE(logInInfo().FUserName, quit ? QStringLiteral("마스터") : QStringLiteral("점원"));

@@ -81,7 +81,7 @@ private slots:
     {
         for (int i = 0; i < 30; ++i)
             add(QDate(1960 + i, 1 + i % 12, 1 + i), i % 2 ? "음" : "양");
-        TFrmReCalculateDays form(m_db.dm(), nullptr, nullptr, QDate(2024, 6, 1));
+        TFrmReCalculateDays form(m_db.dm(), nullptr, QDate(2024, 6, 1));
         QCOMPARE(form.windowTitle(), QStringLiteral("금년생일을  정리합니다."));
         QSignalSpy ended(&form, &TFrmReCalculateDays::runEnded);
         MessageBox::Script boxes;

@@ -469,21 +469,10 @@ private slots:
         QCOMPARE(m_db.customer(id).value("BIRTHDAY").toDate(), QDate(2023, 2, 28));
     }
 
-    void focusSearchIsRequestedWhenTheFormGoes()
-    {
-        FocusSearchRecorder main;
-        customers().append();
-        delete new TFrmCustomInfo(dm(), 7, &main);
-        customers().cancel();
-        QCoreApplication::sendPostedEvents(&main);
-        QCOMPARE(main.requests, QList<int> {1});
-    }
-
     // The command: a name that is taken is asked about; the record opens on a preset new row.
     void newCustomerCommand()
     {
         m_db.insertCustomer({{"CUSTNAME", "홍길동"}, {"DORMANCY", 1}});
-        FocusSearchRecorder main;
         MessageBox::Script boxes;
         auto enterName = [](QInputDialog *d) {
             QCOMPARE(d->windowTitle(), QStringLiteral("신규 등록"));
@@ -494,14 +483,12 @@ private slots:
         {
             DialogHook<QInputDialog> name(enterName);
             DialogHook<TFrmCustomInfo> record([](TFrmCustomInfo *f) { f->reject(); });
-            customers::NewCustomer(dm(), m_db.paths(), 7, nullptr, &main, QStringLiteral("0000777"));
+            customers::NewCustomer(dm(), m_db.paths(), 7, nullptr, QStringLiteral("0000777"));
             QVERIFY(name.fired());
             QVERIFY(!record.fired());
         }
         QCOMPARE(boxes.shown().size(), 1);
         QCOMPARE(boxes.shown()[0].text, QStringLiteral("이미 등록된 이름이 있습니다.\r\n\r\n등록할까요?"));
-        QCoreApplication::sendPostedEvents(&main);
-        QCOMPARE(main.requests, QList<int> {1});
 
         boxes.answer(QMessageBox::Yes);
         DialogHook<QInputDialog> name(enterName);
@@ -510,7 +497,7 @@ private slots:
             QCOMPARE(f->findChild<QLineEdit *>("edtCustName")->text(), QStringLiteral("홍길동"));
             f->findChild<QPushButton *>("btnok")->click();
         });
-        customers::NewCustomer(dm(), m_db.paths(), 7, nullptr, &main, QStringLiteral("0000777"));
+        customers::NewCustomer(dm(), m_db.paths(), 7, nullptr, QStringLiteral("0000777"));
         QVERIFY(record.fired());
         const QVariantMap stored
             = sql::rows(m_db.db(), "SELECT * FROM TB_CUSTOMER WHERE CARDNO = ?", {"0000777"}).value(0);
@@ -537,7 +524,7 @@ private slots:
             f->findChild<QPushButton *>("btnBarcode")->click();
             f->reject();
         });
-        customers::EditCustomer(dm(), m_db.paths(), 7, nullptr, nullptr);
+        QVERIFY(customers::EditCustomer(dm(), m_db.paths(), 7, nullptr));
         QVERIFY(record.fired());
         QVERIFY(card.fired());
     }

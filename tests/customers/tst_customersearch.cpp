@@ -194,7 +194,7 @@ private slots:
             focused = f->focusWidget() ? f->focusWidget()->objectName() : QString();
             QTest::keyClick(f->findChild<DbGrid *>("DBGrid"), Qt::Key_Return);
         });
-        QVERIFY(customers::FindCustomer(dm(), paths(), nullptr, nullptr, QStringLiteral("7777")));
+        QVERIFY(customers::FindCustomer(dm(), paths(), nullptr, QStringLiteral("7777")));
         QVERIFY(hook.fired());
         QCOMPARE(condition, 1);
         QCOMPARE(shown, QStringList {"최칠"});

@@ -46,7 +46,7 @@ private slots:
 
     void addEditDelete()
     {
-        TFrmJusoSdi list(dm().Database(), nullptr);
+        TFrmJusoSdi list(dm().Database());
         auto hook = enter({"04524", "서울특별시 중구 세종대로 110", "(태평로1가)"}, "btnSave");
         list.findChild<QPushButton *>("btnAdd")->click();
         QVERIFY(hook->fired());
@@ -80,7 +80,7 @@ private slots:
     // Enter moves through the entry fields, arrows go back and forth.
     void entryKeys()
     {
-        TFrmJusoSdi list(dm().Database(), nullptr);
+        TFrmJusoSdi list(dm().Database());
         list.juso().append();
         TFrmJusoInput input(list.juso());
         input.show();
@@ -98,15 +98,14 @@ private slots:
         QVERIFY(list.juso().state() == Dataset::State::Browse);
     }
 
-    // Enter in the list closes it, and the main window is asked to take the focus back.
-    void enterClosesAndTheMainWindowIsTold()
+    // Enter in the list closes it.
+    void enterClosesTheList()
     {
         sql::exec(
             dm().Database(),
             "INSERT INTO TB_ZIPCODE (NUM, ZIPCODE, JUSO1, JUSO2) VALUES (1, '06236', '서울 강남구 테헤란로 1', '2층')");
-        FocusSearchRecorder main;
         {
-            TFrmJusoSdi list(dm().Database(), &main);
+            TFrmJusoSdi list(dm().Database());
             list.show();
             QVERIFY(QTest::qWaitForWindowExposed(&list));
             auto *grid = list.findChild<DbGrid *>("DBGrid");
@@ -119,12 +118,11 @@ private slots:
             QTest::keyClick(grid, Qt::Key_Return);
             QVERIFY(!list.isVisible());
         }
-        QTRY_COMPARE(main.requests, QList<int> {1});
     }
 
     void screenshotOfTheEntry()
     {
-        TFrmJusoSdi list(dm().Database(), nullptr);
+        TFrmJusoSdi list(dm().Database());
         list.juso().append();
         list.juso().setValue("JUSO1", QStringLiteral("서울특별시 중구 세종대로 110"));
         TFrmJusoInput input(list.juso());

@@ -143,6 +143,16 @@ private slots:
         } catch (const fb::Error &e) {
             QVERIFY2(e.message().contains("string right truncation"), qPrintable(e.message()));
             QVERIFY(!e.isConnectionLost());
+            QVERIFY(!e.isNumericOverflow());
+        }
+        fb::Statement small(tr, "INSERT INTO T_VALUES (ID, SMALL) VALUES (3, :SMALL)");
+        small.bind("SMALL", 100000);
+        try {
+            small.execute();
+            QFAIL("100000 went into a SMALLINT");
+        } catch (const fb::Error &e) {
+            QVERIFY2(e.isNumericOverflow(), qPrintable(e.message()));
+            QVERIFY(!e.isLockConflict());
         }
         QVERIFY_THROWS_EXCEPTION(fb::Error, st.bind("NOPE", 1));
         QVERIFY_THROWS_EXCEPTION(fb::Error, fb::Statement(tr, "SELEKT 1 FROM RDB$DATABASE"));
@@ -161,6 +171,59 @@ private slots:
         st.execute();
         QVERIFY(st.next());
         QCOMPARE(st.value(0).toInt(), 0);
+    }
+
+    // Work in a joining scope is the caller's when the caller has a transaction running (neither
+    // committed nor rolled back by the scope), its own otherwise.
+    void joiningScopeOwnsOnlyWhatItStarted_data()
+    {
+        QTest::addColumn<bool>("callerRunning");
+        QTest::addColumn<bool>("workFails");
+        QTest::addColumn<bool>("activeAfterScope");
+        QTest::addColumn<int>("storedAfterCallerRollsBack");
+        QTest::newRow("own, committed") << false << false << false << 1;
+        QTest::newRow("own, failed") << false << true << false << 0;
+        QTest::newRow("joined, committed") << true << false << true << 0;
+        QTest::newRow("joined, failed") << true << true << true << 0;
+    }
+
+    void joiningScopeOwnsOnlyWhatItStarted()
+    {
+        QFETCH(bool, callerRunning);
+        QFETCH(bool, workFails);
+        QFETCH(bool, activeAfterScope);
+        QFETCH(int, storedAfterCallerRollsBack);
+        fb::Transaction tr(*m_att);
+        if (callerRunning)
+            tr.start();
+        try {
+            fb::JoiningScope scope(tr);
+            QCOMPARE(scope.ownsTransaction(), !callerRunning);
+            fb::Statement(tr, "INSERT INTO T_VALUES (ID) VALUES (20)").execute();
+            if (workFails)
+                fb::Statement(tr, "INSERT INTO T_VALUES (ID) VALUES (20)").execute(); // the key again
+            scope.commit();
+        } catch (const fb::Error &) {
+            QVERIFY(workFails);
+        }
+        QCOMPARE(tr.active(), activeAfterScope);
+        if (callerRunning) {
+            // The first insert is still in the caller's transaction, however the work ended.
+            fb::Statement seen(tr, "SELECT COUNT(*) FROM T_VALUES WHERE ID = 20");
+            seen.execute();
+            QVERIFY(seen.next());
+            QCOMPARE(seen.value(0).toInt(), 1);
+            seen.close();
+            tr.rollback();
+        }
+        tr.start();
+        fb::Statement st(tr, "SELECT COUNT(*) FROM T_VALUES WHERE ID = 20");
+        st.execute();
+        QVERIFY(st.next());
+        QCOMPARE(st.value(0).toInt(), storedAfterCallerRollsBack);
+        st.close();
+        fb::Statement(tr, "DELETE FROM T_VALUES WHERE ID = 20").execute();
+        tr.commit();
     }
 
     // What a transaction's second read sees of a row another connection committed after its first.

@@ -440,8 +440,6 @@ private slots:
             f.click(cancel);
             QCOMPARE(f.form->result(), int(QDialog::Rejected));
             QCOMPARE(f.terminal.calls, cardIn ? QStringList {"ExitCard"} : QStringList());
-            QCoreApplication::sendPostedEvents(&f.mainWindow);
-            QCOMPARE(f.mainWindow.requests, QList<int> {1});
         };
         if (kind == 0) {
             PostingFormDriver<TFrmSimpleSales> f(c);

@@ -93,8 +93,6 @@ private slots:
         QCOMPARE(r.FDateTime.date(), QDate::currentDate());
         QCOMPARE(s.terminal.calls,
                  QStringList {QStringLiteral("WriteCard 0000042 김영희 2 %1 판매 50000 -9150 10850").arg(kToday)});
-        QCoreApplication::sendPostedEvents(&s.mainWindow);
-        QCOMPARE(s.mainWindow.requests, QList<int> {1});
     }
 
     void singleMeansPayments_data()
@@ -380,8 +378,6 @@ private slots:
             s.form->close();
         QCOMPARE(s.form->result(), int(QDialog::Rejected));
         QCOMPARE(s.terminal.calls, cardIn ? QStringList {"ExitCard"} : QStringList());
-        QCoreApplication::sendPostedEvents(&s.mainWindow);
-        QCOMPARE(s.mainWindow.requests, QList<int> {1});
         const IniFile ini(c.paths().iniFileName());
         QVERIFY(ini.readBool("PrnRecipt", "ENABLED", false));
         QVERIFY(!ini.readBool("FindGoodsCode", "ENABLED", true));

@@ -383,13 +383,12 @@ private slots:
         QVERIFY(previewed);
     }
 
-    void keepsItsSizeAndAsksForTheSearchBoxWhenGone()
+    void keepsItsSize()
     {
         start();
         IniFile ini(m_db->folder.paths().iniFileName());
-        FocusSearchRecorder mainWindow;
         {
-            TFrmTimeSheetSdi form(m_db->dm(), m_db->folder.paths(), &mainWindow);
+            TFrmTimeSheetSdi form(m_db->dm(), m_db->folder.paths());
             form.show();
             QCOMPARE(form.size(), QSize(1024, 655));
             form.resize(900, 600);
@@ -397,9 +396,8 @@ private slots:
         }
         QCOMPARE(IniFile(ini.fileName()).readInteger("TIMESHEET", "WIDTH", 0), 900);
         QCOMPARE(IniFile(ini.fileName()).readInteger("TIMESHEET", "HEIGHT", 0), 600);
-        QTRY_COMPARE(mainWindow.requests, QList<int> {1});
         {
-            TFrmTimeSheetSdi form(m_db->dm(), m_db->folder.paths(), nullptr);
+            TFrmTimeSheetSdi form(m_db->dm(), m_db->folder.paths());
             form.show();
             QCOMPARE(form.size(), QSize(900, 600));
         }

@@ -221,12 +221,11 @@ private slots:
         QCOMPARE(schedule().rowCount(), 0);
     }
 
-    void keepsItsSizeAndAsksForTheSearchBoxWhenGone()
+    void keepsItsSize()
     {
-        FocusSearchRecorder mainWindow;
         const QString iniFile = m_db->folder.paths().iniFileName();
         {
-            TFrmScheduleSdi form(m_db->dm(), m_db->folder.paths(), &mainWindow);
+            TFrmScheduleSdi form(m_db->dm(), m_db->folder.paths());
             form.show();
             QCOMPARE(form.size(), QSize(1024, 655));
             form.resize(880, 610);
@@ -235,8 +234,7 @@ private slots:
         QVERIFY(!schedule().isOpen());
         QCOMPARE(IniFile(iniFile).readInteger("SCHEDULE", "WIDTH", 0), 880);
         QCOMPARE(IniFile(iniFile).readInteger("SCHEDULE", "HEIGHT", 0), 610);
-        QTRY_COMPARE(mainWindow.requests, QList<int> {1});
-        TFrmScheduleSdi form(m_db->dm(), m_db->folder.paths(), nullptr);
+        TFrmScheduleSdi form(m_db->dm(), m_db->folder.paths());
         form.show();
         QCOMPARE(form.size(), QSize(880, 610));
     }

@@ -139,12 +139,11 @@ template <typename Form>
 struct PostingFormDriver
 {
     RecordingTerminal terminal;
-    FocusSearchRecorder mainWindow;
     QList<PrintedReceipt> receipts;
     std::unique_ptr<Form> form;
 
     explicit PostingFormDriver(Counter &counter, bool withTerminal = true)
-        : form(std::make_unique<Form>(counter.dm(), counter.paths(), withTerminal ? &terminal : nullptr, &mainWindow))
+        : form(std::make_unique<Form>(counter.dm(), counter.paths(), withTerminal ? &terminal : nullptr))
     {
         form->CustInfo = counter.custInfo();
         form->setReceiptPrinter([this](const TPrnInfo &info, const QString &goods) {

@@ -27,8 +27,9 @@ inline void keepRendering(QWidget &widget, const char *name)
         QVERIFY(widget.grab().save(QDir(folder).filePath(QLatin1String(name))));
 }
 
-// Stands in for the main window: keeps the parameter of every focus-search request it gets.
-class FocusSearchRecorder : public QObject
+// Stands in for the main window (as the owner of the windows the dispatcher opens, never shown):
+// keeps the parameter of every focus-search request it gets.
+class FocusSearchRecorder : public QWidget
 {
 public:
     QList<int> requests;
@@ -38,6 +39,6 @@ protected:
     {
         if (e->type() == FocusSearchEvent::type())
             requests << static_cast<FocusSearchEvent *>(e)->parameter();
-        return QObject::event(e);
+        return QWidget::event(e);
     }
 };

@@ -49,6 +49,46 @@ class TestGuardedApplication : public QObject
     Q_OBJECT
 
 private slots:
+    // A handler's own guard: an operator's error is a box under the place's caption and icon, and the
+    // work stops there; a fault of the code passes on to the application's guard.
+    void guardedWorkShowsTheOperatorsError_data()
+    {
+        QTest::addColumn<int>("fails"); // -1: it does not
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<int>("icon");
+        QTest::newRow("runs through") << -1 << QStringLiteral("오류 메세지") << int(MessageBox::Icon::Error);
+        QTest::newRow("default caption") << int(Thrown::Operator) << QStringLiteral("오류 메세지")
+                                         << int(MessageBox::Icon::Error);
+        QTest::newRow("own caption and icon")
+            << int(Thrown::Operator) << QStringLiteral("카드 중복 확인 오류") << int(MessageBox::Icon::Warning);
+    }
+
+    void guardedWorkShowsTheOperatorsError()
+    {
+        QFETCH(int, fails);
+        QFETCH(QString, caption);
+        QFETCH(int, icon);
+        MessageBox::Script boxes;
+        bool after = false;
+        const auto work = [&] {
+            if (fails >= 0)
+                throwOne(Thrown(fails));
+            after = true;
+        };
+        const bool ran = caption == MessageBox::errorCaption() && icon == int(MessageBox::Icon::Error)
+            ? MessageBox::guarded(nullptr, work)
+            : MessageBox::guarded(nullptr, work, caption, MessageBox::Icon(icon));
+        QCOMPARE(ran, fails < 0);
+        QCOMPARE(after, fails < 0);
+        QCOMPARE(boxes.shown().size(), fails < 0 ? 0 : 1);
+        if (fails >= 0) {
+            QCOMPARE(boxes.shown()[0].caption, caption);
+            QCOMPARE(boxes.shown()[0].text, QStringLiteral("금액이 처리할 수 있는 범위를 벗어났습니다."));
+            QCOMPARE(int(boxes.shown()[0].icon), icon);
+        }
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, MessageBox::guarded(nullptr, [] { throwOne(Thrown::Library); }));
+    }
+
     // Whatever fails, and wherever: a box in Korean, and the next action is served as usual.
     void anUncaughtErrorIsABoxAndTheProgramGoesOn_data()
     {

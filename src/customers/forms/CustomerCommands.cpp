@@ -3,7 +3,6 @@
 #include "AppPaths.h"
 #include "Columns.h"
 #include "CustomerSearch.h"
-#include "FocusSearchEvent.h"
 #include "MessageBox.h"
 #include "RunRecords.h"
 #include "TDm.h"
@@ -22,20 +21,15 @@ namespace customers {
 namespace {
 
 // Whether to go on with the name: true when nobody has it or the operator wants a second one.
-bool nameMayBeRegistered(TDm &dm, QWidget *owner, QObject *mainWindow, const QString &name)
+bool nameMayBeRegistered(TDm &dm, QWidget *owner, const QString &name)
 {
     bool taken = false;
-    try {
-        taken = nameRegistered(dm.trQuery(), name);
-    } catch (const AppError &e) {
-        MessageBox::error(owner, QStringLiteral("성명 확인 오류 알림"), e.message());
-        requestFocusSearch(mainWindow, 1);
+    if (!MessageBox::guarded(
+            owner, [&] { taken = nameRegistered(dm.trQuery(), name); }, QStringLiteral("성명 확인 오류 알림")))
         return false;
-    }
     if (taken
         && !MessageBox::confirm(owner, QStringLiteral("신규 등록"),
                                 QStringLiteral("이미 등록된 이름이 있습니다.\r\n\r\n등록할까요?"))) {
-        requestFocusSearch(mainWindow, 1);
         return false;
     }
     return true;
@@ -69,8 +63,7 @@ bool hasCustomers(TDm &dm)
 
 } // namespace
 
-void NewCustomer(TDm &dm, const AppPaths &paths, int cardNoLength, QWidget *owner, QObject *mainWindow,
-                 const QString &cardNo)
+void NewCustomer(TDm &dm, const AppPaths &paths, int cardNoLength, QWidget *owner, const QString &cardNo)
 {
     QInputDialog ask(owner);
     ask.setWindowTitle(QStringLiteral("신규 등록"));
@@ -79,10 +72,10 @@ void NewCustomer(TDm &dm, const AppPaths &paths, int cardNoLength, QWidget *owne
     QString name;
     if (ask.exec() == QDialog::Accepted) {
         name = ask.textValue();
-        if (!nameMayBeRegistered(dm, owner, mainWindow, name))
+        if (!nameMayBeRegistered(dm, owner, name))
             return;
     }
-    TFrmCustomInfo form(dm, cardNoLength, mainWindow, owner);
+    TFrmCustomInfo form(dm, cardNoLength, owner);
     Dataset &customers = dm.dtCustomer();
     try {
         customers.append();
@@ -102,24 +95,21 @@ void NewCustomer(TDm &dm, const AppPaths &paths, int cardNoLength, QWidget *owne
     form.exec();
 }
 
-void EditCustomer(TDm &dm, const AppPaths &paths, int cardNoLength, QWidget *owner, QObject *mainWindow)
+bool EditCustomer(TDm &dm, const AppPaths &paths, int cardNoLength, QWidget *owner)
 {
     if (!hasCustomers(dm))
-        return;
-    TFrmCustomInfo form(dm, cardNoLength, mainWindow, owner);
-    try {
-        dm.dtCustomer().edit();
-    } catch (const AppError &e) {
-        MessageBox::error(owner, QStringLiteral("오류 메세지"), e.message());
-        return;
-    }
+        return false;
+    TFrmCustomInfo form(dm, cardNoLength, owner);
+    if (!MessageBox::guarded(owner, [&] { dm.dtCustomer().edit(); }))
+        return true;
     openFromRecord(form, dm, paths);
     form.exec();
+    return true;
 }
 
-bool FindCustomer(TDm &dm, const AppPaths &paths, QWidget *owner, QObject *mainWindow, const QString &tel)
+bool FindCustomer(TDm &dm, const AppPaths &paths, QWidget *owner, const QString &tel)
 {
-    TFrmFindCustomer form(dm, paths, mainWindow, owner);
+    TFrmFindCustomer form(dm, paths, owner);
     if (!tel.isEmpty())
         form.presetTelephone(tel);
     if (form.exec() != QDialog::Accepted)
@@ -139,21 +129,22 @@ bool FindCustomer(TDm &dm, int custNo)
     }
 }
 
-void ReCalculateDays(TDm &dm, QWidget *owner, QObject *mainWindow)
+void ReCalculateDays(TDm &dm, QWidget *owner)
 {
-    TFrmReCalculateDays form(dm, mainWindow, owner);
+    TFrmReCalculateDays form(dm, owner);
     form.exec();
     if (form.changedCustomers())
         dm.reopenCustomerAndLedger();
 }
 
-void ImportCustomers(TDm &dm, const AppPaths &paths, int cardNoLength, QWidget *owner, QObject *mainWindow)
+bool ImportCustomers(TDm &dm, const AppPaths &paths, int cardNoLength, QWidget *owner)
 {
     if (logInInfo().FLevel != 1)
-        return;
-    TFrmCustomerImport form(dm, paths.iniFileName(), cardNoLength, mainWindow, owner);
+        return false;
+    TFrmCustomerImport form(dm, paths.iniFileName(), cardNoLength, owner);
     if (form.exec() == QDialog::Accepted)
         dm.reopenCustomerAndLedger();
+    return true;
 }
 
 } // namespace customers

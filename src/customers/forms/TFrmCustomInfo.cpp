@@ -5,7 +5,6 @@
 #include "Columns.h"
 #include "CustomerChange.h"
 #include "DbControls.h"
-#include "FocusSearchEvent.h"
 #include "MessageBox.h"
 #include "RunRecords.h"
 #include "TDm.h"
@@ -15,13 +14,12 @@
 #include <QKeyEvent>
 #include <QPushButton>
 
-TFrmCustomInfo::TFrmCustomInfo(TDm &dm, int cardNoLength, QObject *mainWindow, QWidget *parent)
+TFrmCustomInfo::TFrmCustomInfo(TDm &dm, int cardNoLength, QWidget *parent)
     : QDialog(parent)
     , ui(std::make_unique<Ui::TFrmCustomInfo>())
     , m_dm(dm)
     , m_customer(dm.dtCustomer())
     , m_cardNoLength(cardNoLength)
-    , m_mainWindow(mainWindow)
 {
     ui->setupUi(this);
     bindControls();
@@ -29,10 +27,7 @@ TFrmCustomInfo::TFrmCustomInfo(TDm &dm, int cardNoLength, QObject *mainWindow, Q
     FormCreate();
 }
 
-TFrmCustomInfo::~TFrmCustomInfo()
-{
-    requestFocusSearch(m_mainWindow, 1);
-}
+TFrmCustomInfo::~TFrmCustomInfo() {}
 
 void TFrmCustomInfo::bindControls()
 {

@@ -16,9 +16,8 @@ class TFrmCustomInfo : public QDialog
     Q_OBJECT
 
 public:
-    // cardNoLength: characters of a card number (new numbers, completion of typed ones). mainWindow
-    // receives the focus-search request when the form goes (null: nobody).
-    TFrmCustomInfo(TDm &dm, int cardNoLength, QObject *mainWindow, QWidget *parent = nullptr);
+    // cardNoLength: characters of a card number (new numbers, completion of typed ones).
+    TFrmCustomInfo(TDm &dm, int cardNoLength, QWidget *parent = nullptr);
     ~TFrmCustomInfo() override;
 
     // A new customer starts with the save button enabled.
@@ -58,6 +57,5 @@ private:
     TDm &m_dm;
     Dataset &m_customer;
     int m_cardNoLength;
-    QObject *m_mainWindow;
     bool isCardChanged = false;
 };

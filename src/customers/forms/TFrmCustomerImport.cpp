@@ -1,7 +1,6 @@
 #include "TFrmCustomerImport.h"
 
 #include "Columns.h"
-#include "FocusSearchEvent.h"
 #include "Formats.h"
 #include "IniFile.h"
 #include "MessageBox.h"
@@ -31,13 +30,11 @@ constexpr int kPreviewRows = 500;
 
 } // namespace
 
-TFrmCustomerImport::TFrmCustomerImport(TDm &dm, const QString &iniFileName, int cardNoLength, QObject *mainWindow,
-                                       QWidget *parent)
+TFrmCustomerImport::TFrmCustomerImport(TDm &dm, const QString &iniFileName, int cardNoLength, QWidget *parent)
     : QDialog(parent)
     , m_dm(dm)
     , m_iniFileName(iniFileName)
     , m_cardNoLength(cardNoLength)
-    , m_mainWindow(mainWindow)
 {
     setObjectName(QStringLiteral("FrmCustomerImport"));
     setWindowTitle(kCaption);
@@ -130,10 +127,7 @@ TFrmCustomerImport::TFrmCustomerImport(TDm &dm, const QString &iniFileName, int 
         connect(b, &QAbstractButton::toggled, this, &TFrmCustomerImport::readChoices);
 }
 
-TFrmCustomerImport::~TFrmCustomerImport()
-{
-    requestFocusSearch(m_mainWindow, 1);
-}
+TFrmCustomerImport::~TFrmCustomerImport() {}
 
 void TFrmCustomerImport::btnOpenFileClick()
 {
@@ -146,12 +140,9 @@ void TFrmCustomerImport::btnOpenFileClick()
 bool TFrmCustomerImport::openFile(const QString &fileName)
 {
     customers::ImportTable table;
-    try {
-        table = customers::readImportFile(fileName);
-    } catch (const AppError &e) {
-        MessageBox::error(this, kCaption, e.message());
+    if (!MessageBox::guarded(
+            this, [&] { table = customers::readImportFile(fileName); }, kCaption))
         return false;
-    }
     const QStringList firstRow = table.rows.value(0);
     m_import = std::make_unique<customers::CustomerImport>(m_dm.Database(), std::move(table), m_cardNoLength);
     ImportSettings settings = ImportSettings::load(IniFile(m_iniFileName), firstRow);
@@ -222,12 +213,8 @@ void TFrmCustomerImport::readChoices()
 void TFrmCustomerImport::refreshPreview()
 {
     QList<customers::ImportRow> rows;
-    try {
-        rows = m_import->rows();
-    } catch (const AppError &e) {
-        MessageBox::error(this, QStringLiteral("오류 메세지"), e.message());
+    if (!MessageBox::guarded(this, [&] { rows = m_import->rows(); }))
         return;
-    }
     const QList<customers::ImportField> &fields = customers::importFields();
     QStringList titles {QStringLiteral("행"), QStringLiteral("확인")};
     for (const customers::ImportField &f : fields)

@@ -22,10 +22,8 @@ class TFrmCustomerImport : public QDialog
     Q_OBJECT
 
 public:
-    // iniFileName: where the choices are kept for the next time. mainWindow receives the focus-search
-    // request when the window goes (null: nobody).
-    TFrmCustomerImport(TDm &dm, const QString &iniFileName, int cardNoLength, QObject *mainWindow,
-                       QWidget *parent = nullptr);
+    // iniFileName: where the choices are kept for the next time.
+    TFrmCustomerImport(TDm &dm, const QString &iniFileName, int cardNoLength, QWidget *parent = nullptr);
     ~TFrmCustomerImport() override;
 
     // Reads the file and shows it; false after a box has said why it cannot be read.
@@ -44,7 +42,6 @@ private:
     TDm &m_dm;
     QString m_iniFileName;
     int m_cardNoLength;
-    QObject *m_mainWindow;
     std::unique_ptr<customers::CustomerImport> m_import;
     int m_imported = 0;
     bool m_filling = false;

@@ -4,7 +4,6 @@
 #include "Columns.h"
 #include "CustomerSearch.h"
 #include "DbGrid.h"
-#include "FocusSearchEvent.h"
 #include "IniFile.h"
 #include "MessageBox.h"
 #include "TDm.h"
@@ -32,12 +31,11 @@ const QList<DbGrid::Column> kColumns = {{customers::col::kIdNo, QStringLiteral("
 
 } // namespace
 
-TFrmFindCustomer::TFrmFindCustomer(TDm &dm, const AppPaths &paths, QObject *mainWindow, QWidget *parent)
+TFrmFindCustomer::TFrmFindCustomer(TDm &dm, const AppPaths &paths, QWidget *parent)
     : QDialog(parent)
     , ui(std::make_unique<Ui::TFrmFindCustomer>())
     , m_dm(dm)
     , m_iniFileName(paths.iniFileName())
-    , m_mainWindow(mainWindow)
     , trDataSet(dm.Database(), fb::Transaction::Mode::ReadOnly)
     , DataSet(trDataSet)
 {
@@ -138,7 +136,6 @@ void TFrmFindCustomer::done(int result)
 {
     IniFile(m_iniFileName)
         .writeInteger(kSection, kKey, customers::searchConditionOrFirst(ui->chCondition->currentIndex()));
-    requestFocusSearch(m_mainWindow, 1);
     QDialog::done(result);
 }
 

@@ -20,9 +20,8 @@ class TFrmFindCustomer : public QDialog
     Q_OBJECT
 
 public:
-    // paths: where the condition used last is kept. mainWindow receives the focus-search request when
-    // the window closes (null: nobody).
-    TFrmFindCustomer(TDm &dm, const AppPaths &paths, QObject *mainWindow, QWidget *parent = nullptr);
+    // paths: where the condition used last is kept.
+    TFrmFindCustomer(TDm &dm, const AppPaths &paths, QWidget *parent = nullptr);
     ~TFrmFindCustomer() override;
 
     // Opened from the main window's search box: the text, searched by telephone at once when shown.
@@ -44,7 +43,6 @@ private:
     std::unique_ptr<Ui::TFrmFindCustomer> ui;
     TDm &m_dm;
     QString m_iniFileName;
-    QObject *m_mainWindow;
     fb::Transaction trDataSet;
     Dataset DataSet;
     bool m_shown = false;

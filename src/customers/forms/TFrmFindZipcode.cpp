@@ -178,12 +178,9 @@ void TFrmFindZipcode::btnAddFJusoClick()
         return;
     const postal::Address &address = m_results.row(row);
     const postal::Lines lines = postal::splitAddress(address.roadAddress);
-    try {
-        customers::addresses::add(trFJuso.attachment(), address.zipCode, lines.line1, lines.line2);
-    } catch (const AppError &e) {
-        MessageBox::error(this, QStringLiteral("오류 메세지"), e.message());
+    if (!MessageBox::guarded(
+            this, [&] { customers::addresses::add(trFJuso.attachment(), address.zipCode, lines.line1, lines.line2); }))
         return;
-    }
     MessageBox::information(this, QStringLiteral("알림"), QStringLiteral("등록되었습니다"));
 }
 

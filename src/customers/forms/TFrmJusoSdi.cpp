@@ -2,7 +2,6 @@
 
 #include "AppTitle.h"
 #include "DbGrid.h"
-#include "FocusSearchEvent.h"
 #include "FrequentAddresses.h"
 #include "MessageBox.h"
 #include "TFrmJusoInput.h"
@@ -11,10 +10,9 @@
 #include <QKeyEvent>
 #include <QPushButton>
 
-TFrmJusoSdi::TFrmJusoSdi(fb::Attachment &database, QObject *mainWindow, QWidget *parent)
+TFrmJusoSdi::TFrmJusoSdi(fb::Attachment &database, QWidget *parent)
     : QDialog(parent)
     , ui(std::make_unique<Ui::TFrmJusoSdi>())
-    , m_mainWindow(mainWindow)
     , trJuso(database)
     , dtJuso(trJuso)
 {
@@ -43,18 +41,11 @@ TFrmJusoSdi::TFrmJusoSdi(fb::Attachment &database, QObject *mainWindow, QWidget 
     connect(ui->btnClose, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-TFrmJusoSdi::~TFrmJusoSdi()
-{
-    requestFocusSearch(m_mainWindow);
-}
+TFrmJusoSdi::~TFrmJusoSdi() {}
 
 void TFrmJusoSdi::FormCreate()
 {
-    try {
-        dtJuso.open();
-    } catch (const AppError &e) {
-        MessageBox::error(this, QStringLiteral("오류 메세지"), e.message());
-    }
+    MessageBox::guarded(this, [&] { dtJuso.open(); });
 }
 
 void TFrmJusoSdi::done(int result)
@@ -90,20 +81,12 @@ void TFrmJusoSdi::btnDeleteClick()
 {
     if (dtJuso.isEmpty() || !MessageBox::confirm(this, appTitle(), QStringLiteral("선택한 주소를 삭제하시겠습니까?")))
         return;
-    try {
-        dtJuso.remove();
-    } catch (const AppError &e) {
-        MessageBox::error(this, QStringLiteral("오류 메세지"), e.message());
-    }
+    MessageBox::guarded(this, [&] { dtJuso.remove(); });
 }
 
 void TFrmJusoSdi::btnRefreshClick()
 {
-    try {
-        dtJuso.reopen();
-    } catch (const AppError &e) {
-        MessageBox::error(this, QStringLiteral("오류 메세지"), e.message());
-    }
+    MessageBox::guarded(this, [&] { dtJuso.reopen(); });
 }
 
 bool TFrmJusoSdi::eventFilter(QObject *watched, QEvent *event)

@@ -4,7 +4,6 @@
 #include "fb/Transaction.h"
 
 #include <QDialog>
-#include <QPointer>
 #include <memory>
 
 namespace Ui {
@@ -19,7 +18,7 @@ class TFrmJusoSdi : public QDialog
     Q_OBJECT
 
 public:
-    TFrmJusoSdi(fb::Attachment &database, QObject *mainWindow, QWidget *parent = nullptr);
+    TFrmJusoSdi(fb::Attachment &database, QWidget *parent = nullptr);
     ~TFrmJusoSdi() override;
 
     Dataset &juso() { return dtJuso; }
@@ -39,7 +38,6 @@ private:
     void showInput();
 
     std::unique_ptr<Ui::TFrmJusoSdi> ui;
-    QPointer<QObject> m_mainWindow;
     fb::Transaction trJuso;
     Dataset dtJuso;
 };

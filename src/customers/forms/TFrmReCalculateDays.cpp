@@ -1,7 +1,6 @@
 #include "TFrmReCalculateDays.h"
 
 #include "BirthdayRecalculation.h"
-#include "FocusSearchEvent.h"
 #include "MessageBox.h"
 #include "TDm.h"
 #include "ui_TFrmReCalculateDays.h"
@@ -20,11 +19,10 @@ constexpr int kSliceMs = 40;
 
 } // namespace
 
-TFrmReCalculateDays::TFrmReCalculateDays(TDm &dm, QObject *mainWindow, QWidget *parent, const QDate &today)
+TFrmReCalculateDays::TFrmReCalculateDays(TDm &dm, QWidget *parent, const QDate &today)
     : QDialog(parent)
     , ui(std::make_unique<Ui::TFrmReCalculateDays>())
     , m_dm(dm)
-    , m_mainWindow(mainWindow)
     , m_today(today)
 {
     ui->setupUi(this);
@@ -35,10 +33,7 @@ TFrmReCalculateDays::TFrmReCalculateDays(TDm &dm, QObject *mainWindow, QWidget *
     connect(ui->btnOk, &QPushButton::clicked, this, &TFrmReCalculateDays::btnOkClick);
 }
 
-TFrmReCalculateDays::~TFrmReCalculateDays()
-{
-    requestFocusSearch(m_mainWindow, 1);
-}
+TFrmReCalculateDays::~TFrmReCalculateDays() {}
 
 void TFrmReCalculateDays::btnOkClick()
 {

@@ -20,8 +20,7 @@ class TFrmReCalculateDays : public QDialog
 
 public:
     // today: the day the birthdays are placed by (its year is this year).
-    TFrmReCalculateDays(TDm &dm, QObject *mainWindow, QWidget *parent = nullptr,
-                        const QDate &today = QDate::currentDate());
+    TFrmReCalculateDays(TDm &dm, QWidget *parent = nullptr, const QDate &today = QDate::currentDate());
     ~TFrmReCalculateDays() override;
 
     // A run has changed customers (the customer list is then to be read again).
@@ -41,7 +40,6 @@ private:
 
     std::unique_ptr<Ui::TFrmReCalculateDays> ui;
     TDm &m_dm;
-    QObject *m_mainWindow;
     QDate m_today;
     std::unique_ptr<BirthdayRecalculation> m_run;
     QTimer m_timer;

@@ -35,6 +35,16 @@ bool Error::isLockConflict() const
         || hasCode(isc_lock_timeout);
 }
 
+bool Error::isLockWaitTimedOut() const
+{
+    return hasCode(isc_lock_timeout);
+}
+
+bool Error::isNumericOverflow() const
+{
+    return hasCode(isc_numeric_out_of_range) || hasCode(isc_exception_integer_overflow);
+}
+
 QString rowGoneText()
 {
     return QStringLiteral("선택한 내역이 이미 삭제되었거나 바뀌어 처리하지 않았습니다.\r\n목록을 다시 확인하세요.");
@@ -65,6 +75,11 @@ bool Error::isAccessDenied() const
 bool Error::isDatabaseInUse() const
 {
     return hasCode(isc_already_opened) || (hasCode(isc_io_error) && m_osError == EWOULDBLOCK);
+}
+
+bool Error::isRestoreTargetInUse() const
+{
+    return hasCode(isc_gbak_db_in_use);
 }
 
 bool Error::isWireCryptRefused() const

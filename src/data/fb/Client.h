@@ -29,6 +29,10 @@ public:
     bool isConnectionLost() const;
     // Another transaction holds the row (the lock wait ran out, or a conflicting update).
     bool isLockConflict() const;
+    // The lock wait ran out: the row stayed held the whole time (one kind of lock conflict).
+    bool isLockWaitTimedOut() const;
+    // A value did not fit its column or an integer sum overflowed.
+    bool isNumericOverflow() const;
     // The row was deleted by another transaction that committed while this one waited for it. Such an
     // error carries the program's own text (rowGoneText()), never the engine's English.
     bool isRowGone() const { return m_rowGone; }
@@ -41,6 +45,8 @@ public:
     bool isAccessDenied() const;
     // Another process, of this or another user, has the database file open.
     bool isDatabaseInUse() const;
+    // A server refused to restore over a database somebody is attached to.
+    bool isRestoreTargetInUse() const;
     // The server does not offer the wire encryption this program requires.
     bool isWireCryptRefused() const;
 

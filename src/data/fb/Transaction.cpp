@@ -144,4 +144,29 @@ TransactionScope::~TransactionScope()
     }
 }
 
+JoiningScope::JoiningScope(Transaction &tr)
+    : m_tr(tr)
+    , m_own(!tr.active())
+{
+    if (m_own)
+        m_tr.start();
+}
+
+JoiningScope::~JoiningScope()
+{
+    if (m_own && m_tr.active()) {
+        try {
+            m_tr.rollback();
+        } catch (const Error &) {
+            // What made the work fail is what the caller hears.
+        }
+    }
+}
+
+void JoiningScope::commit()
+{
+    if (m_own)
+        m_tr.commit();
+}
+
 } // namespace fb

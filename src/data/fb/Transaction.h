@@ -71,4 +71,23 @@ private:
     Transaction &m_tr;
 };
 
+// Joins the transaction a caller has running, or starts one for the work when none is: commit() and
+// the rollback on scope exit touch only a transaction it started, so the work belongs to the caller's
+// all-or-nothing when there is one.
+class JoiningScope
+{
+public:
+    explicit JoiningScope(Transaction &tr);
+    ~JoiningScope();
+    JoiningScope(const JoiningScope &) = delete;
+    JoiningScope &operator=(const JoiningScope &) = delete;
+
+    void commit();
+    bool ownsTransaction() const { return m_own; }
+
+private:
+    Transaction &m_tr;
+    bool m_own;
+};
+
 } // namespace fb

@@ -22,9 +22,9 @@ void preparePicker(QDateEdit *picker)
 
 } // namespace
 
-PeriodReport::PeriodReport(TDm &dm, const AppPaths &paths, QObject *mainWindow, QWidget *parent, const QString &caption,
-                           const QString &hint, const QStringList &entries)
-    : ReportWindow(dm, paths, mainWindow, parent)
+PeriodReport::PeriodReport(TDm &dm, const AppPaths &paths, QWidget *parent, const QString &caption, const QString &hint,
+                           const QStringList &entries)
+    : ReportWindow(dm, paths, parent)
     , m_bar(std::make_unique<Ui::PeriodReportBar>())
     , m_buttons(std::make_unique<Ui::PeriodReportButtons>())
 {

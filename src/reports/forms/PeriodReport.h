@@ -28,8 +28,8 @@ public slots:
     void btnOpenClick();
 
 protected:
-    PeriodReport(TDm &dm, const AppPaths &paths, QObject *mainWindow, QWidget *parent, const QString &caption,
-                 const QString &hint, const QStringList &entries);
+    PeriodReport(TDm &dm, const AppPaths &paths, QWidget *parent, const QString &caption, const QString &hint,
+                 const QStringList &entries);
     ~PeriodReport() override;
 
     // Opens the list of the entry (any index, -1 for none) and sets the buttons.

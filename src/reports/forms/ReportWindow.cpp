@@ -2,7 +2,6 @@
 
 #include "AppError.h"
 #include "DbGrid.h"
-#include "FocusSearchEvent.h"
 #include "GridHeader.h"
 #include "IniFile.h"
 #include "ListHandOver.h"
@@ -18,12 +17,11 @@
 #include <QProgressBar>
 #include <QPushButton>
 
-ReportWindow::ReportWindow(TDm &dm, const AppPaths &paths, QObject *mainWindow, QWidget *parent)
+ReportWindow::ReportWindow(TDm &dm, const AppPaths &paths, QWidget *parent)
     : QDialog(parent)
     , m_dm(dm)
     , m_paths(paths)
     , ui(std::make_unique<Ui::ReportWindow>())
-    , m_mainWindow(mainWindow)
     , m_transaction(dm.Database(), fb::Transaction::Mode::ReadOnly)
     , m_dataSet(m_transaction)
 {
@@ -41,10 +39,7 @@ ReportWindow::ReportWindow(TDm &dm, const AppPaths &paths, QObject *mainWindow, 
             [this](const QString &message) { MessageBox::error(this, QStringLiteral("오류 메세지"), message); });
 }
 
-ReportWindow::~ReportWindow()
-{
-    requestFocusSearch(m_mainWindow, 1);
-}
+ReportWindow::~ReportWindow() {}
 
 DbGrid &ReportWindow::grid() const
 {
@@ -70,12 +65,8 @@ bool ReportWindow::openReport(reports::ListKind kind, const reports::Period &per
                               const QString &section)
 {
     closeReport();
-    try {
-        reports::openList(m_dataSet, kind, period, nameText);
-    } catch (const AppError &e) {
-        MessageBox::error(this, QStringLiteral("오류 메세지"), e.message());
+    if (!MessageBox::guarded(this, [&] { reports::openList(m_dataSet, kind, period, nameText); }))
         return false;
-    }
     QList<::DbGrid::Column> columns;
     for (const reports::ShownField &f : reports::shownFields(m_dataSet, kind))
         columns.append({f.field, f.title, {}, 0});
@@ -152,13 +143,11 @@ void ReportWindow::btnSaveClick()
 {
     if (!hasRows())
         return;
-    try {
+    MessageBox::guarded(this, [&] {
         const reports::ExportOutcome outcome = reports::exportWithDialog(ui->DBGrid->reportTable(printTitle()), this);
         if (outcome.status == reports::ExportOutcome::Status::Failed)
             MessageBox::error(this, QStringLiteral("오류 메세지"), outcome.error);
-    } catch (const AppError &e) {
-        MessageBox::error(this, QStringLiteral("오류 메세지"), e.message());
-    }
+    });
 }
 
 void ReportWindow::btnPrintClick()
@@ -168,11 +157,7 @@ void ReportWindow::btnPrintClick()
     reports::PrintOptions options;
     options.jobName = printTitle();
     options.lastPage = printAppendix();
-    try {
-        reports::printWithPreview(ui->DBGrid->reportTable(printTitle()), options, this);
-    } catch (const AppError &e) {
-        MessageBox::error(this, QStringLiteral("오류 메세지"), e.message());
-    }
+    MessageBox::guarded(this, [&] { reports::printWithPreview(ui->DBGrid->reportTable(printTitle()), options, this); });
 }
 
 void ReportWindow::btnSMSClick()
@@ -183,15 +168,13 @@ void ReportWindow::btnSMSClick()
     ui->DBGrid->setUpdatesEnabled(false);
     ui->pnProgressbar->show();
     ui->ProgressBar->setValue(0);
-    try {
+    MessageBox::guarded(this, [&] {
         const QList<int> rows = shownRows();
         ui->ProgressBar->setMaximum(std::max<int>(rows.size(), 1));
         sms.FMemTable
             = reports::collectRecipients(m_dataSet, rows, [this](int done) { ui->ProgressBar->setValue(done); });
         sms.SendBulkSms();
-    } catch (const AppError &e) {
-        MessageBox::error(this, QStringLiteral("오류 메세지"), e.message());
-    }
+    });
     ui->ProgressBar->setValue(0);
     ui->pnProgressbar->hide();
     ui->DBGrid->setUpdatesEnabled(true);
@@ -202,12 +185,8 @@ void ReportWindow::btnLabelClick()
     if (!isOpen())
         return;
     QList<reports::AddressRow> addresses;
-    try {
-        addresses = reports::collectAddresses(m_dataSet, shownRows());
-    } catch (const AppError &e) {
-        MessageBox::error(this, QStringLiteral("오류 메세지"), e.message());
+    if (!MessageBox::guarded(this, [&] { addresses = reports::collectAddresses(m_dataSet, shownRows()); }))
         return;
-    }
     TFrmLabelPrint labels(addresses, this);
     labels.exec();
 }

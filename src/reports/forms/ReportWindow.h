@@ -6,7 +6,6 @@
 #include "fb/Transaction.h"
 
 #include <QDialog>
-#include <QPointer>
 #include <memory>
 
 class DbGrid;
@@ -39,7 +38,7 @@ public slots:
     void done(int result) override;
 
 protected:
-    ReportWindow(TDm &dm, const AppPaths &paths, QObject *mainWindow, QWidget *parent);
+    ReportWindow(TDm &dm, const AppPaths &paths, QWidget *parent);
 
     // The bar above the grid (choosers, dates) and the button row, for the windows to fill.
     QHBoxLayout &topBar() const;
@@ -81,7 +80,6 @@ private:
     void fitFooter();
 
     std::unique_ptr<Ui::ReportWindow> ui;
-    QPointer<QObject> m_mainWindow;
     fb::Transaction m_transaction;
     Dataset m_dataSet;
     QString m_section; // the open list's layout section

@@ -1,12 +1,13 @@
 #include "TFrmCustReport.h"
 
+#include "FocusSearchEvent.h"
+
 #include <QPushButton>
 
 using reports::ListKind;
 
-TFrmCustReport::TFrmCustReport(TDm &dm, const AppPaths &paths, QObject *mainWindow, QWidget *parent)
-    : PeriodReport(dm, paths, mainWindow, parent, QStringLiteral("고객목록"),
-                   QStringLiteral("원하는 메뉴를 선택하세요.."),
+TFrmCustReport::TFrmCustReport(TDm &dm, const AppPaths &paths, QWidget *parent)
+    : PeriodReport(dm, paths, parent, QStringLiteral("고객목록"), QStringLiteral("원하는 메뉴를 선택하세요.."),
                    {QStringLiteral("고객 등록 현황"), QStringLiteral("미수 고객 현황"),
                     QStringLiteral("기간 생일 고객 현황"), QString()})
 {
@@ -27,8 +28,11 @@ QString TFrmCustReport::captionFor(int rows) const
     return QStringLiteral("고객목록  [인원 : %1 명]").arg(reports::countText(rows));
 }
 
-void CustReport(TDm &dm, const AppPaths &paths, QWidget *mainWindow)
+void CustReport(TDm &dm, const AppPaths &paths, QWidget *owner)
 {
-    TFrmCustReport form(dm, paths, mainWindow, mainWindow);
-    form.exec();
+    {
+        TFrmCustReport form(dm, paths, owner);
+        form.exec();
+    }
+    requestFocusSearch(owner, 1);
 }

@@ -8,13 +8,12 @@ class TFrmCustReport : public PeriodReport
     Q_OBJECT
 
 public:
-    // mainWindow receives the focus-search request when the window goes (may be null).
-    TFrmCustReport(TDm &dm, const AppPaths &paths, QObject *mainWindow, QWidget *parent = nullptr);
+    TFrmCustReport(TDm &dm, const AppPaths &paths, QWidget *parent = nullptr);
 
 protected:
     void openEntry(int index) override;
     QString captionFor(int rows) const override;
 };
 
-// The window, modal, as the menu's customer report opens it.
-void CustReport(TDm &dm, const AppPaths &paths, QWidget *mainWindow);
+// The window, modal, as the menu's customer report opens it; the owner is asked for the search box when it goes.
+void CustReport(TDm &dm, const AppPaths &paths, QWidget *owner);

@@ -1,5 +1,7 @@
 #include "TFrmDorMancyReport.h"
 
+#include "FocusSearchEvent.h"
+
 #include "AppError.h"
 #include "Columns.h"
 #include "DbGrid.h"
@@ -15,8 +17,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-TFrmDorMancyReport::TFrmDorMancyReport(TDm &dm, const AppPaths &paths, QObject *mainWindow, QWidget *parent)
-    : ReportWindow(dm, paths, mainWindow, parent)
+TFrmDorMancyReport::TFrmDorMancyReport(TDm &dm, const AppPaths &paths, QWidget *parent)
+    : ReportWindow(dm, paths, parent)
     , m_bar(std::make_unique<Ui::TFrmDorMancyReportBar>())
     , m_buttons(std::make_unique<Ui::TFrmDorMancyReportButtons>())
 {
@@ -101,12 +103,9 @@ bool TFrmDorMancyReport::ActivateCustomer()
 
 bool TFrmDorMancyReport::changeCustomer(const QString &errorCaption, const std::function<void()> &change)
 {
-    try {
-        change();
-    } catch (const AppError &e) {
-        MessageBox::warning(this, errorCaption, e.message());
+    if (!MessageBox::guarded(
+            this, [&] { change(); }, errorCaption, MessageBox::Icon::Warning))
         return false;
-    }
     m_changed = true;
     return true;
 }
@@ -161,8 +160,11 @@ void TFrmDorMancyReport::done(int result)
     }
 }
 
-void DormancyReport(TDm &dm, const AppPaths &paths, QWidget *mainWindow)
+void DormancyReport(TDm &dm, const AppPaths &paths, QWidget *owner)
 {
-    TFrmDorMancyReport form(dm, paths, mainWindow, mainWindow);
-    form.exec();
+    {
+        TFrmDorMancyReport form(dm, paths, owner);
+        form.exec();
+    }
+    requestFocusSearch(owner, 1);
 }

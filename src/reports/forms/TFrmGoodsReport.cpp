@@ -1,5 +1,7 @@
 #include "TFrmGoodsReport.h"
 
+#include "FocusSearchEvent.h"
+
 #include "DbGrid.h"
 #include "MessageBox.h"
 #include "SalesChart.h"
@@ -12,9 +14,8 @@
 
 using reports::ListKind;
 
-TFrmGoodsReport::TFrmGoodsReport(TDm &dm, const AppPaths &paths, QObject *mainWindow, QWidget *parent)
-    : PeriodReport(dm, paths, mainWindow, parent, QStringLiteral("매출 보고서"),
-                   QStringLiteral("원하는 보고서를 선택하세요.."),
+TFrmGoodsReport::TFrmGoodsReport(TDm &dm, const AppPaths &paths, QWidget *parent)
+    : PeriodReport(dm, paths, parent, QStringLiteral("매출 보고서"), QStringLiteral("원하는 보고서를 선택하세요.."),
                    {QStringLiteral("기간 매출 현황"), QStringLiteral("기간 일별 매출 현황"),
                     QStringLiteral("기간 월별 매출 현황")})
     , Chart(new SalesChart(this))
@@ -93,8 +94,11 @@ void TFrmGoodsReport::btnChartSaveClick()
                           QStringLiteral("\"%1\" 파일을 쓸 수 없습니다.").arg(fileName));
 }
 
-void GoodsReport(TDm &dm, const AppPaths &paths, QWidget *mainWindow)
+void GoodsReport(TDm &dm, const AppPaths &paths, QWidget *owner)
 {
-    TFrmGoodsReport form(dm, paths, mainWindow, mainWindow);
-    form.exec();
+    {
+        TFrmGoodsReport form(dm, paths, owner);
+        form.exec();
+    }
+    requestFocusSearch(owner, 1);
 }

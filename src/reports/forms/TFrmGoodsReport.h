@@ -12,8 +12,7 @@ class TFrmGoodsReport : public PeriodReport
     Q_OBJECT
 
 public:
-    // mainWindow receives the focus-search request when the window goes (may be null).
-    TFrmGoodsReport(TDm &dm, const AppPaths &paths, QObject *mainWindow, QWidget *parent = nullptr);
+    TFrmGoodsReport(TDm &dm, const AppPaths &paths, QWidget *parent = nullptr);
 
     SalesChart &chart() const { return *Chart; }
     // Writes the chart as a PNG picture; false when it cannot be written.
@@ -35,5 +34,5 @@ private:
     int m_openIndex = -1; // the entry whose list is open
 };
 
-// The window, modal, as the menu's sales report opens it.
-void GoodsReport(TDm &dm, const AppPaths &paths, QWidget *mainWindow);
+// The window, modal, as the menu's sales report opens it; the owner is asked for the search box when it goes.
+void GoodsReport(TDm &dm, const AppPaths &paths, QWidget *owner);

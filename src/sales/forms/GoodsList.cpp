@@ -25,11 +25,7 @@ void setUpGoodsGrid(DbGrid &grid, Dataset &goods, goods::Rows rows)
         view->horizontalHeader()->setSortIndicator(column, Qt::AscendingOrder);
         if (!goods->isOpen())
             return;
-        try {
-            goods->reopen();
-        } catch (const AppError &e) {
-            MessageBox::error(view, QStringLiteral("오류 메세지"), e.message());
-        }
+        MessageBox::guarded(view, [&] { goods->reopen(); });
     });
 }
 

@@ -1,8 +1,8 @@
 #include "PostingForm.h"
 
 #include "CardTerminal.h"
+#include "DateTyping.h"
 #include "FieldKeys.h"
-#include "FocusSearchEvent.h"
 #include "IniFile.h"
 #include "Ledger.h"
 #include "MessageBox.h"
@@ -11,7 +11,6 @@
 #include "RunRecords.h"
 #include "TDm.h"
 #include "TMiniPrnter.h"
-#include "DateTyping.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -24,12 +23,11 @@ const QString kErrorCaption = QStringLiteral("오류 메세지");
 
 } // namespace
 
-PostingForm::PostingForm(TDm &dm, const AppPaths &paths, CardTerminal *terminal, QObject *mainWindow, QWidget *parent)
+PostingForm::PostingForm(TDm &dm, const AppPaths &paths, CardTerminal *terminal, QWidget *parent)
     : QDialog(parent)
     , m_dm(dm)
     , m_paths(paths)
     , m_terminal(terminal)
-    , m_mainWindow(mainWindow)
     , m_printReceipt(
           [paths](const TPrnInfo &info, const QString &goodsName) { TMiniPrnter(paths).DoMiniPrnter(info, goodsName); })
     , m_keys(new FieldKeys([this](bool next) { focusNextPrevChild(next); }, this))
@@ -125,11 +123,8 @@ void PostingForm::PrintReceipt()
     info.FUsePoint = PayInfo.UsePoint;
     info.FDamdang = logInInfo().FUserName;
     info.FDateTime = postingDateTime();
-    try {
-        m_printReceipt(info, receiptGoodsName());
-    } catch (const AppError &e) {
-        MessageBox::error(this, kErrorCaption, e.message());
-    }
+    MessageBox::guarded(
+        this, [&] { m_printReceipt(info, receiptGoodsName()); }, kErrorCaption);
 }
 
 void PostingForm::WriteCardInfo()
@@ -199,14 +194,10 @@ void PostingForm::done(int result)
     if (!m_closed) {
         m_closed = true;
         FormClose();
-        requestFocusSearch(m_mainWindow, 1);
         // A card nobody wrote goes back to its owner.
         if (result != QDialog::Accepted && m_terminal && m_terminal->PetCardIN()) {
-            try {
-                m_terminal->ExitCard();
-            } catch (const AppError &e) {
-                MessageBox::error(this, kErrorCaption, e.message());
-            }
+            MessageBox::guarded(
+                this, [&] { m_terminal->ExitCard(); }, kErrorCaption);
         }
     }
     QDialog::done(result);

@@ -40,8 +40,8 @@ public:
     virtual void prepareEdit(const sales::LedgerEntry &row);
 
 protected:
-    // terminal and mainWindow may be null: no card terminal, nobody to take back the focus.
-    PostingForm(TDm &dm, const AppPaths &paths, CardTerminal *terminal, QObject *mainWindow, QWidget *parent);
+    // terminal may be null: no card terminal.
+    PostingForm(TDm &dm, const AppPaths &paths, CardTerminal *terminal, QWidget *parent);
 
     // The widgets every one of these forms has, once its layout is set up.
     void setCommonWidgets(QDateEdit *edtDate, QCheckBox *chkPrn);
@@ -93,7 +93,6 @@ private:
     QDateTime postingDateTime() const;
     void showCustomer();
 
-    QObject *m_mainWindow;
     QDateEdit *m_edtDate = nullptr;
     QCheckBox *m_chkPrn = nullptr;
     CustomerWidgets m_customer {};

@@ -4,9 +4,8 @@
 #include "Payments.h"
 #include "ui_TFrmCustInpay.h"
 
-TFrmCustInpay::TFrmCustInpay(TDm &dm, const AppPaths &paths, CardTerminal *terminal, QObject *mainWindow,
-                             QWidget *parent)
-    : PostingForm(dm, paths, terminal, mainWindow, parent)
+TFrmCustInpay::TFrmCustInpay(TDm &dm, const AppPaths &paths, CardTerminal *terminal, QWidget *parent)
+    : PostingForm(dm, paths, terminal, parent)
     , ui(std::make_unique<Ui::TFrmCustInpay>())
 {
     ui->setupUi(this);

@@ -15,8 +15,7 @@ class TFrmCustInpay : public PostingForm
     Q_OBJECT
 
 public:
-    TFrmCustInpay(TDm &dm, const AppPaths &paths, CardTerminal *terminal, QObject *mainWindow,
-                  QWidget *parent = nullptr);
+    TFrmCustInpay(TDm &dm, const AppPaths &paths, CardTerminal *terminal, QWidget *parent = nullptr);
     ~TFrmCustInpay() override;
 
     void prepareEdit(const sales::LedgerEntry &row) override;

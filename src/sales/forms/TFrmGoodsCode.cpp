@@ -47,12 +47,13 @@ TFrmGoodsCode::~TFrmGoodsCode() = default;
 
 void TFrmGoodsCode::FormCreate()
 {
-    try {
-        m_goods->open();
-        m_goods->fetchAll();
-    } catch (const AppError &e) {
-        MessageBox::error(this, kErrorCaption, e.message());
-    }
+    MessageBox::guarded(
+        this,
+        [&] {
+            m_goods->open();
+            m_goods->fetchAll();
+        },
+        kErrorCaption);
 }
 
 void TFrmGoodsCode::setEditing(bool editing)
@@ -94,21 +95,19 @@ void TFrmGoodsCode::btnDeleteClick()
     const QString name = m_goods->value(sales::goods::col::kName).toString();
     if (!MessageBox::confirm(this, QStringLiteral("상품 삭제"), name + QStringLiteral(" 제품을 정말로 삭제할까요?")))
         return;
-    try {
-        m_goods->remove();
-    } catch (const AppError &e) {
-        MessageBox::warning(this, kErrorCaption, e.message());
-    }
+    MessageBox::guarded(
+        this, [&] { m_goods->remove(); }, kErrorCaption, MessageBox::Icon::Warning);
 }
 
 void TFrmGoodsCode::btnRefreshClick()
 {
-    try {
-        m_goods->reopen();
-        m_goods->fetchAll();
-    } catch (const AppError &e) {
-        MessageBox::error(this, kErrorCaption, e.message());
-    }
+    MessageBox::guarded(
+        this,
+        [&] {
+            m_goods->reopen();
+            m_goods->fetchAll();
+        },
+        kErrorCaption);
 }
 
 void TFrmGoodsCode::btnOkClick()

@@ -13,9 +13,8 @@
 
 #include <QKeyEvent>
 
-TFrmSimpleSales::TFrmSimpleSales(TDm &dm, const AppPaths &paths, CardTerminal *terminal, QObject *mainWindow,
-                                 QWidget *parent)
-    : PostingForm(dm, paths, terminal, mainWindow, parent)
+TFrmSimpleSales::TFrmSimpleSales(TDm &dm, const AppPaths &paths, CardTerminal *terminal, QWidget *parent)
+    : PostingForm(dm, paths, terminal, parent)
     , ui(std::make_unique<Ui::TFrmSimpleSales>())
     , m_goodsTr(std::make_unique<fb::Transaction>(dm.Database()))
     , m_goods(std::make_unique<Dataset>(*m_goodsTr))
@@ -182,11 +181,7 @@ void TFrmSimpleSales::showGoods()
 
 void TFrmSimpleSales::runGoodsQuery()
 {
-    try {
-        sales::goods::search(*m_goods, ui->edtGoodsName->text());
-    } catch (const AppError &e) {
-        MessageBox::error(this, QStringLiteral("오류 메세지"), e.message());
-    }
+    MessageBox::guarded(this, [&] { sales::goods::search(*m_goods, ui->edtGoodsName->text()); });
 }
 
 void TFrmSimpleSales::edtGoodsNameChange()

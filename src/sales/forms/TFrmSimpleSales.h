@@ -22,8 +22,7 @@ class TFrmSimpleSales : public PostingForm
     Q_OBJECT
 
 public:
-    TFrmSimpleSales(TDm &dm, const AppPaths &paths, CardTerminal *terminal, QObject *mainWindow,
-                    QWidget *parent = nullptr);
+    TFrmSimpleSales(TDm &dm, const AppPaths &paths, CardTerminal *terminal, QWidget *parent = nullptr);
     ~TFrmSimpleSales() override;
 
     void prepareEdit(const sales::LedgerEntry &row) override;

@@ -76,11 +76,7 @@ TFrmEmployeeSdi::~TFrmEmployeeSdi() = default;
 
 void TFrmEmployeeSdi::FormCreate()
 {
-    try {
-        staff::openEmployeeList(dtEmployee);
-    } catch (const AppError &e) {
-        MessageBox::error(this, QStringLiteral("오류 메세지"), e.message());
-    }
+    MessageBox::guarded(this, [&] { staff::openEmployeeList(dtEmployee); });
 }
 
 void TFrmEmployeeSdi::editInInput()
@@ -124,20 +120,13 @@ void TFrmEmployeeSdi::btnDeleteClick()
         return;
     if (!MessageBox::confirm(this, appTitle(), QStringLiteral("선택한 사원을 삭제할까요?\r\r근태 기록도 삭제됩니다.")))
         return;
-    try {
-        staff::deleteEmployee(dtEmployee);
-    } catch (const AppError &e) {
-        MessageBox::error(this, QStringLiteral("오류 알림"), e.message());
-    }
+    MessageBox::guarded(
+        this, [&] { staff::deleteEmployee(dtEmployee); }, QStringLiteral("오류 알림"));
 }
 
 void TFrmEmployeeSdi::btnRefreshClick()
 {
-    try {
-        dtEmployee.reopen();
-    } catch (const AppError &e) {
-        MessageBox::error(this, QStringLiteral("오류 메세지"), e.message());
-    }
+    MessageBox::guarded(this, [&] { dtEmployee.reopen(); });
 }
 
 void TFrmEmployeeSdi::btnCloseClick()

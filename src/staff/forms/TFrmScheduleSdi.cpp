@@ -1,6 +1,5 @@
 #include "TFrmScheduleSdi.h"
 
-#include "FocusSearchEvent.h"
 #include "IniFile.h"
 #include "MessageBox.h"
 #include "TBKCalendar.h"
@@ -16,12 +15,11 @@ namespace {
 const QString kSection = QStringLiteral("SCHEDULE");
 } // namespace
 
-TFrmScheduleSdi::TFrmScheduleSdi(TDm &dm, const AppPaths &paths, QObject *mainWindow, QWidget *parent)
+TFrmScheduleSdi::TFrmScheduleSdi(TDm &dm, const AppPaths &paths, QWidget *parent)
     : QDialog(parent)
     , ui(std::make_unique<Ui::TFrmScheduleSdi>())
     , m_dm(dm)
     , m_paths(paths)
-    , m_mainWindow(mainWindow)
     , m_texts(dm.DbSchedule())
 {
     ui->setupUi(this);
@@ -38,7 +36,6 @@ TFrmScheduleSdi::TFrmScheduleSdi(TDm &dm, const AppPaths &paths, QObject *mainWi
 TFrmScheduleSdi::~TFrmScheduleSdi()
 {
     m_dm.DbSchedule().close();
-    requestFocusSearch(m_mainWindow, 1);
 }
 
 void TFrmScheduleSdi::FormCreate()

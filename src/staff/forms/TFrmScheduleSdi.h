@@ -22,8 +22,7 @@ class TFrmScheduleSdi : public QDialog
     Q_OBJECT
 
 public:
-    // mainWindow receives the focus-search request when the window goes (may be null).
-    TFrmScheduleSdi(TDm &dm, const AppPaths &paths, QObject *mainWindow, QWidget *parent = nullptr);
+    TFrmScheduleSdi(TDm &dm, const AppPaths &paths, QWidget *parent = nullptr);
     ~TFrmScheduleSdi() override;
 
     TBKCalendar *calendar() const { return Calendar; }
@@ -55,7 +54,6 @@ private:
     std::unique_ptr<Ui::TFrmScheduleSdi> ui;
     TDm &m_dm;
     AppPaths m_paths;
-    QObject *m_mainWindow;
     DayTexts m_texts;
     TBKCalendar *Calendar = nullptr;
     QMenu *PopupMenu_Month = nullptr;

@@ -4,7 +4,6 @@
 #include "Attendance.h"
 #include "DateTyping.h"
 #include "DbGrid.h"
-#include "FocusSearchEvent.h"
 #include "IniFile.h"
 #include "MessageBox.h"
 #include "ReportDialogs.h"
@@ -29,12 +28,11 @@ const QString kErrorCaption = QStringLiteral("오류 메세지");
 
 } // namespace
 
-TFrmTimeSheetSdi::TFrmTimeSheetSdi(TDm &dm, const AppPaths &paths, QObject *mainWindow, QWidget *parent)
+TFrmTimeSheetSdi::TFrmTimeSheetSdi(TDm &dm, const AppPaths &paths, QWidget *parent)
     : QDialog(parent)
     , ui(std::make_unique<Ui::TFrmTimeSheetSdi>())
     , m_dm(dm)
     , m_paths(paths)
-    , m_mainWindow(mainWindow)
     , m_clock([] { return QDateTime::currentDateTime(); })
     , trEmployee(dm.Database())
     , trWorkTime(dm.Database())
@@ -106,7 +104,6 @@ TFrmTimeSheetSdi::TFrmTimeSheetSdi(TDm &dm, const AppPaths &paths, QObject *main
 TFrmTimeSheetSdi::~TFrmTimeSheetSdi()
 {
     FormClose();
-    requestFocusSearch(m_mainWindow, 1);
 }
 
 void TFrmTimeSheetSdi::FormCreate()
@@ -116,12 +113,13 @@ void TFrmTimeSheetSdi::FormCreate()
     const QSignalBlocker blockTo(ui->eDate);
     ui->sDate->setDate(QDate(today.year(), today.month(), 1));
     ui->eDate->setDate(QDate(today.year(), today.month(), today.daysInMonth()));
-    try {
-        dtEmployee.open();
-        openRecords();
-    } catch (const AppError &e) {
-        MessageBox::error(this, kErrorCaption, e.message());
-    }
+    MessageBox::guarded(
+        this,
+        [&] {
+            dtEmployee.open();
+            openRecords();
+        },
+        kErrorCaption);
 }
 
 void TFrmTimeSheetSdi::openRecords()
@@ -162,11 +160,8 @@ void TFrmTimeSheetSdi::sDateChange()
 {
     if (!dtEmployee.isOpen())
         return;
-    try {
-        openRecords();
-    } catch (const AppError &e) {
-        MessageBox::error(this, kErrorCaption, e.message());
-    }
+    MessageBox::guarded(
+        this, [&] { openRecords(); }, kErrorCaption);
 }
 
 int TFrmTimeSheetSdi::currentEmployee() const
@@ -180,14 +175,15 @@ void TFrmTimeSheetSdi::clock(int (staff::Attendance::*action)(int, const QDateTi
     const int employee = currentEmployee();
     if (!employee)
         return;
-    try {
-        staff::Attendance attendance(m_dm.Database());
-        const int id = (attendance.*action)(employee, m_clock());
-        openRecords();
-        dtWorkTime.locate(QStringLiteral("WTIDNO"), id);
-    } catch (const AppError &e) {
-        MessageBox::error(this, kErrorCaption, e.message());
-    }
+    MessageBox::guarded(
+        this,
+        [&] {
+            staff::Attendance attendance(m_dm.Database());
+            const int id = (attendance.*action)(employee, m_clock());
+            openRecords();
+            dtWorkTime.locate(QStringLiteral("WTIDNO"), id);
+        },
+        kErrorCaption);
 }
 
 void TFrmTimeSheetSdi::btnInClick()
@@ -205,14 +201,15 @@ void TFrmTimeSheetSdi::btnPrintClick()
     if (currentEmployee() == 0)
         return;
     const QString name = dtEmployee.value(QStringLiteral("EMPNAME")).toString();
-    try {
-        // The table reads the rows still arriving first, which can fail like any read.
-        reports::printWithPreview(
-            DBGridEhWorkTime->reportTable(staff::timeSheetTitle(name, ui->sDate->date(), ui->eDate->date())),
-            staff::timeSheetPrintOptions(name, m_clock().date()), this);
-    } catch (const AppError &e) {
-        MessageBox::error(this, kErrorCaption, e.message());
-    }
+    MessageBox::guarded(
+        this,
+        [&] {
+            // The table reads the rows still arriving first, which can fail like any read.
+            reports::printWithPreview(
+                DBGridEhWorkTime->reportTable(staff::timeSheetTitle(name, ui->sDate->date(), ui->eDate->date())),
+                staff::timeSheetPrintOptions(name, m_clock().date()), this);
+        },
+        kErrorCaption);
 }
 
 void TFrmTimeSheetSdi::btnQuitClick()
@@ -251,12 +248,9 @@ void TFrmTimeSheetSdi::editInPanel(const QString &field, const QString &status)
     }
     ui->DBDateTimeEditEh->setVisible(!field.isEmpty());
     ui->DBEdit1->setVisible(field.isEmpty());
-    try {
-        dtWorkTime.edit();
-    } catch (const AppError &e) {
-        MessageBox::error(this, kErrorCaption, e.message());
+    if (!MessageBox::guarded(
+            this, [&] { dtWorkTime.edit(); }, kErrorCaption))
         return;
-    }
     setPanelShown(true);
 }
 
@@ -281,11 +275,8 @@ void TFrmTimeSheetSdi::MenuDeleteClick()
         return;
     if (!MessageBox::confirm(this, appTitle(), QStringLiteral("선택한 기록을 삭제할까요?")))
         return;
-    try {
-        dtWorkTime.remove();
-    } catch (const AppError &e) {
-        MessageBox::error(this, kErrorCaption, e.message());
-    }
+    MessageBox::guarded(
+        this, [&] { dtWorkTime.remove(); }, kErrorCaption);
 }
 
 void TFrmTimeSheetSdi::btnOkClick()

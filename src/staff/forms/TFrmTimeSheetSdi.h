@@ -29,8 +29,7 @@ class TFrmTimeSheetSdi : public QDialog
     Q_OBJECT
 
 public:
-    // mainWindow receives the focus-search request when the window goes (may be null).
-    TFrmTimeSheetSdi(TDm &dm, const AppPaths &paths, QObject *mainWindow, QWidget *parent = nullptr);
+    TFrmTimeSheetSdi(TDm &dm, const AppPaths &paths, QWidget *parent = nullptr);
     ~TFrmTimeSheetSdi() override;
 
     // Where "now" comes from for clocking in and out (the system clock unless set).
@@ -72,7 +71,6 @@ private:
     std::unique_ptr<Ui::TFrmTimeSheetSdi> ui;
     TDm &m_dm;
     AppPaths m_paths;
-    QObject *m_mainWindow;
     std::function<QDateTime()> m_clock;
     fb::Transaction trEmployee;
     fb::Transaction trWorkTime;
