@@ -299,9 +299,9 @@ ImportRow CustomerImport::convert(int index) const
         }
         if (r.length > 0 && value.toString().size() > r.length)
             problem(r, QStringLiteral("이(가) %1자보다 깁니다.").arg(r.length));
-        if (value.typeId() == QMetaType::QString && value.toString().isEmpty())
-            value = QVariant();
-        row.values.insert(column, value);
+        // Only values are held: a missing column reads as null, and a file of 100,000 rows is held whole.
+        if (!value.isNull() && !(value.typeId() == QMetaType::QString && value.toString().isEmpty()))
+            row.values.insert(column, value);
     }
 
     QVariantHash &v = row.values;

@@ -4,6 +4,7 @@
 #include "Columns.h"
 #include "CustomerChange.h"
 #include "InstallSettings.h"
+#include "PhoneDigits.h"
 #include "RunRecords.h"
 #include "SalesDaySums.h"
 #include "SchemaScript.h"
@@ -172,6 +173,7 @@ bool TDm::ConnectDatabase()
         addSpeedIndexes();
         data::addCardNumberGuard(*m_database);
         data::addSalesDaySums(*m_database);
+        data::addPhoneDigits(*m_database);
         DatabaseAfterConnect();
         dtCustomer().open();
         dtSales().open();

@@ -2,6 +2,7 @@
 
 #include "AppPaths.h"
 #include "BackupError.h"
+#include "PhoneDigits.h"
 #include "SalesDaySums.h"
 #include "SchemaScript.h"
 #include "fb/Attachment.h"
@@ -106,6 +107,7 @@ QSet<QString> referenceObjects(const AppPaths &paths)
         }
         // What the program adds at connect belongs to its own databases as well.
         data::addSalesDaySums(*db);
+        data::addPhoneDigits(*db);
         const ExecutableObjects objects = read(*db);
         db->detach();
         return made[script] = QSet<QString>(objects.lines.begin(), objects.lines.end());

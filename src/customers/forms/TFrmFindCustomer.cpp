@@ -95,9 +95,10 @@ int TFrmFindCustomer::pickedCustomer() const
 
 void TFrmFindCustomer::btnFindClick()
 {
-    const customers::SearchStatement search
-        = customers::searchStatement(ui->chCondition->currentIndex(), ui->edtFind->text());
     try {
+        // Reads the telephone digits, so a lost connection shows here like the search's own errors.
+        const customers::SearchStatement search = customers::searchStatement(
+            trDataSet.attachment(), ui->chCondition->currentIndex(), ui->edtFind->text());
         DataSet.close();
         DataSet.setSelectSql(search.sql);
         DataSet.setParam(QStringLiteral("PATTERN"), search.pattern);
