@@ -3,11 +3,19 @@
 // With --folder the database is built once in DIR and reused by later runs.
 
 #include "CustomerHandOver.h"
+#include "CustomerImport.h"
+#include "CustomerSearch.h"
+#include "DatabaseBackup.h"
+#include "DatabaseRestore.h"
 #include "DatasetModel.h"
 #include "FirebirdRoot.h"
 #include "GridProxy.h"
+#include "ImportTable.h"
+#include "IniFile.h"
 #include "InstallSettings.h"
 #include "Ledger.h"
+#include "LedgerCheck.h"
+#include "PhoneDigits.h"
 #include "ReportLists.h"
 #include "TDm.h"
 #include "fb/Statement.h"
@@ -21,10 +29,19 @@
 #include <QTextStream>
 
 #include <QFile>
+#include <QFileInfo>
 #include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <functional>
+
+using core::AppPaths;
+using core::Currency;
+using core::IniFile;
+using core::InstallSettings;
+using core::setInstallSettings;
+using data::Dataset;
+using data::DatasetModel;
 
 namespace {
 
@@ -39,6 +56,13 @@ QString cardNo(int id)
 {
     return QStringLiteral("%1").arg(id, 7, 10, QLatin1Char('0'));
 }
+
+const char *const kTotalsFromLedger
+    = "UPDATE TB_CUSTOMER C SET "
+      "TOTAMOUNT = COALESCE((SELECT SUM(ROUND(SSALEPAY, 0)) FROM TB_SALES WHERE SCUSTIDNO = C.CUSTOMERIDNO), 0), "
+      "MISUPAY = COALESCE((SELECT SUM(SMIPAY) FROM TB_SALES WHERE SCUSTIDNO = C.CUSTOMERIDNO), 0), "
+      "BONUSPOINT = COALESCE((SELECT SUM(SBONUSPOINT - SUSEPOINT) FROM TB_SALES WHERE SCUSTIDNO = C.CUSTOMERIDNO), 0), "
+      "ORDCNT = (SELECT COUNT(*) FROM TB_SALES WHERE SCUSTIDNO = C.CUSTOMERIDNO AND SGJONG = '판매')";
 
 void fill(TDm &dm)
 {
@@ -84,6 +108,9 @@ void fill(TDm &dm)
                 tr.commitRetaining();
         }
     }
+    tr.commitRetaining();
+    // The customers' totals as postings would have left them, so the check command finds nothing.
+    fb::Statement(tr, QString::fromUtf8(kTotalsFromLedger)).execute();
     tr.commit();
     out << "built " << kCustomers << " customers and " << kLedgerRows << " ledger rows in " << timer.elapsed() / 1000.0
         << " s\n";
@@ -314,13 +341,35 @@ int main(int argc, char *argv[])
     const QString byHp = QStringLiteral("SELECT CUSTOMERIDNO, DORMANCY FROM TB_CUSTOMER WHERE HP = :HP");
     const double hp = medianMs(runs, [&] { found = lookup(dm, byHp, "HP", phone(77777)); });
     line(QStringLiteral("look a customer up by mobile number (caller ID; %1 found)").arg(found), hp, 0);
-    const double bySearch = medianMs(runs, [&] {
-        found = lookup(dm,
-                       "SELECT CUSTOMERIDNO FROM TB_CUSTOMER WHERE DORMANCY = 0 AND HOMETEL LIKE :T UNION "
-                       "SELECT CUSTOMERIDNO FROM TB_CUSTOMER WHERE DORMANCY = 0 AND HP LIKE :T",
-                       "T", "%7777%");
+    // The search window's way: its statement for this database, every row fetched into its dataset;
+    // beside it the engine alone on the same statement, and the scan of every customer it replaces.
+    fb::Transaction searchTr(dm.Database(), fb::Transaction::Mode::ReadOnly);
+    Dataset searchResult(searchTr);
+    const auto literal = [](const customers::SearchStatement &search) {
+        return QString(search.sql).replace(QStringLiteral(":PATTERN"), QLatin1Char('\'') + search.pattern + QLatin1Char('\''));
+    };
+    const auto [phone4, rawPhone4] = medianPairMs(
+        runs,
+        [&] {
+            const customers::SearchStatement search
+                = customers::searchStatement(dm.Database(), customers::ByTelephone, QStringLiteral("7777"));
+            searchResult.close();
+            searchResult.setSelectSql(search.sql);
+            searchResult.setParam(QStringLiteral("PATTERN"), search.pattern);
+            searchResult.open();
+            searchResult.fetchAll();
+            found = searchResult.rowCount();
+        },
+        [&] {
+            rawFetch(dm.Database(),
+                     literal(customers::searchStatement(dm.Database(), customers::ByTelephone, QStringLiteral("7777"))));
+        });
+    searchResult.close();
+    line(QStringLiteral("search customers by four digits of a telephone (%1 found)").arg(found), phone4, rawPhone4);
+    const double phone4Scan = medianMs(runs, [&] {
+        rawFetch(dm.Database(), literal(customers::searchStatement(customers::ByTelephone, QStringLiteral("7777"))));
     });
-    line(QStringLiteral("search customers by four digits of a telephone (%1 found)").arg(found), bySearch, 0);
+    line(QStringLiteral("  the same by a scan of every customer, engine alone"), phone4Scan, 0);
     const double byCard = medianMs(runs, [&] {
         found = lookup(dm, "SELECT CUSTOMERIDNO, DORMANCY FROM TB_CUSTOMER WHERE CARDNO = :CARDNO", "CARDNO",
                        cardNo(77777));
@@ -379,17 +428,153 @@ int main(int argc, char *argv[])
     const double detailFirstMs = reportMs(reports::ListKind::Sales, false);
     line(QStringLiteral("sales report row by row over a year, first %1 rows on screen").arg(report.rowCount()),
          detailFirstMs, 0);
-    const double detailWholeMs = reportMs(reports::ListKind::Sales, true);
-    line(QStringLiteral("  ... all %1 rows fetched").arg(report.rowCount()), detailWholeMs, 0);
+    // The engine alone on the same statement, the period written into its text.
+    QString detailSql = reports::definition(reports::ListKind::Sales).sql;
+    detailSql.replace(QStringLiteral(":SDATE"), QStringLiteral("TIMESTAMP '2022-01-01 00:00:00'"))
+        .replace(QStringLiteral(":EDATE"), QStringLiteral("TIMESTAMP '2023-01-01 00:00:00'"));
+    int detailRawRows = 0;
+    const auto [detailWholeMs, detailRawMs] = medianPairMs(
+        runs,
+        [&] {
+            reports::openList(report, reports::ListKind::Sales, year);
+            report.fetchAll();
+        },
+        [&] { detailRawRows = rawFetch(dm.Database(), detailSql); });
+    line(QStringLiteral("  ... all %1 rows fetched").arg(report.rowCount()), detailWholeMs, detailRawMs);
+    if (detailRawRows != report.rowCount())
+        out << "  (the engine fetched " << detailRawRows << " rows)\n";
     report.close();
 
     const int peakAll = peakMib();
     out << "peak memory over the whole run (grids and reports included): " << peakAll << " MiB\n";
 
+    // The owner's tools, which run apart from the counter's work: their own peak.
+    resetPeak();
+    // The first connect after an update to this version makes the telephone digits and fills them.
+    try {
+        fb::Transaction drop(dm.Database());
+        fb::TransactionScope scope(drop);
+        fb::Statement(drop, QStringLiteral("DROP TRIGGER %1").arg(QLatin1String(data::kPhoneDigitsTrigger))).execute();
+        fb::Statement(drop, QStringLiteral("DROP TABLE %1").arg(QLatin1String(data::kPhoneDigitsTable))).execute();
+        scope.commit();
+    } catch (const fb::Error &e) {
+        out << "  (the telephone digits could not be dropped: " << e.message() << ")\n";
+    }
+    QElapsedTimer fillClock;
+    fillClock.start();
+    data::addPhoneDigits(dm.Database());
+    const double digitsFillMs = fillClock.nsecsElapsed() / 1e6;
+    line(QStringLiteral("make and fill the telephone digits at the first connect"), digitsFillMs, 0);
+
+    // The check command's work: the ledger against the totals, the telephone digits against the numbers.
+    const int fewRuns = std::min(runs, 3);
+    int ledgerFindings = 0, digitFindings = 0;
+    double digitsMs = 0;
+    const double checkMs = medianMs(fewRuns, [&] {
+        const sales::LedgerCheck ledger = sales::checkLedger(dm.Database());
+        ledgerFindings = int(ledger.mismatches.size() + ledger.orphans.size());
+        QElapsedTimer t;
+        t.start();
+        digitFindings = int(data::checkPhoneDigits(dm.Database()).disagreeing.size());
+        digitsMs = t.nsecsElapsed() / 1e6;
+    });
+    line(QStringLiteral("check the ledger of %1 rows and the telephone digits (%2 and %3 findings)")
+             .arg(kLedgerRows)
+             .arg(ledgerFindings)
+             .arg(digitFindings),
+         checkMs, 0);
+    line(QStringLiteral("  of which the telephone digits"), digitsMs, 0);
+
+    // A backup to a ZIP archive and the restore from it, as the backup window does them: the
+    // connection closes, the file is archived or put back, the connection opens again.
+    const QString backupFolder = root + QStringLiteral("/backups");
+    QString archive;
+    int stamp = 0;
+    QElapsedTimer backupClock;
+    double compressedAt = 0, checkedAt = 0;
+    maintenance::ArchiveProgress phases;
+    phases.compression = [&](int percent) {
+        if (percent == 100)
+            compressedAt = backupClock.nsecsElapsed() / 1e6;
+    };
+    phases.saving = [&](int percent) {
+        if (percent == 100)
+            checkedAt = backupClock.nsecsElapsed() / 1e6;
+    };
+    const double backupMs = medianMs(fewRuns, [&] {
+        if (!archive.isEmpty())
+            QFile::remove(archive);
+        backupClock.start();
+        archive = maintenance::backupDatabase(dm, paths, backupFolder, {}, phases,
+                                              QDateTime::currentDateTime().addSecs(++stamp));
+    });
+    line(QStringLiteral("back the database up to a ZIP archive (%1 MiB)").arg(QFileInfo(archive).size() >> 20), backupMs,
+         0);
+    out << "  (last run: compressed at " << int(compressedAt) << " ms, read back and saved at " << int(checkedAt)
+        << " ms)\n";
+    const double restoreMs = medianMs(fewRuns, [&] {
+        QFile::remove(maintenance::restoreDatabase(dm, paths, archive, {}, QDateTime::currentDateTime().addSecs(++stamp)));
+    });
+    line(QStringLiteral("restore it from that archive"), restoreMs, 0);
+    QFile::remove(archive);
+
+    // 100,000 customers from a CSV file into a new shop's database, as the import window takes them.
+    const QString importRoot = root + QStringLiteral("/import");
+    const QString csvFile = root + QStringLiteral("/customers.csv");
+    {
+        QFile csv(csvFile);
+        csv.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        QByteArray text = "고객성명,등급,자택전화,이동전화,생년월일,주소\r\n";
+        for (int id = 1; id <= kCustomers; ++id)
+            text += QStringLiteral("새고객%1,%2,02-555-%3,%4,19%5-%6-%7,서울특별시 강남구 테헤란로 %8길\r\n")
+                        .arg(id)
+                        .arg(id % 2 ? QStringLiteral("실버") : QStringLiteral("골드"))
+                        .arg(id % 10000, 4, 10, QLatin1Char('0'))
+                        .arg(phone(id))
+                        .arg(50 + id % 50)
+                        .arg(1 + id % 12, 2, 10, QLatin1Char('0'))
+                        .arg(1 + id % 28, 2, 10, QLatin1Char('0'))
+                        .arg(id % 500)
+                        .toUtf8();
+        csv.write(text);
+    }
+    std::vector<double> importTimes;
+    int imported = 0;
+    for (int i = 0; i < fewRuns; ++i) {
+        QDir(importRoot).removeRecursively();
+        QDir().mkpath(importRoot + QStringLiteral("/program"));
+        const AppPaths importPaths(importRoot + QStringLiteral("/program"));
+        data::prepareFirebirdRoot(importPaths);
+        TDm shop(importPaths);
+        if (!shop.DataModuleCreate())
+            return 1;
+        QElapsedTimer t;
+        t.start();
+        customers::ImportTable table = customers::readImportFile(csvFile);
+        const QStringList firstRow = table.rows.value(0);
+        customers::CustomerImport import(shop.Database(), std::move(table), 7);
+        import.setSettings(customers::ImportSettings::load(IniFile(importRoot + QStringLiteral("/none.ini")), firstRow));
+        const customers::ImportResult result = import.run([&] { return shop.NewCardNo(); });
+        importTimes.push_back(t.nsecsElapsed() / 1e6);
+        imported = result.imported;
+        if (!result.ok)
+            out << "  import refused: " << result.message << "\n";
+    }
+    QDir(importRoot).removeRecursively();
+    std::sort(importTimes.begin(), importTimes.end());
+    const double importMs = importTimes[importTimes.size() / 2];
+    line(QStringLiteral("import %1 customers from a CSV file").arg(imported), importMs, 0);
+
+    const int peakTools = peakMib();
+    out << "peak memory of the check, the backup, the restore and the import: " << peakTools << " MiB\n";
+
     out << "move_ms=" << move << " post_refresh_ms=" << postRefresh << " hp_lookup_ms=" << hp
         << " list_first_rows_ms=" << firstRows << " list_ratio=" << whole / rawWhole << " refresh_ms=" << refreshOnly
         << " start_ms=" << start << " peak_mib=" << peak << " peak_all_mib=" << peakAll << " grid_sort_ms=" << sortMs << " grid_filter_ms=" << filterMs
         << " report_month_ms=" << monthlyMs << " report_day_ms=" << dailyMs << " report_rows_first_ms=" << detailFirstMs
-        << " report_rows_all_ms=" << detailWholeMs << "\n";
+        << " report_rows_all_ms=" << detailWholeMs << " report_rows_all_engine_ms=" << detailRawMs
+        << " report_rows_ratio=" << detailWholeMs / detailRawMs << " phone4_ms=" << phone4 << " phone4_engine_ms=" << rawPhone4
+        << " check_ledger_ms=" << checkMs << " backup_ms=" << backupMs << " restore_ms=" << restoreMs
+        << " import_ms=" << importMs << " digits_fill_ms=" << digitsFillMs << " peak_tools_mib=" << peakTools << "\n";
     return 0;
 }

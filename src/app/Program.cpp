@@ -10,6 +10,11 @@
 
 #include <cstdlib>
 
+using core::AppPaths;
+using core::appTitle;
+using core::InstallSettings;
+using core::setInstallSettings;
+
 Program::Program(const AppPaths &paths, const QString &instanceName)
     : m_paths(paths)
     , m_instance(instanceName)

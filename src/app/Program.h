@@ -12,7 +12,7 @@ class TFrmMain;
 class Program
 {
 public:
-    Program(const AppPaths &paths, const QString &instanceName);
+    Program(const core::AppPaths &paths, const QString &instanceName);
     ~Program();
 
     // False when the program must end now, with exitCode().
@@ -23,7 +23,7 @@ public:
     TFrmMain *mainWindow() const { return m_mainWindow.get(); }
 
 private:
-    AppPaths m_paths;
+    core::AppPaths m_paths;
     SingleInstance m_instance;
     std::unique_ptr<TDm> m_dm;
     std::unique_ptr<TFrmMain> m_mainWindow;

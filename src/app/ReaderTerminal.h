@@ -16,7 +16,8 @@ public:
     bool PetCardIN() const override { return m_reader.PetCardIN(); }
     bool PetNewCardIN() const override { return m_reader.PetNewCardIN(); }
     void WriteCard(const QString &cardNo, const QString &custName, int issuedCnt, const QDate &date,
-                   const QString &gubun, Currency salesPay, Currency bonusPay, Currency bonusJanPay) override
+                   const QString &gubun, core::Currency salesPay, core::Currency bonusPay,
+                   core::Currency bonusJanPay) override
     {
         m_reader.WriteCard(cardNo, custName, issuedCnt, date, gubun, salesPay, bonusPay, bonusJanPay);
     }

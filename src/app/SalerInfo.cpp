@@ -6,6 +6,12 @@
 
 #include <QFileInfo>
 
+using core::AppPaths;
+using core::IniFile;
+using core::InstallSettings;
+using core::installSettings;
+using core::TSalerInfo;
+
 void LoadSalerInfo(const AppPaths &paths, TSalerInfo &info)
 {
     const InstallSettings &d = installSettings();

@@ -26,7 +26,7 @@ SingleInstance::~SingleInstance() = default;
 
 SingleInstance::Outcome SingleInstance::acquire()
 {
-    const runtime::Folder folder = runtime::privateFolder();
+    const core::runtime::Folder folder = core::runtime::privateFolder();
     if (!folder.ok()) {
         m_error = folder.error;
         return Outcome::Failed;

@@ -10,6 +10,11 @@
 #include <QMouseEvent>
 #include <QUrl>
 
+using core::AppPaths;
+using core::salerInfo;
+using core::TSalerInfo;
+using messaging::openWebPage;
+
 namespace {
 
 QString link(const QUrl &target, const QString &text)
@@ -86,7 +91,8 @@ void TFrmAbout::FormShow()
     if (log.open(QIODevice::ReadOnly)) {
         // The earlier program's log is in the Korean code page.
         const QByteArray bytes = log.readAll();
-        ui->dspUpdate->setPlainText(codec::isValidUtf8(bytes) ? QString::fromUtf8(bytes) : codec::fromCp949(bytes));
+        ui->dspUpdate->setPlainText(core::codec::isValidUtf8(bytes) ? QString::fromUtf8(bytes)
+                                                                    : core::codec::fromCp949(bytes));
     } else {
         ui->dspUpdate->setPlainText(QStringLiteral("변경 정보를 표시할 수 없습니다."));
     }

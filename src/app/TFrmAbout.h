@@ -6,7 +6,9 @@
 namespace Ui {
 class TFrmAbout;
 }
+namespace core {
 class AppPaths;
+}
 
 // "프로그램 정보": the seller's contact data and the change log ("kelvopnt.txt" of the program folder).
 class TFrmAbout : public QDialog
@@ -14,7 +16,7 @@ class TFrmAbout : public QDialog
     Q_OBJECT
 
 public:
-    explicit TFrmAbout(const AppPaths &paths, QWidget *parent = nullptr);
+    explicit TFrmAbout(const core::AppPaths &paths, QWidget *parent = nullptr);
     ~TFrmAbout() override;
 
 protected:
@@ -26,6 +28,6 @@ private:
     void FormShow();
 
     std::unique_ptr<Ui::TFrmAbout> ui;
-    const AppPaths &m_paths;
+    const core::AppPaths &m_paths;
     bool m_shown = false;
 };

@@ -14,6 +14,9 @@
 #include <QPushButton>
 #include <QScreen>
 
+using core::appTitle;
+using core::logInInfo;
+
 namespace {
 
 bool isEnter(const QKeyEvent *key)
@@ -49,7 +52,7 @@ void TFrmLogIn::FormCreate()
     ui->edtUser->clear();
     QStringList names;
     try {
-        operators::readLogInNames(trLogIn, names);
+        staff::operators::readLogInNames(trLogIn, names);
     } catch (const fb::Error &e) {
         MessageBox::show(this, appTitle(), e.message(), MessageBox::Icon::None);
     }
@@ -74,18 +77,19 @@ void TFrmLogIn::reject()
 void TFrmLogIn::btnOkClick()
 {
     QString failure;
-    switch (operators::logIn(trLogIn, ui->edtUser->currentText(), ui->edtPasswd->text(), logInInfo(), &failure)) {
-    case operators::LogInResult::LoggedIn:
+    switch (
+        staff::operators::logIn(trLogIn, ui->edtUser->currentText(), ui->edtPasswd->text(), logInInfo(), &failure)) {
+    case staff::operators::LogInResult::LoggedIn:
         accept();
         break;
-    case operators::LogInResult::WrongPassword:
+    case staff::operators::LogInResult::WrongPassword:
         ui->dspLogin->setText(QStringLiteral("비밀번호가 틀립니다."));
         ui->edtPasswd->clear();
         break;
-    case operators::LogInResult::UnknownName:
+    case staff::operators::LogInResult::UnknownName:
         ui->dspLogin->setText(QStringLiteral("등록되지 않은 관리자"));
         break;
-    case operators::LogInResult::Failed:
+    case staff::operators::LogInResult::Failed:
         ui->dspLogin->clear();
         MessageBox::error(this, QStringLiteral("오류 메세지"), failure);
         break;

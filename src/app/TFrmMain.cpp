@@ -42,6 +42,18 @@
 #include <QShortcut>
 #include <QStatusBar>
 
+using core::AppError;
+using core::AppPaths;
+using core::appTitle;
+using core::FocusSearchEvent;
+using core::IniFile;
+using core::installSettings;
+using core::logInInfo;
+using core::requestFocusSearch;
+using core::salerInfo;
+using core::TSalerInfo;
+using data::Dataset;
+
 namespace {
 
 // Characters typed into a grid count as card data only while they come in one go.
@@ -383,7 +395,7 @@ void TFrmMain::FormShow()
 {
     RestoreGridLayouts();
     ui->pnLog->hide();
-    if (notice::due(IniFile(m_paths.iniFileName()), QDate::currentDate()))
+    if (messaging::notice::due(IniFile(m_paths.iniFileName()), QDate::currentDate()))
         requestFocusSearch(this, 2);
     if (ui->edtCardFind->isEnabled())
         ui->edtCardFind->setFocus();

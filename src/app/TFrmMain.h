@@ -10,7 +10,9 @@
 namespace Ui {
 class FrmMain;
 }
+namespace core {
 class AppPaths;
+}
 class CardTerminal;
 class DbGrid;
 class NavigationBar;
@@ -48,7 +50,7 @@ class TFrmMain : public QMainWindow
     Q_OBJECT
 
 public:
-    TFrmMain(TDm &dm, const AppPaths &paths, QWidget *parent = nullptr);
+    TFrmMain(TDm &dm, const core::AppPaths &paths, QWidget *parent = nullptr);
     ~TFrmMain() override;
 
     TMyMenu &menu() { return m_menu; }
@@ -139,7 +141,7 @@ private:
 
     std::unique_ptr<Ui::FrmMain> ui;
     TDm &m_dm;
-    const AppPaths &m_paths;
+    const core::AppPaths &m_paths;
     TMyMenu m_menu;
     NavigationBar *FExBar = nullptr;
     QCheckBox *cbCardSales = nullptr;

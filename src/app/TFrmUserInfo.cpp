@@ -11,6 +11,10 @@
 #include <QFileDialog>
 #include <QKeyEvent>
 
+using core::AppError;
+using core::AppPaths;
+using data::Dataset;
+
 TFrmUserInfo::TFrmUserInfo(TDm &dm, const AppPaths &paths, QWidget *parent)
     : QDialog(parent)
     , ui(std::make_unique<Ui::TFrmUserInfo>())

@@ -9,8 +9,12 @@ class TFrmUserInfo;
 namespace fb {
 class Transaction;
 }
+namespace core {
 class AppPaths;
+}
+namespace data {
 class Dataset;
+}
 class TDm;
 
 // "사업자 정보": the store's one business record (TB_USERINFO, NUM 1) and the receipt logo.
@@ -19,10 +23,10 @@ class TFrmUserInfo : public QDialog
     Q_OBJECT
 
 public:
-    TFrmUserInfo(TDm &dm, const AppPaths &paths, QWidget *parent = nullptr);
+    TFrmUserInfo(TDm &dm, const core::AppPaths &paths, QWidget *parent = nullptr);
     ~TFrmUserInfo() override;
 
-    Dataset &dtUserInfo() { return *m_dataset; }
+    data::Dataset &dtUserInfo() { return *m_dataset; }
     // Asks for the picture file; tests replace it.
     std::function<QString()> chooseLogoFile;
 
@@ -39,7 +43,7 @@ private:
 
     std::unique_ptr<Ui::TFrmUserInfo> ui;
     TDm &m_dm;
-    const AppPaths &m_paths;
+    const core::AppPaths &m_paths;
     std::unique_ptr<fb::Transaction> TrUserInfo;
-    std::unique_ptr<Dataset> m_dataset;
+    std::unique_ptr<data::Dataset> m_dataset;
 };

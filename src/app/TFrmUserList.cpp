@@ -11,6 +11,10 @@
 
 #include <QPushButton>
 
+using core::appTitle;
+using core::logInInfo;
+using data::Dataset;
+
 TFrmUserList::TFrmUserList(fb::Attachment &database, QWidget *parent)
     : QDialog(parent)
     , ui(std::make_unique<Ui::TFrmUserList>())
@@ -20,11 +24,11 @@ TFrmUserList::TFrmUserList(fb::Attachment &database, QWidget *parent)
     ui->setupUi(this);
 
     DataSet.setObjectName(QStringLiteral("DataSet"));
-    operators::setUpAccounts(DataSet);
+    staff::operators::setUpAccounts(DataSet);
 
     ui->DBGrid->setDataset(&DataSet);
-    ui->DBGrid->setColumns({{operators::col::kName, QStringLiteral("성명")},
-                            {operators::col::kGrade, QStringLiteral("권한등급"), Qt::AlignCenter}});
+    ui->DBGrid->setColumns({{staff::operators::col::kName, QStringLiteral("성명")},
+                            {staff::operators::col::kGrade, QStringLiteral("권한등급"), Qt::AlignCenter}});
 
     // The buttons do not default: Enter in the grid must not add an operator.
     connect(ui->btnAdd, &QPushButton::clicked, this, &TFrmUserList::btnAddClick);
@@ -54,23 +58,23 @@ void TFrmUserList::refuse()
 
 bool TFrmUserList::checkAndPost(const QString &oldName, const QString &password, bool passwordRequired)
 {
-    switch (operators::checkName(oldName, DataSet.value(operators::col::kName).toString())) {
-    case operators::NameCheck::Empty:
+    switch (staff::operators::checkName(oldName, DataSet.value(staff::operators::col::kName).toString())) {
+    case staff::operators::NameCheck::Empty:
         MessageBox::warning(this, appTitle(), QStringLiteral("성명은 반드시 입력하여야합니다."));
         DataSet.cancel();
         return false;
-    case operators::NameCheck::MasterReserved:
+    case staff::operators::NameCheck::MasterReserved:
         MessageBox::warning(this, appTitle(), QStringLiteral("마스터가 중복 되었습니다."));
         DataSet.cancel();
         return false;
-    case operators::NameCheck::Ok:
+    case staff::operators::NameCheck::Ok:
         break;
     }
     try {
         const QVariant ownId
-            = DataSet.state() == Dataset::State::Insert ? QVariant() : DataSet.value(operators::col::kIdNo);
-        if (operators::nameTaken(trUserList.attachment(), DataSet.value(operators::col::kName).toString(),
-                                 ownId)) {
+            = DataSet.state() == Dataset::State::Insert ? QVariant() : DataSet.value(staff::operators::col::kIdNo);
+        if (staff::operators::nameTaken(trUserList.attachment(), DataSet.value(staff::operators::col::kName).toString(),
+                                        ownId)) {
             MessageBox::warning(this, appTitle(),
                                 QStringLiteral("이미 등록된 관리자 이름입니다.\r\n다른 이름을 입력하세요."));
             DataSet.cancel();
@@ -87,7 +91,7 @@ bool TFrmUserList::checkAndPost(const QString &oldName, const QString &password,
     }
     // An empty password field keeps the stored password.
     if (!password.isEmpty())
-        DataSet.setValue(operators::col::kPassword, operators::encipherPassword(password));
+        DataSet.setValue(staff::operators::col::kPassword, staff::operators::encipherPassword(password));
     try {
         DataSet.post();
     } catch (const fb::Error &e) {
@@ -100,14 +104,14 @@ bool TFrmUserList::checkAndPost(const QString &oldName, const QString &password,
 
 void TFrmUserList::btnAddClick()
 {
-    if (!operators::mayManageAccounts(logInInfo().FLevel)) {
+    if (!staff::operators::mayManageAccounts(logInInfo().FLevel)) {
         refuse();
         return;
     }
     if (!DataSet.isOpen())
         return;
     DataSet.append();
-    DataSet.setValue(operators::col::kGrade, 2);
+    DataSet.setValue(staff::operators::col::kGrade, 2);
     TFrmUserListInput input(DataSet, true, this);
     if (input.exec() != QDialog::Accepted) {
         DataSet.cancel();
@@ -120,14 +124,14 @@ void TFrmUserList::btnEditClick()
 {
     if (DataSet.isEmpty())
         return;
-    const QString name = DataSet.value(operators::col::kName).toString();
-    const operators::EditScope scope = operators::editScope(logInInfo(), name);
-    if (scope == operators::EditScope::Denied) {
+    const QString name = DataSet.value(staff::operators::col::kName).toString();
+    const staff::operators::EditScope scope = staff::operators::editScope(logInInfo(), name);
+    if (scope == staff::operators::EditScope::Denied) {
         refuse();
         return;
     }
     DataSet.edit();
-    TFrmUserListInput input(DataSet, scope == operators::EditScope::AnyAccount, this);
+    TFrmUserListInput input(DataSet, scope == staff::operators::EditScope::AnyAccount, this);
     if (input.exec() != QDialog::Accepted) {
         DataSet.cancel();
         return;
@@ -139,12 +143,12 @@ void TFrmUserList::btnDeleteClick()
 {
     if (DataSet.isEmpty())
         return;
-    if (!operators::mayManageAccounts(logInInfo().FLevel)) {
+    if (!staff::operators::mayManageAccounts(logInInfo().FLevel)) {
         refuse();
         return;
     }
-    const QString name = DataSet.value(operators::col::kName).toString();
-    if (!operators::mayDelete(name, DataSet.value(operators::col::kGrade).toInt())) {
+    const QString name = DataSet.value(staff::operators::col::kName).toString();
+    if (!staff::operators::mayDelete(name, DataSet.value(staff::operators::col::kGrade).toInt())) {
         MessageBox::warning(this, appTitle(), QStringLiteral("\"마스터\" 계정은 삭제할 수 없습니다."));
         return;
     }

@@ -35,5 +35,5 @@ private:
 
     std::unique_ptr<Ui::TFrmUserList> ui;
     fb::Transaction trUserList;
-    Dataset DataSet;
+    data::Dataset DataSet;
 };

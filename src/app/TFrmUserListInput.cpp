@@ -11,6 +11,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+using core::appTitle;
+using data::Dataset;
+
 namespace {
 
 // USERPWD VARCHAR(128) holds the cipher text of at most 43 characters.
@@ -24,7 +27,7 @@ TFrmUserListInput::TFrmUserListInput(Dataset &dataSet, bool gradeEditable, QWidg
     , m_dataSet(dataSet)
 {
     ui->setupUi(this);
-    ui->DBEditUser->setMaxLength(operators::kMaxNameLength);
+    ui->DBEditUser->setMaxLength(staff::operators::kMaxNameLength);
     ui->edtPwd->setMaxLength(kPasswordLength);
     ui->edtPwd2->setMaxLength(kPasswordLength);
     ui->DBComboBox->setEnabled(gradeEditable);
@@ -54,10 +57,11 @@ void TFrmUserListInput::showEvent(QShowEvent *event)
 
 void TFrmUserListInput::FormShow()
 {
-    const QString name = m_dataSet.value(operators::col::kName).toString();
+    const QString name = m_dataSet.value(staff::operators::col::kName).toString();
     ui->DBEditUser->setText(name);
-    ui->DBComboBox->setCurrentIndex(ui->DBComboBox->findText(m_dataSet.value(operators::col::kGrade).toString()));
-    if (operators::isMasterName(name)) {
+    ui->DBComboBox->setCurrentIndex(
+        ui->DBComboBox->findText(m_dataSet.value(staff::operators::col::kGrade).toString()));
+    if (staff::operators::isMasterName(name)) {
         ui->DBEditUser->setEnabled(false);
         ui->DBComboBox->setEnabled(false);
     }
@@ -65,7 +69,7 @@ void TFrmUserListInput::FormShow()
 
 void TFrmUserListInput::DBEditUserChange(const QString &text)
 {
-    if (!operators::isMasterName(text))
+    if (!staff::operators::isMasterName(text))
         return;
     MessageBox::warning(this, appTitle(), QStringLiteral("마스터는 사용할 수 없는 성명입니다."));
     ui->DBEditUser->clear();
@@ -80,9 +84,9 @@ void TFrmUserListInput::done(int result)
             return;
         }
         if (ui->DBEditUser->isEnabled())
-            m_dataSet.setValue(operators::col::kName, ui->DBEditUser->text());
+            m_dataSet.setValue(staff::operators::col::kName, ui->DBEditUser->text());
         if (ui->DBComboBox->isEnabled() && ui->DBComboBox->currentIndex() >= 0)
-            m_dataSet.setValue(operators::col::kGrade, ui->DBComboBox->currentText().toInt());
+            m_dataSet.setValue(staff::operators::col::kGrade, ui->DBComboBox->currentText().toInt());
     }
     QDialog::done(result);
 }

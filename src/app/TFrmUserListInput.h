@@ -3,7 +3,9 @@
 #include <QDialog>
 #include <memory>
 
+namespace data {
 class Dataset;
+}
 
 namespace Ui {
 class TFrmUserListInput;
@@ -17,7 +19,7 @@ class TFrmUserListInput : public QDialog
     Q_OBJECT
 
 public:
-    TFrmUserListInput(Dataset &dataSet, bool gradeEditable, QWidget *parent = nullptr);
+    TFrmUserListInput(data::Dataset &dataSet, bool gradeEditable, QWidget *parent = nullptr);
     ~TFrmUserListInput() override;
 
     QString password() const;
@@ -34,5 +36,5 @@ private:
     void FormShow();
 
     std::unique_ptr<Ui::TFrmUserListInput> ui;
-    Dataset &m_dataSet;
+    data::Dataset &m_dataSet;
 };

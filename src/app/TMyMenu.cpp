@@ -11,6 +11,7 @@
 #include "RunRecords.h"
 #include "TDm.h"
 #include "TFrmAbout.h"
+#include "WaitingNotice.h"
 #include "TFrmCustInpay.h"
 #include "TFrmCustPrepaidInpay.h"
 #include "TFrmCustReport.h"
@@ -36,6 +37,12 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QUrl>
+
+using core::AppPaths;
+using core::logInInfo;
+using core::requestFocusSearch;
+using data::Dataset;
+using messaging::openWebPage;
 
 TMyMenu::TMyMenu(QWidget *owner, TDm &dm, const AppPaths &paths)
     : m_owner(owner)
@@ -277,7 +284,11 @@ void TMyMenu::DeleteSales()
         return;
     if (!MessageBox::guarded(
             m_owner,
-            [&] { sales::Ledger(m_dm.Database(), logInInfo().FUserName).DeleteSales(sales::ledgerRowOf(ledger)); },
+            [&] {
+                sales::Ledger posting(m_dm.Database(), logInInfo().FUserName);
+                posting.setWaitNotice(ui::waitingNotice(m_owner));
+                posting.DeleteSales(sales::ledgerRowOf(ledger));
+            },
             MessageBox::errorCaption(), MessageBox::Icon::Warning))
         return;
     showCustomerChange();

@@ -2,7 +2,9 @@
 
 #include <QString>
 
+namespace core {
 class AppPaths;
+}
 class CardTerminal;
 class PostingForm;
 class QWidget;
@@ -14,7 +16,7 @@ struct TCustInfo;
 class TMyMenu
 {
 public:
-    TMyMenu(QWidget *owner, TDm &dm, const AppPaths &paths);
+    TMyMenu(QWidget *owner, TDm &dm, const core::AppPaths &paths);
 
     // The terminal the sales, payment and deposit forms write cards in (none until the devices start).
     void setCardTerminal(CardTerminal *terminal) { m_terminal = terminal; }
@@ -89,6 +91,6 @@ private:
     QWidget *m_owner;
     CardTerminal *m_terminal = nullptr;
     TDm &m_dm;
-    const AppPaths &m_paths;
+    const core::AppPaths &m_paths;
     int m_cardNoLength;
 };

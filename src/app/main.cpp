@@ -7,6 +7,10 @@
 
 #include <QDir>
 
+using commands::runCommandLine;
+using core::AppPaths;
+using core::appTitle;
+
 int main(int argc, char *argv[])
 {
     if (const auto exitCode = runCommandLine(argc, argv))

@@ -6,6 +6,7 @@
 #include "InstallSettings.h"
 #include "LedgerCheck.h"
 #include "ListExport.h"
+#include "PhoneDigits.h"
 #include "TDm.h"
 #include "fb/Attachment.h"
 
@@ -14,6 +15,17 @@
 #include <QFileInfo>
 #include <QTextStream>
 
+using core::AppError;
+using core::AppPaths;
+using core::InstallSettings;
+using core::installSettings;
+using core::setInstallSettings;
+using data::connectFailureReason;
+using data::databaseLocation;
+using data::openProgramDatabase;
+
+namespace commands {
+
 namespace {
 
 const char *const kUsage = "사용법: kelvopnt [옵션]\n"
@@ -21,6 +33,7 @@ const char *const kUsage = "사용법: kelvopnt [옵션]\n"
                            "\n"
                            "  --check-ledger      고객 합계가 원장과 맞는지 검사합니다 (아무것도 바꾸지 않음).\n"
                            "                      맞지 않는 고객과 고객이 없는 원장 내역을 출력합니다.\n"
+                           "                      전화번호 검색표가 고객의 전화번호와 맞는지도 봅니다.\n"
                            "                      종료 코드: 0 이상 없음, 1 불일치 있음, 2 검사 불가.\n"
                            "  --backup [폴더]     데이터베이스를 날짜 이름의 ZIP 파일로 백업합니다\n"
                            "                      (기본: 백업 설정의 폴더). 암호는 환경 변수\n"
@@ -75,7 +88,10 @@ int checkLedger(const AppPaths &paths, QTextStream &out, QTextStream &err)
         const sales::LedgerCheck check = sales::checkLedger(*db);
         for (const QString &line : sales::describe(check))
             out << line << '\n';
-        return check.clean() ? 0 : 1;
+        const data::PhoneDigitsCheck digits = data::checkPhoneDigits(*db);
+        for (const QString &line : data::describe(digits))
+            out << line << '\n';
+        return check.clean() && digits.clean() ? 0 : 1;
     } catch (const AppError &e) {
         err << e.message() << '\n';
         return 2;
@@ -128,3 +144,5 @@ std::optional<int> runCommandLine(int argc, char *argv[])
     err << QStringLiteral("알 수 없는 옵션: %1\n\n").arg(args.join(QLatin1Char(' '))) << QString::fromUtf8(kUsage);
     return 2;
 }
+
+} // namespace commands

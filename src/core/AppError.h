@@ -4,6 +4,8 @@
 #include <QString>
 #include <exception>
 
+namespace core {
+
 // A failure whose text is for the operator: the database's own message, or one of this program's.
 // Handlers catch this, roll back what they started, and show message().
 class AppError : public std::exception
@@ -22,3 +24,5 @@ private:
     QString m_message;
     QByteArray m_utf8;
 };
+
+} // namespace core

@@ -4,6 +4,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+namespace core {
+
 AppPaths::AppPaths(const QString &programDir)
     : m_programDir(QDir::cleanPath(QDir(programDir).absolutePath()))
 {
@@ -65,3 +67,5 @@ QString AppPaths::defaultBackupDir() const
 {
     return inProgramDir(QStringLiteral("backup"));
 }
+
+} // namespace core

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+namespace core {
+
 // Where the program finds its files. Everything hangs off the program folder (the folder of the
 // executable); the database lives in a "Data" folder beside it.
 class AppPaths
@@ -29,3 +31,5 @@ public:
 private:
     QString m_programDir; // absolute, no trailing separator
 };
+
+} // namespace core

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdlib>
 
+namespace core {
+
 CurrencyRangeError::CurrencyRangeError()
     : AppError(QStringLiteral("금액이 처리할 수 있는 범위를 벗어났습니다."))
 {
@@ -182,3 +184,5 @@ QString Currency::toString() const
     }
     return m_value < 0 ? QLatin1Char('-') + text : text;
 }
+
+} // namespace core

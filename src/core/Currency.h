@@ -7,6 +7,8 @@
 #include <compare>
 #include <cstdint>
 
+namespace core {
+
 // A value that would leave the range of Currency. Nothing wraps: the operation is refused.
 class CurrencyRangeError : public AppError
 {
@@ -62,4 +64,6 @@ private:
     std::int64_t m_value = 0;
 };
 
-Q_DECLARE_METATYPE(Currency)
+} // namespace core
+
+Q_DECLARE_METATYPE(core::Currency)

@@ -2,6 +2,8 @@
 
 #include <optional>
 
+namespace core {
+
 namespace {
 
 constexpr qint64 kMsPerDay = 86'400'000;
@@ -52,3 +54,5 @@ void TDTCalc::recompute()
     m_months = ms / kMsPerMonth;
     m_years = ms / kMsPerYear;
 }
+
+} // namespace core

@@ -3,6 +3,8 @@
 #include <QDateTime>
 #include <QtGlobal>
 
+namespace core {
+
 // Elapsed time between two clock readings, counted in whole milliseconds of wall-clock time and
 // truncated toward zero in every unit (negative when the end lies before the start). A count that does
 // not fit in 64 bits is -1.
@@ -33,3 +35,5 @@ private:
     qint64 m_months = 0;
     qint64 m_years = 0;
 };
+
+} // namespace core

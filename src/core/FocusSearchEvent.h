@@ -4,6 +4,8 @@
 #include <QEvent>
 #include <QPointer>
 
+namespace core {
+
 // The request the dispatcher posts to the main window once a work window is gone (parameter 1: clear
 // and focus the card/telephone search box) and that opens the notice window (parameter 2).
 class FocusSearchEvent : public QEvent
@@ -32,3 +34,5 @@ inline void requestFocusSearch(QObject *mainWindow, int parameter = 1)
     if (mainWindow)
         QCoreApplication::postEvent(mainWindow, new FocusSearchEvent(parameter));
 }
+
+} // namespace core

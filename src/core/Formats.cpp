@@ -1,6 +1,6 @@
 #include "Formats.h"
 
-namespace formats {
+namespace core::formats {
 
 QString dateToText(const QDate &date)
 {
@@ -22,4 +22,4 @@ QString dateTimeToText(const QDateTime &dateTime)
     return dateTime.toString(QLatin1String(kDateTime));
 }
 
-} // namespace formats
+} // namespace core::formats

@@ -7,7 +7,7 @@
 
 // The program's one set of date and time text formats. Dates are "yyyy-MM-dd" and times "hh:mm:ss"
 // everywhere: settings files, text columns and SQL values alike, whatever the desktop's locale says.
-namespace formats {
+namespace core::formats {
 
 inline constexpr const char *kDate = "yyyy-MM-dd";
 inline constexpr const char *kTime = "hh:mm:ss";
@@ -18,4 +18,4 @@ QDate textToDate(const QString &text);
 QString timeToText(const QTime &time);
 QString dateTimeToText(const QDateTime &dateTime);
 
-} // namespace formats
+} // namespace core::formats

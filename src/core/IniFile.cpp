@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QSaveFile>
 
+namespace core {
+
 IniFile::IniFile(QString fileName)
     : m_fileName(std::move(fileName))
 {
@@ -193,3 +195,5 @@ bool IniFile::eraseSection(const QString &section)
     std::erase_if(m_sections, [&](const Section &s) { return s.name.compare(section, Qt::CaseInsensitive) == 0; });
     return before == m_sections.size() || save();
 }
+
+} // namespace core

@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <vector>
 
+namespace core {
+
 // A Windows-style settings file: "[Section]" lines and "Key=Value" lines. New files are UTF-8; a
 // file that is not valid UTF-8 is read in the Korean ANSI code page (CP949), as the earlier program
 // wrote it, and written back in it. Section and key names match without regard to letter case and
@@ -57,3 +59,5 @@ private:
     std::vector<Section> m_sections;
     bool m_cp949 = false;
 };
+
+} // namespace core

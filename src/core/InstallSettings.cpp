@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QRandomGenerator>
 
+namespace core {
+
 namespace {
 
 const QString kSection = QStringLiteral("Install");
@@ -86,3 +88,5 @@ void setInstallSettings(const InstallSettings &settings)
 {
     g_settings = settings;
 }
+
+} // namespace core

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+namespace core {
+
 // Deployment values of one installation ("install.ini", section [Install], readable by its owner
 // only). None of them is compiled in, logged or shown.
 struct InstallSettings
@@ -39,3 +41,5 @@ struct InstallSettings
 // The settings of this run.
 const InstallSettings &installSettings();
 void setInstallSettings(const InstallSettings &settings);
+
+} // namespace core

@@ -2,6 +2,8 @@
 
 #include <array>
 
+namespace core {
+
 namespace {
 
 constexpr int kFirstYear = 1881;
@@ -216,7 +218,7 @@ SolarResult LunarToSolar(int year, int month, int day, bool leap)
     return r;
 }
 
-int LunarMonthLength(int year, int month, bool leap)
+int lunarMonthLength(int year, int month, bool leap)
 {
     if (year < kFirstYear || year > kLastYear || month < 1 || month > 12)
         return 0;
@@ -226,14 +228,14 @@ int LunarMonthLength(int year, int month, bool leap)
     return regularMonthLength(y, month);
 }
 
-int WeekDayIndex(const QDate &date)
+int weekDayIndex(const QDate &date)
 {
     static const int sunday = dayNumber(QDate(1996, 2, 4));
     const int index = (dayNumber(date) - sunday) % 7;
     return index < 0 ? index + 7 : index;
 }
 
-QString WeekDayName(int index)
+QString weekDayName(int index)
 {
     static const std::array<QString, 7> names = {
         QStringLiteral("일요일"), QStringLiteral("월요일"), QStringLiteral("화요일"), QStringLiteral("수요일"),
@@ -247,7 +249,7 @@ namespace {
 // A lunar month and day placed in one lunar year, a missing 30th taken as the month's 29th.
 SolarResult lunarDayInYear(int year, int month, int day)
 {
-    if (day == 30 && LunarMonthLength(year, month, false) == 29)
+    if (day == 30 && lunarMonthLength(year, month, false) == 29)
         day = 29;
     return LunarToSolar(year, month, day, false);
 }
@@ -285,3 +287,5 @@ ThisYearDate GetThisYearDate(const QString &dateText, bool lunar, const QDate &t
     r.date = lastLunarYear.date();
     return r;
 }
+
+} // namespace core

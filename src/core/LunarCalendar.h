@@ -3,6 +3,8 @@
 #include <QDate>
 #include <QString>
 
+namespace core {
+
 // The Korean lunar calendar of the lunar years 1881 to 2050 and its conversion to and from the solar
 // (Gregorian) calendar. Pure functions over constant tables: any thread may call them, and nothing is
 // allocated except a failure's message.
@@ -34,15 +36,15 @@ SolarResult LunarToSolar(int year, int month, int day, bool leap);
 
 // Days of a lunar month (29 or 30); 0 when the year is outside the table, the month outside 1 to 12,
 // or a leap month is asked where the year has none after that month.
-int LunarMonthLength(int year, int month, bool leap);
+int lunarMonthLength(int year, int month, bool leap);
 
 // Sunday is 0.
-int WeekDayIndex(const QDate &date);
+int weekDayIndex(const QDate &date);
 // "일요일" … "토요일".
-QString WeekDayName(int index);
-inline QString WeekDayName(const QDate &date)
+QString weekDayName(int index);
+inline QString weekDayName(const QDate &date)
 {
-    return WeekDayName(WeekDayIndex(date));
+    return weekDayName(weekDayIndex(date));
 }
 
 struct ThisYearDate
@@ -59,3 +61,5 @@ struct ThisYearDate
 // solar year before); a lunar 30th of a 29-day month is that month's 29th; 29 February is
 // 28 February in a common year.
 ThisYearDate GetThisYearDate(const QString &dateText, bool lunar, const QDate &today = QDate::currentDate());
+
+} // namespace core

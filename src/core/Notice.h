@@ -2,6 +2,8 @@
 
 #include <QString>
 
+namespace core {
+
 // A message for the operator from code that shows no windows itself (the data module, services); the
 // window layer decides how it appears.
 struct Notice
@@ -11,3 +13,5 @@ struct Notice
     QString caption;
     QString text;
 };
+
+} // namespace core

@@ -4,6 +4,8 @@
 #include <array>
 #include <charconv>
 
+namespace core {
+
 namespace {
 
 bool isDigit(QChar c)
@@ -131,3 +133,5 @@ QString NumberField::format(long double v, bool grouped) const
         return QLatin1Char('(') + plain.mid(1) + QLatin1Char(')');
     return plain;
 }
+
+} // namespace core

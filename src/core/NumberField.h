@@ -4,6 +4,8 @@
 #include <QString>
 #include <optional>
 
+namespace core {
+
 // The rules of a numeric entry field, apart from the widget: which typed characters it takes, how its
 // text reads as a number, and how a number is shown.
 class NumberField
@@ -52,3 +54,5 @@ public:
 private:
     QString format(long double v, bool grouped) const;
 };
+
+} // namespace core

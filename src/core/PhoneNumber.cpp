@@ -2,6 +2,8 @@
 
 #include <array>
 
+namespace core {
+
 namespace {
 
 bool isAsciiDigit(QChar c)
@@ -84,3 +86,5 @@ bool isPhoneKeyAccepted(const QString &keyText)
         return true;
     return isAsciiDigit(keyText[0]);
 }
+
+} // namespace core

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+namespace core {
+
 // Korean telephone numbers as stored: digits grouped by dashes ("010-1234-5678", "02-123-4567").
 
 // A caller number in the stored shape: its digits, the area code put before a number without a leading
@@ -17,3 +19,5 @@ QString phoneDigits(const QString &text);
 
 // The telephone edit takes digits only; control characters (empty, or not printable) pass.
 bool isPhoneKeyAccepted(const QString &keyText);
+
+} // namespace core

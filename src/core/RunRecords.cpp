@@ -1,5 +1,7 @@
 #include "RunRecords.h"
 
+namespace core {
+
 TLogInInfo &logInInfo()
 {
     static TLogInInfo info;
@@ -17,3 +19,5 @@ TSalerInfo &salerInfo()
     static TSalerInfo info;
     return info;
 }
+
+} // namespace core

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+namespace core {
+
 // Records that live for the whole run and that many parts of the program read.
 
 // The logged-in operator. Level 1 is unrestricted, 2 restricted, 3 means nobody has logged in yet.
@@ -42,3 +44,5 @@ struct TSalerInfo
 TLogInInfo &logInInfo();
 TUserInfo &userInfo();
 TSalerInfo &salerInfo();
+
+} // namespace core

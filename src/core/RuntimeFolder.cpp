@@ -10,7 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace runtime {
+namespace core::runtime {
 
 namespace {
 
@@ -95,4 +95,4 @@ QString writePrivateFile(const QString &fileName, const QByteArray &bytes, QStri
     return target;
 }
 
-} // namespace runtime
+} // namespace core::runtime

@@ -6,7 +6,7 @@
 // replace anything in it. XDG_RUNTIME_DIR when it is this user's and closed to others; otherwise a
 // folder named with the user's number in the temporary folder, else in the home folder, made 0700 and
 // checked for owner and mode (a name another user took first is passed over, never used).
-namespace runtime {
+namespace core::runtime {
 
 struct Folder
 {
@@ -28,4 +28,4 @@ QString writePrivateFile(const QString &fileName, const QByteArray &bytes, QStri
 // True when path is a real directory (not a link) owned by this user and closed to everyone else.
 bool isPrivateDirectory(const QString &path);
 
-} // namespace runtime
+} // namespace core::runtime

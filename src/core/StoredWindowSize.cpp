@@ -2,6 +2,8 @@
 
 #include "IniFile.h"
 
+namespace core {
+
 namespace {
 const QString kWidth = QStringLiteral("WIDTH");
 const QString kHeight = QStringLiteral("HEIGHT");
@@ -17,3 +19,5 @@ void storeWindowSize(const QSize &size, IniFile &ini, const QString &section)
     ini.writeInteger(section, kWidth, size.width());
     ini.writeInteger(section, kHeight, size.height());
 }
+
+} // namespace core

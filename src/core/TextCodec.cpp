@@ -3,7 +3,7 @@
 #include <cerrno>
 #include <iconv.h>
 
-namespace codec {
+namespace core::codec {
 
 namespace {
 
@@ -89,4 +89,4 @@ bool isValidUtf8(const QByteArray &bytes)
     return QString::fromUtf8(text).toUtf8() == text;
 }
 
-} // namespace codec
+} // namespace core::codec

@@ -5,7 +5,7 @@
 
 // Byte encodings other than UTF-8 that files and devices of this program speak: the Korean ANSI code
 // page (CP949) of settings files and the SMS sender's list, Johab for the card terminal.
-namespace codec {
+namespace core::codec {
 
 // Text in the named iconv encoding. A character the encoding lacks becomes "?"; ok (when given) then
 // says false.
@@ -25,4 +25,4 @@ inline QString fromCp949(const QByteArray &bytes, bool *ok = nullptr)
 
 bool isValidUtf8(const QByteArray &bytes);
 
-} // namespace codec
+} // namespace core::codec

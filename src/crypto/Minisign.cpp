@@ -3,7 +3,7 @@
 #include <QList>
 #include <nettle/eddsa.h>
 
-namespace minisign {
+namespace crypto::minisign {
 namespace {
 
 constexpr qsizetype kKeyIdSize = 8;
@@ -93,4 +93,4 @@ bool Verifier::fileVerified()
     return m_failure == Failure::None;
 }
 
-} // namespace minisign
+} // namespace crypto::minisign

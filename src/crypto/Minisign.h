@@ -13,7 +13,7 @@
 // base64 of the Ed25519 signature of (file signature | text). Only the prehashed form ("ED", what
 // minisign writes by default) is accepted: it lets a file be checked as it streams in, where the
 // legacy form ("Ed", `minisign -l`) would need the whole file in memory.
-namespace minisign {
+namespace crypto::minisign {
 
 struct PublicKey
 {
@@ -57,4 +57,4 @@ private:
     QCryptographicHash m_digest {QCryptographicHash::Blake2b_512};
 };
 
-} // namespace minisign
+} // namespace crypto::minisign

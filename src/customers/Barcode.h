@@ -15,10 +15,10 @@ class QRectF;
 namespace barcode {
 
 // A text that the symbology cannot carry; the message says why.
-class BarcodeError : public AppError
+class BarcodeError : public core::AppError
 {
 public:
-    using AppError::AppError;
+    using core::AppError::AppError;
 };
 
 // Bars and spaces from left to right, starting with a bar, each as a count of narrow modules.

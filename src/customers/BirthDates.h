@@ -18,7 +18,7 @@ inline bool isLunarMark(const QString &bsl)
 }
 
 // This year's birthday of a birth date read as lunar when BSL is "음", as solar otherwise.
-ThisYearDate thisYearBirthday(const QDate &birthday, const QString &bsl, const QDate &today);
+core::ThisYearDate thisYearBirthday(const QDate &birthday, const QString &bsl, const QDate &today);
 
 // Whole years of (today − birthday) / 365.25, plus 1: the Korean way of counting age.
 int koreanAge(const QDate &birthday, const QDate &today);

@@ -3,6 +3,8 @@
 #include "BirthDates.h"
 #include "fb/Statement.h"
 
+using core::ThisYearDate;
+
 BirthdayRecalculation::BirthdayRecalculation(fb::Attachment &db, const QDate &today)
     : m_db(db)
     , m_today(today)

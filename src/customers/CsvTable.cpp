@@ -149,12 +149,12 @@ ImportTable readCsv(const QByteArray &bytes)
     QByteArray body = bytes;
     if (body.startsWith("\xEF\xBB\xBF"))
         body.remove(0, 3);
-    if (codec::isValidUtf8(body)) {
+    if (core::codec::isValidUtf8(body)) {
         text = QString::fromUtf8(body);
         table.source = QStringLiteral("UTF-8");
     } else {
         bool ok = false;
-        text = codec::fromCp949(body, &ok);
+        text = core::codec::fromCp949(body, &ok);
         if (!ok)
             throw ImportFileError(QStringLiteral("파일의 글자 코드를 알 수 없습니다.\r\n"
                                                  "UTF-8 또는 CP949(완성형)로 저장된 CSV 파일만 읽을 수 있습니다."));

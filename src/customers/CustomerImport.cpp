@@ -10,6 +10,12 @@
 #include <QRegularExpression>
 #include <QSet>
 
+using core::AppError;
+using core::FormatPhoneNumber;
+using core::IniFile;
+using core::phoneDigits;
+using core::ThisYearDate;
+
 namespace customers {
 
 namespace {
@@ -293,9 +299,9 @@ ImportRow CustomerImport::convert(int index) const
         }
         if (r.length > 0 && value.toString().size() > r.length)
             problem(r, QStringLiteral("이(가) %1자보다 깁니다.").arg(r.length));
-        if (value.typeId() == QMetaType::QString && value.toString().isEmpty())
-            value = QVariant();
-        row.values.insert(column, value);
+        // Only values are held: a missing column reads as null, and a file of 100,000 rows is held whole.
+        if (!value.isNull() && !(value.typeId() == QMetaType::QString && value.toString().isEmpty()))
+            row.values.insert(column, value);
     }
 
     QVariantHash &v = row.values;
@@ -308,7 +314,8 @@ ImportRow CustomerImport::convert(int index) const
             v.insert(QStringLiteral("YBIRTHDAY"), day.date);
         else
             problem(*ruleOf(QStringLiteral("BIRTHDAY")),
-                    QLatin1Char(' ') + quoted(formats::dateToText(birthday)) + QStringLiteral(": ") + day.message);
+                    QLatin1Char(' ') + quoted(core::formats::dateToText(birthday)) + QStringLiteral(": ")
+                        + day.message);
         v.insert(QStringLiteral("NAI"), koreanAge(birthday, m_today));
     } else {
         v.insert(QStringLiteral("YBIRTHDAY"), QVariant());

@@ -10,7 +10,9 @@
 #include <QVariant>
 #include <functional>
 
+namespace core {
 class IniFile;
+}
 namespace fb {
 class Attachment;
 }
@@ -39,8 +41,8 @@ struct ImportSettings
 
     // What was used last time (section "CUSTIMPORT" of the preferences file); without that, columns
     // guessed from the titles of the first row.
-    static ImportSettings load(const IniFile &ini, const QStringList &firstRow);
-    void save(IniFile &ini) const;
+    static ImportSettings load(const core::IniFile &ini, const QStringList &firstRow);
+    void save(core::IniFile &ini) const;
 };
 
 // One row of the file as it would be stored.

@@ -7,6 +7,9 @@
 #include <QBuffer>
 #include <QImage>
 
+using core::AppError;
+using data::Dataset;
+
 namespace customers {
 
 namespace {

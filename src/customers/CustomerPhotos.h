@@ -4,7 +4,9 @@
 #include <QDateTime>
 #include <QString>
 
+namespace data {
 class Dataset;
+}
 class QImage;
 
 // A customer's photo and the dormancy flag, on the data module's datasets. Failures throw the
@@ -16,14 +18,14 @@ namespace customers {
 QByteArray photoJpeg(const QImage &picture);
 
 // images is the data module's photo dataset (opened for one customer at a time).
-QByteArray storedPhoto(Dataset &images, int custNo); // empty when the customer has none
-bool hasPhoto(Dataset &images, int custNo);
+QByteArray storedPhoto(data::Dataset &images, int custNo); // empty when the customer has none
+bool hasPhoto(data::Dataset &images, int custNo);
 // One photo per customer: a second one replaces the first.
-void storePhoto(Dataset &images, int custNo, const QByteArray &jpeg);
-void deletePhoto(Dataset &images, int custNo);
+void storePhoto(data::Dataset &images, int custNo, const QByteArray &jpeg);
+void deletePhoto(data::Dataset &images, int custNo);
 
 // The main window's delete: the current customer of customers becomes dormant, recorded as changed by
 // login at when. The row stays in the database; the dormant report brings it back or removes it.
-void makeDormant(Dataset &customers, const QString &login, const QDateTime &when);
+void makeDormant(data::Dataset &customers, const QString &login, const QDateTime &when);
 
 } // namespace customers

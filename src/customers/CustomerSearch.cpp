@@ -1,6 +1,9 @@
 #include "CustomerSearch.h"
 
+#include "PhoneDigits.h"
 #include "fb/Statement.h"
+
+#include <QStringList>
 
 namespace customers {
 
@@ -14,6 +17,16 @@ const char *const kColumns = "SELECT CUSTOMERIDNO, CUSTNAME, HOMETEL, HP, BIRTHD
 constexpr int kCustNameLength = 50;
 constexpr int kTelephoneLength = 14;
 constexpr int kCarNumberLength = 20;
+
+// More candidates than this, and a scan is as quick as the list (which the engine caps at 1,500).
+constexpr int kMostCandidates = 1000;
+
+const char *const kTelephoneCondition = "(REPLACE(HOMETEL, '-', '') LIKE :PATTERN OR REPLACE(HP, '-', '') LIKE :PATTERN)";
+
+QString telephoneText(const QString &text)
+{
+    return QString(text).remove(QLatin1Char('-'));
+}
 
 QString percentAround(const QString &text)
 {
@@ -45,14 +58,34 @@ SearchStatement searchStatement(int condition, const QString &text)
     switch (searchConditionOrFirst(condition)) {
     case ByTelephone:
         // Each customer once, even when both numbers match.
-        return {select
-                    + QStringLiteral("(REPLACE(HOMETEL, '-', '') LIKE :PATTERN OR REPLACE(HP, '-', '') LIKE :PATTERN)"),
-                percentAround(QString(text).remove(QLatin1Char('-')))};
+        return {select + QLatin1String(kTelephoneCondition), percentAround(telephoneText(text))};
     case ByCarNumber:
         return {select + QStringLiteral("CARNUMBER LIKE :PATTERN ORDER BY CARNUMBER"), percentAround(text)};
     default:
         return {select + QStringLiteral("CUSTNAME LIKE :PATTERN ORDER BY CUSTNAME"), percentAround(text)};
     }
+}
+
+SearchStatement searchStatement(fb::Attachment &db, int condition, const QString &text)
+{
+    SearchStatement search = searchStatement(condition, text);
+    if (searchConditionOrFirst(condition) != ByTelephone)
+        return search;
+    const std::optional<QList<int>> candidates = data::phoneDigitCandidates(db, telephoneText(text), kMostCandidates);
+    if (!candidates)
+        return search;
+    if (candidates->isEmpty()) {
+        search.sql = QLatin1String(kColumns) + QStringLiteral("1 = 0 AND ") + QLatin1String(kTelephoneCondition);
+        return search;
+    }
+    // The numbers come from the database, never from the operator. Rows fetched by a key list come
+    // in the table's storage order, the order of the scan they stand for.
+    QStringList ids;
+    for (const int id : *candidates)
+        ids << QString::number(id);
+    search.sql = QLatin1String(kColumns) + QStringLiteral("CUSTOMERIDNO IN (%1) AND ").arg(ids.join(QLatin1Char(',')))
+        + QLatin1String(kTelephoneCondition);
+    return search;
 }
 
 bool nameRegistered(fb::Transaction &tr, const QString &name)

@@ -3,6 +3,7 @@
 #include <QString>
 
 namespace fb {
+class Attachment;
 class Transaction;
 }
 
@@ -25,6 +26,11 @@ struct SearchStatement
 // Telephone numbers are compared by their digits: the dashes go from the stored numbers and from the
 // text, so "01012345678" finds "010-1234-5678" and "010-1234" finds "01012345678".
 SearchStatement searchStatement(int condition, const QString &text);
+
+// The same search with the same rows in the same order, for this database: a telephone text of four or
+// more digits compares only the customers the telephone digits name (read from db), so no scan of all
+// customers is needed.
+SearchStatement searchStatement(fb::Attachment &db, int condition, const QString &text);
 
 // The longest search text of a condition: the pattern, with its "%" on both sides, may be no longer than
 // the column it is compared with.

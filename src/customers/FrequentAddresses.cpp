@@ -4,6 +4,8 @@
 #include "fb/Statement.h"
 #include "fb/Transaction.h"
 
+using data::Dataset;
+
 namespace customers::addresses {
 
 void setUp(Dataset &addresses)

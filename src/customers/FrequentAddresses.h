@@ -2,7 +2,9 @@
 
 #include <QString>
 
+namespace data {
 class Dataset;
+}
 namespace fb {
 class Attachment;
 }
@@ -20,7 +22,7 @@ inline const QString kLine2 = QStringLiteral("JUSO2");
 // Makes addresses the table's dataset: every row, new rows numbered from the table's generator,
 // edits writing only the columns changed. The window that keeps the table and the postal search's
 // page of saved addresses show the same rows this way.
-void setUp(Dataset &addresses);
+void setUp(data::Dataset &addresses);
 
 // Stores one address in a transaction of its own; throws the database's AppError.
 void add(fb::Attachment &db, const QString &zipCode, const QString &line1, const QString &line2);

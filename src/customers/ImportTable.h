@@ -31,10 +31,10 @@ void removeControlCharacters(ImportTable &table);
 QString columnLetters(int column);
 
 // A file that cannot be read as a table; the message is for the operator.
-class ImportFileError : public AppError
+class ImportFileError : public core::AppError
 {
 public:
-    using AppError::AppError;
+    using core::AppError::AppError;
 };
 
 // Rows made as long as the longest, trailing empty rows dropped: what both readers give.

@@ -13,10 +13,10 @@ namespace postal {
 inline constexpr int kRowsPerPage = 50;
 
 // An answer the program cannot use: not XML, or without what it must hold.
-class AnswerError : public AppError
+class AnswerError : public core::AppError
 {
 public:
-    using AppError::AppError;
+    using core::AppError::AppError;
 };
 
 // The search text as UTF-8, percent-encoded: letters, digits and ! $ ' ( ) * - . _ @ stay, a blank

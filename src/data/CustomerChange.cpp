@@ -5,6 +5,8 @@
 #include <QThread>
 #include <ibase.h>
 
+using core::AppError;
+
 namespace data {
 
 void announceCustomerChange(fb::Transaction &tr)

@@ -20,7 +20,7 @@ constexpr char kCustomerChangeEvent[] = "KELVO_LEDGER";
 void announceCustomerChange(fb::Transaction &tr);
 
 // The card number being saved is another customer's (a dormant one's too): nothing was saved.
-class CardNumberTaken : public AppError
+class CardNumberTaken : public core::AppError
 {
 public:
     CardNumberTaken();

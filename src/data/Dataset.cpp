@@ -5,6 +5,11 @@
 
 #include <QElapsedTimer>
 
+using core::AppError;
+using core::Currency;
+
+namespace data {
+
 namespace {
 
 // Rows fetched before a dataset first shows, and the time a later chunk may hold the event loop.
@@ -776,3 +781,5 @@ void Dataset::removeRow(int row)
         announceCurrent();
     }
 }
+
+} // namespace data

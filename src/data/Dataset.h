@@ -15,6 +15,8 @@
 #include <optional>
 #include <vector>
 
+namespace data {
+
 // How a dataset's values read on screen, per kind of field (a field's own format goes first).
 // Number formats are of the "#,##0.00" kind: "," groups thousands, each "0" or "#" after the point
 // is a decimal ("0" always shown, "#" only when not zero); "," alone means thousands and no decimals.
@@ -28,7 +30,7 @@ struct DisplayFormats
 };
 
 // A row to be written or deleted was deleted by somebody else meanwhile: nothing was written.
-class RowGone : public AppError
+class RowGone : public core::AppError
 {
 public:
     RowGone();
@@ -211,3 +213,5 @@ private:
     std::unique_ptr<Fetch> m_fetch;
     QTimer m_fetchTimer;
 };
+
+} // namespace data

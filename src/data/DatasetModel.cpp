@@ -4,6 +4,10 @@
 #include "Dataset.h"
 #include "DisplayText.h"
 
+using core::AppError;
+
+namespace data {
+
 DatasetModel::DatasetModel(QObject *parent)
     : QAbstractTableModel(parent)
 {
@@ -141,3 +145,5 @@ void DatasetModel::fetchMore(const QModelIndex &parent)
         emit m_dataset->fetchFailed(e.message());
     }
 }
+
+} // namespace data

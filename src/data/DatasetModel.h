@@ -6,6 +6,8 @@
 #include <QPointer>
 #include <QString>
 
+namespace data {
+
 // Shows a dataset in any Qt view and follows its changes (open, close, rows changed, added, removed,
 // rows still arriving). DisplayRole is the formatted text, EditRole the value itself (for sorting
 // and exports), TextAlignmentRole numbers right and text left unless a column says otherwise.
@@ -52,3 +54,5 @@ private:
     QPointer<Dataset> m_dataset;
     QList<Column> m_columns;
 };
+
+} // namespace data

@@ -4,7 +4,13 @@
 
 #include <QDateTime>
 
-namespace display {
+using core::Currency;
+using core::CurrencyRangeError;
+using data::DisplayFormats;
+using data::Field;
+using data::FieldKind;
+
+namespace data::display {
 
 QString formatNumber(Currency value, const QString &format)
 {
@@ -119,4 +125,4 @@ QString editText(const Field &field, const QVariant &v, const DisplayFormats &fo
     return text(field, v, formats);
 }
 
-} // namespace display
+} // namespace data::display

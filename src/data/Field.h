@@ -5,6 +5,8 @@
 #include <QString>
 #include <Qt>
 
+namespace data {
+
 // What a dataset's column holds, from the statement's own description.
 enum class FieldKind {
     Integer, // SMALLINT, INTEGER, BIGINT
@@ -41,3 +43,5 @@ struct Field
 };
 
 Field fieldOf(const fb::ColumnInfo &column);
+
+} // namespace data

@@ -11,6 +11,8 @@
 
 #include <cstdlib>
 
+using core::AppPaths;
+
 namespace data {
 
 namespace {
@@ -37,7 +39,7 @@ bool placeEngineFiles(QString *error)
     static bool placed = false;
     if (placed)
         return true;
-    const runtime::Folder folder = runtime::privateFolder();
+    const core::runtime::Folder folder = core::runtime::privateFolder();
     if (!folder.ok()) {
         if (error)
             *error = folder.error;

@@ -2,7 +2,9 @@
 
 #include <QString>
 
+namespace core {
 class AppPaths;
+}
 
 namespace data {
 
@@ -11,6 +13,6 @@ namespace data {
 // UDF modules and messages. Then points this process's Firebird client at it, with its lock and sort
 // files in the user's private folder. Call before the first database call. False when something could
 // not be laid; error then says why, in words for the operator.
-bool prepareFirebirdRoot(const AppPaths &paths, QString *error = nullptr);
+bool prepareFirebirdRoot(const core::AppPaths &paths, QString *error = nullptr);
 
 } // namespace data

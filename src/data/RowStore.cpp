@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+namespace data {
+
 namespace {
 
 // Blocks grow from small (a ledger of a few rows) to large (a list of many thousand).
@@ -73,3 +75,5 @@ void RowStore::release()
     std::vector<QByteArrayView>().swap(m_rows);
     m_lastSize = 0;
 }
+
+} // namespace data

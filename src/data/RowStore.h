@@ -4,6 +4,8 @@
 #include <memory>
 #include <vector>
 
+namespace data {
+
 // Packed rows (see fb/PackedRow.h) held back to back in a few large blocks: one allocation per
 // block instead of one per row, and no header per row, as lists of 100,000 rows are held. A replaced
 // row takes new room; the bytes it had stay until the store is cleared.
@@ -42,3 +44,5 @@ private:
     qsizetype m_left = 0;
     qsizetype m_lastSize = 0;
 };
+
+} // namespace data

@@ -4,7 +4,9 @@
 #include "Columns.h"
 #include "CustomerChange.h"
 #include "InstallSettings.h"
+#include "PhoneDigits.h"
 #include "RunRecords.h"
+#include "SalesDaySums.h"
 #include "SchemaScript.h"
 #include "fb/Script.h"
 #include "fb/Statement.h"
@@ -12,6 +14,23 @@
 #include <QDir>
 #include <QFile>
 #include <cstdlib>
+
+using core::AppError;
+using core::AppPaths;
+using core::appTitle;
+using core::Currency;
+using core::InstallSettings;
+using core::installSettings;
+using core::logInInfo;
+using core::Notice;
+using core::TUserInfo;
+using core::userInfo;
+using data::connectFailureReason;
+using data::databaseFailureAdvice;
+using data::databaseLocation;
+using data::Dataset;
+using data::DisplayFormats;
+using data::openProgramDatabase;
 
 TDm::TDm(const AppPaths &paths, QObject *parent)
     : QObject(parent)
@@ -37,13 +56,13 @@ TDm::~TDm()
     DataModuleDestroy();
 }
 
-QString databaseLocation(const AppPaths &paths)
+QString data::databaseLocation(const AppPaths &paths)
 {
     const QString configured = installSettings().database.trimmed();
     return configured.isEmpty() ? paths.databaseFile() : configured;
 }
 
-QString databaseFailureAdvice(const AppError &e, const AppPaths &paths)
+QString data::databaseFailureAdvice(const AppError &e, const AppPaths &paths)
 {
     const auto *error = dynamic_cast<const fb::Error *>(&e);
     if (!error)
@@ -116,7 +135,7 @@ bool TDm::CreateDatabaseFile()
     return true;
 }
 
-void openProgramDatabase(fb::Attachment &attachment, const AppPaths &paths)
+void data::openProgramDatabase(fb::Attachment &attachment, const AppPaths &paths)
 {
     const InstallSettings &install = installSettings();
     attachment.open(databaseLocation(paths), install.usesServer()
@@ -124,7 +143,7 @@ void openProgramDatabase(fb::Attachment &attachment, const AppPaths &paths)
                                                  : fb::Attachment::Account {});
 }
 
-QString connectFailureReason(const AppError &e, const AppPaths &paths)
+QString data::connectFailureReason(const AppError &e, const AppPaths &paths)
 {
     const auto *error = dynamic_cast<const fb::Error *>(&e);
     if (const QString advice = databaseFailureAdvice(e, paths); !advice.isEmpty())
@@ -153,6 +172,8 @@ bool TDm::ConnectDatabase()
         m_lost = false;
         addSpeedIndexes();
         data::addCardNumberGuard(*m_database);
+        data::addSalesDaySums(*m_database);
+        data::addPhoneDigits(*m_database);
         DatabaseAfterConnect();
         dtCustomer().open();
         dtSales().open();

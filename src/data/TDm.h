@@ -11,19 +11,26 @@
 #include <functional>
 #include <memory>
 
+namespace core {
+class AppError;
+}
+
+namespace data {
+
 // The file or server location the program connects to: install.ini's "Database", or the embedded
 // file of the program folder.
-QString databaseLocation(const AppPaths &paths);
+QString databaseLocation(const core::AppPaths &paths);
 // Connects the attachment to that location, with install.ini's account when it is a server: the one
 // way the program and its commands without a window reach their database. Throws the AppError.
-void openProgramDatabase(fb::Attachment &attachment, const AppPaths &paths);
-class AppError;
+void openProgramDatabase(fb::Attachment &attachment, const core::AppPaths &paths);
 // Why a connection failed (the file, its rights, or for a server the account, the network or the
 // database itself), to be appended to the message; never the password. Empty when nothing is known.
-QString connectFailureReason(const AppError &e, const AppPaths &paths);
+QString connectFailureReason(const core::AppError &e, const core::AppPaths &paths);
 // What the operator can do about a database that could not be made or opened, in Korean: the
 // engine's own text is never shown. Empty when there is nothing more to say than that it failed.
-QString databaseFailureAdvice(const AppError &e, const AppPaths &paths);
+QString databaseFailureAdvice(const core::AppError &e, const core::AppPaths &paths);
+
+} // namespace data
 
 // The data module: owns the one database connection, its transactions and the datasets the whole
 // program shares, and offers a few services over them. It shows no windows: what the operator must
@@ -33,7 +40,7 @@ class TDm : public QObject
     Q_OBJECT
 
 public:
-    explicit TDm(const AppPaths &paths, QObject *parent = nullptr);
+    explicit TDm(const core::AppPaths &paths, QObject *parent = nullptr);
     ~TDm() override;
 
     // Start-up: reset the login record, create the database when its file is missing, connect.
@@ -59,18 +66,18 @@ public:
     fb::Transaction &trQuery() const { return *m_tr.query; }
     fb::Transaction &trScripter() const { return *m_tr.scripter; }
 
-    Dataset &dtCustomer() const { return *m_ds.customer; }
-    Dataset &dtSales() const { return *m_ds.sales; }
-    Dataset &dtImage() const { return *m_ds.image; }
-    Dataset &dtCidList() const { return *m_ds.cidList; }
-    Dataset &dtPointRate() const { return *m_ds.pointRate; }
-    Dataset &DbSchedule() const { return *m_ds.schedule; }
+    data::Dataset &dtCustomer() const { return *m_ds.customer; }
+    data::Dataset &dtSales() const { return *m_ds.sales; }
+    data::Dataset &dtImage() const { return *m_ds.image; }
+    data::Dataset &dtCidList() const { return *m_ds.cidList; }
+    data::Dataset &dtPointRate() const { return *m_ds.pointRate; }
+    data::Dataset &DbSchedule() const { return *m_ds.schedule; }
 
     // Reads the store row into the run's store record; silent on errors.
     void GetUserInfo();
     // A customer's point balance and receivable. True also when the customer does not exist (the
     // outputs are then left as they were); false after a database error was shown.
-    bool GetCustPointAndMisupay(int custId, Currency &bonusPoint, Currency &misupay);
+    bool GetCustPointAndMisupay(int custId, core::Currency &bonusPoint, core::Currency &misupay);
     // The next card serial number, drawn for good; 0 after an error was shown.
     qint64 NewCardNo();
     // Reopens the customer list and the current customer's ledger at the same customer, after a
@@ -86,8 +93,8 @@ public:
     // How the program ends after a fatal database failure; tests replace it.
     void setProgramEnd(std::function<void(int exitCode)> end) { m_endProgram = std::move(end); }
     // Where messages for the operator go (by default to the log only).
-    void setReporter(std::function<void(const Notice &)> reporter) { m_report = std::move(reporter); }
-    void report(Notice::Kind kind, const QString &caption, const QString &text) const;
+    void setReporter(std::function<void(const core::Notice &)> reporter) { m_report = std::move(reporter); }
+    void report(core::Notice::Kind kind, const QString &caption, const QString &text) const;
 
 signals:
     // Around every disconnect and reconnect (a backup or restore closes the connection for a while):
@@ -103,7 +110,7 @@ private:
     void addSpeedIndexes();
     void closeAll();
 
-    AppPaths m_paths;
+    core::AppPaths m_paths;
     std::unique_ptr<fb::Attachment> m_database;
     struct Transactions
     {
@@ -111,9 +118,9 @@ private:
     } m_tr;
     struct Datasets
     {
-        std::unique_ptr<Dataset> customer, sales, image, cidList, pointRate, schedule;
+        std::unique_ptr<data::Dataset> customer, sales, image, cidList, pointRate, schedule;
     } m_ds;
     std::function<void(int)> m_endProgram;
-    std::function<void(const Notice &)> m_report;
+    std::function<void(const core::Notice &)> m_report;
     bool m_lost = false;
 };

@@ -3,6 +3,8 @@
 #include "Columns.h"
 #include "fb/Statement.h"
 
+using core::Notice;
+
 namespace devices {
 
 DeviceFront::DeviceFront(fb::Attachment &database, QObject *parent)

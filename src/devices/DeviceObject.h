@@ -19,10 +19,13 @@ public:
 
 signals:
     void log(const QString &line);
-    void notice(const Notice &notice);
+    void notice(const core::Notice &notice);
 
 protected:
-    void say(const QString &caption, const QString &text, Notice::Kind kind) { emit notice({kind, caption, text}); }
+    void say(const QString &caption, const QString &text, core::Notice::Kind kind)
+    {
+        emit notice({kind, caption, text});
+    }
     // A plain message without icon, under the application's title.
     void sayPlain(const QString &text);
     // Passes a driver's log and messages on as this object's own.

@@ -2,6 +2,8 @@
 
 #include "IniFile.h"
 
+using core::IniFile;
+
 namespace devices {
 
 CidSettings readCidSettings(const QString &confFileName)

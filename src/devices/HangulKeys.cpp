@@ -2,6 +2,8 @@
 
 #include <QHash>
 
+namespace devices {
+
 namespace {
 
 const QString kInitials = QStringLiteral("ㄱㄲㄴㄷㄸㄹㅁㅂㅃㅅㅆㅇㅈㅉㅊㅋㅌㅍㅎ");
@@ -53,3 +55,5 @@ QString HangulToKeys(const QString &text)
         keys += table.value(c, QString(c));
     return keys;
 }
+
+} // namespace devices

@@ -15,10 +15,10 @@ bool isLeadByte(unsigned char b)
 QByteArray syllableInJohab(const char *pair)
 {
     bool ok = false;
-    const QString text = codec::fromCp949(QByteArray(pair, 2), &ok);
+    const QString text = core::codec::fromCp949(QByteArray(pair, 2), &ok);
     if (!ok || text.size() != 1 || text.at(0).unicode() < 0xAC00 || text.at(0).unicode() > 0xD7A3)
         return {};
-    const QByteArray johab = codec::encode(text, "JOHAB", &ok);
+    const QByteArray johab = core::codec::encode(text, "JOHAB", &ok);
     return ok && johab.size() == 2 ? johab : QByteArray();
 }
 

@@ -1,5 +1,7 @@
 #include "SerialDevice.h"
 
+using core::Notice;
+
 namespace devices {
 
 SerialDevice::SerialDevice(const QString &portName, const Line &line, QObject *parent)

@@ -4,6 +4,8 @@
 #include "TCTIxxx.h"
 #include "TSeeid.h"
 
+using core::Notice;
+
 namespace devices {
 
 TCidInfo::TCidInfo(const QString &confFileName, fb::Attachment &Database, QObject *owner)

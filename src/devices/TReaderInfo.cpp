@@ -7,6 +7,9 @@
 
 #include <algorithm>
 
+using core::Currency;
+using core::Notice;
+
 namespace devices {
 
 namespace {

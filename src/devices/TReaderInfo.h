@@ -55,7 +55,7 @@ public:
     void ExitCard();
     // Prints the transaction on the card in the terminal, or issues the new card there.
     void WriteCard(const QString &CardNo, const QString &CustName, int IssuedCnt, const QDate &Date,
-                   const QString &Gubun, Currency Salespay, Currency Bonuspay, Currency BonusJanpay);
+                   const QString &Gubun, core::Currency Salespay, core::Currency Bonuspay, core::Currency BonusJanpay);
     void TP3800DisplayLCD(const QString &SANGHO, const QString &TEL);
 
 signals:

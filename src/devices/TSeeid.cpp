@@ -2,6 +2,8 @@
 
 #include "PhoneNumber.h"
 
+using core::FormatPhoneNumber;
+
 namespace devices {
 
 namespace {

@@ -2,6 +2,9 @@
 
 #include "Tp3800Frames.h"
 
+using core::Currency;
+using core::Notice;
+
 namespace devices {
 
 using namespace tp3800;

@@ -23,7 +23,7 @@ public:
     void DisplayLCD(const QString &Line1, const QString &Line2);
     // Issues the new card in the terminal or prints the transaction on the card read. gDate is "MMDD".
     void WriteCard(const QString &Gono, const QString &gName, int IssuedCnt, const QString &gDate,
-                   const QString &gGubun, Currency Salespay, Currency Bonuspay, Currency BonusJanpay);
+                   const QString &gGubun, core::Currency Salespay, core::Currency Bonuspay, core::Currency BonusJanpay);
 
     const QString &Notice() const { return FNotice; }
     // At most 27 characters are kept.
@@ -55,9 +55,9 @@ private:
         QString CustName;
         int IssueCnt = 0;
         QString FDate;
-        Currency FSalespay;
-        Currency FBonusPay;
-        Currency FBonusJanPay;
+        core::Currency FSalespay;
+        core::Currency FBonusPay;
+        core::Currency FBonusJanPay;
         int Line = 0;
         bool isReaded = false;
         bool isNewCard = false;

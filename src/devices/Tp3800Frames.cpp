@@ -3,7 +3,9 @@
 #include "Johab.h"
 #include "TextCodec.h"
 
-namespace tp3800 {
+using core::Currency;
+
+namespace devices::tp3800 {
 
 namespace {
 
@@ -19,7 +21,7 @@ QByteArray padded(const QByteArray &bytes, int width)
 
 QByteArray headerLine(const QString &text, bool johab)
 {
-    const QByteArray line = padded(codec::toCp949(text), kHeaderLineLength);
+    const QByteArray line = padded(core::codec::toCp949(text), kHeaderLineLength);
     return johab ? devices::ToJohab(line) : line;
 }
 
@@ -74,12 +76,12 @@ QByteArray historyLine(const QString &date, const QString &kind, Currency amount
 {
     const QString line = date + QLatin1Char(' ') + kind + QStringLiteral("  ") + amount(amountValue)
         + QStringLiteral("  ") + amount(points) + QStringLiteral("  ") + amount(balance) + QStringLiteral("  ");
-    return devices::ToJohab(codec::toCp949(line));
+    return devices::ToJohab(core::codec::toCp949(line));
 }
 
 QByteArray displayLine(const QString &text)
 {
-    return devices::ToJohab(devices::fitToWidth(codec::toCp949(text), kDisplayLength));
+    return devices::ToJohab(devices::fitToWidth(core::codec::toCp949(text), kDisplayLength));
 }
 
 QString errorText(char code)
@@ -118,4 +120,4 @@ QString errorText(char code)
     }
 }
 
-} // namespace tp3800
+} // namespace devices::tp3800

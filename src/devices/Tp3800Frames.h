@@ -6,7 +6,7 @@
 #include <QString>
 
 // The byte layouts of the TP3800 point-card terminal's protocol.
-namespace tp3800 {
+namespace devices::tp3800 {
 
 inline constexpr char STX = 0x02;
 inline constexpr char ETX = 0x03;
@@ -25,16 +25,17 @@ QByteArray frame(char command, const QByteArray &data = {});
 QByteArray digits(qint64 value, int width);
 
 // Issue count modulo 100, download ID, card number, "06", point balance (whole, 8 digits).
-QByteArray magneticData(int issueCnt, const QString &downloadId, const QString &cardNo, Currency balance);
+QByteArray magneticData(int issueCnt, const QString &downloadId, const QString &cardNo, core::Currency balance);
 // Six lines of 50 bytes: card number and issue count, customer name, notice, the column titles between
 // two dash lines; Hangul in Johab. A line over 50 bytes is kept whole (the result is then too long).
 QByteArray cardHeader(const QString &cardNo, int issueCnt, const QString &custName, const QString &notice);
 // The 50-byte history line: "MMDD", kind, amount, points earned, balance; Hangul in Johab.
-QByteArray historyLine(const QString &date, const QString &kind, Currency amount, Currency points, Currency balance);
+QByteArray historyLine(const QString &date, const QString &kind, core::Currency amount, core::Currency points,
+                       core::Currency balance);
 // A display line of 15 bytes in Johab.
 QByteArray displayLine(const QString &text);
 
 // The text of an error reply's code letter.
 QString errorText(char code);
 
-} // namespace tp3800
+} // namespace devices::tp3800

@@ -10,6 +10,12 @@
 #include <QDir>
 #include <QTextStream>
 
+using core::AppPaths;
+using core::IniFile;
+using core::InstallSettings;
+using core::installSettings;
+using core::setInstallSettings;
+
 namespace maintenance {
 
 int runBackupCommand(const AppPaths &paths, const QStringList &arguments, QTextStream &out, QTextStream &err)

@@ -2,7 +2,9 @@
 
 #include <QStringList>
 
+namespace core {
 class AppPaths;
+}
 class QTextStream;
 
 namespace maintenance {
@@ -13,6 +15,6 @@ namespace maintenance {
 // and a command line is visible to every user of the machine). Prints the archive's path and returns
 // 0, or prints "백업 실패 : " and the reason and returns 1 — also while a running program holds the
 // database.
-int runBackupCommand(const AppPaths &paths, const QStringList &arguments, QTextStream &out, QTextStream &err);
+int runBackupCommand(const core::AppPaths &paths, const QStringList &arguments, QTextStream &out, QTextStream &err);
 
 } // namespace maintenance

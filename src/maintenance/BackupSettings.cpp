@@ -5,6 +5,9 @@
 #include "FtpUpload.h"
 #include "IniFile.h"
 
+using core::AppPaths;
+using core::IniFile;
+
 namespace maintenance {
 
 namespace {

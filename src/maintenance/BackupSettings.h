@@ -3,8 +3,12 @@
 #include <QString>
 #include <optional>
 
+namespace core {
 class AppPaths;
+}
+namespace core {
 class IniFile;
+}
 
 namespace maintenance {
 
@@ -30,9 +34,9 @@ struct BackupSettings
     FtpAccount account;
 
     // A stored password that cannot be deciphered counts as empty: the local backup must not depend on it.
-    static BackupSettings load(const IniFile &ini, const AppPaths &paths, const QString &cipherKey);
+    static BackupSettings load(const core::IniFile &ini, const core::AppPaths &paths, const QString &cipherKey);
     // "PATH", "FTPB" and "AUTO", written whenever the backup window closes.
-    void saveOptions(IniFile &ini) const;
+    void saveOptions(core::IniFile &ini) const;
 };
 
 // A port typed as text: 1 to 65535, nothing else.
@@ -53,9 +57,9 @@ struct FtpAccountInput
 // typed), "PORT", "VEYRA" and "PLAINFTP", and updates `account` to match. Another host or port drops
 // the trusted certificate ("FTPCERT"): it was that server's. False, with nothing written or changed,
 // for a port that is not 1 to 65535.
-bool saveFtpAccount(IniFile &ini, const FtpAccountInput &input, const QString &cipherKey, FtpAccount &account);
+bool saveFtpAccount(core::IniFile &ini, const FtpAccountInput &input, const QString &cipherKey, FtpAccount &account);
 
 // Writes "FTPCERT" and updates `account` to match.
-void saveTrustedCertificate(IniFile &ini, const QByteArray &sha256, FtpAccount &account);
+void saveTrustedCertificate(core::IniFile &ini, const QByteArray &sha256, FtpAccount &account);
 
 } // namespace maintenance

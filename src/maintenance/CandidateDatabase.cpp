@@ -2,6 +2,8 @@
 
 #include "AppPaths.h"
 #include "BackupError.h"
+#include "PhoneDigits.h"
+#include "SalesDaySums.h"
 #include "SchemaScript.h"
 #include "fb/Attachment.h"
 #include "fb/Script.h"
@@ -14,6 +16,8 @@
 #include <QTemporaryDir>
 
 #include <map>
+
+using core::AppPaths;
 
 namespace maintenance {
 
@@ -101,6 +105,9 @@ QSet<QString> referenceObjects(const AppPaths &paths)
             fb::runScript(tr, script);
             tr.commit();
         }
+        // What the program adds at connect belongs to its own databases as well.
+        data::addSalesDaySums(*db);
+        data::addPhoneDigits(*db);
         const ExecutableObjects objects = read(*db);
         db->detach();
         return made[script] = QSet<QString>(objects.lines.begin(), objects.lines.end());

@@ -99,6 +99,10 @@ void compressInto(const QString &zipFile, const LockedDatabaseFile &database, co
         zip_source_free(source);
         zipfile::fail(za.get());
     }
+    // Deflate's quickest level: a database's pages shrink nearly as far with it (a few percent more
+    // bytes) in a third of the time, and the shop waits for the backup with the program closed.
+    if (zip_set_file_compression(za.get(), zip_uint64_t(index), ZIP_CM_DEFLATE, 1) < 0)
+        zipfile::fail(za.get());
     if (!password.isEmpty()
         && zip_file_set_encryption(za.get(), zip_uint64_t(index), ZIP_EM_TRAD_PKWARE, password.constData()) < 0)
         zipfile::fail(za.get());
@@ -149,7 +153,7 @@ void ensureBackupFolder(const QString &folder)
 QByteArray archivePassword(const QString &password)
 {
     bool ok = true;
-    const QByteArray bytes = codec::toCp949(password, &ok);
+    const QByteArray bytes = core::codec::toCp949(password, &ok);
     if (!ok || bytes.contains('\0'))
         throw BackupError(QStringLiteral("압축 암호에 쓸 수 없는 문자가 있습니다."));
     return bytes;

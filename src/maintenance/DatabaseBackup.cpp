@@ -4,6 +4,8 @@
 #include "ServerBackup.h"
 #include "TDm.h"
 
+using core::AppPaths;
+
 namespace maintenance {
 
 QString writeBackupArchive(const AppPaths &paths, const QString &folder, const QString &password,

@@ -6,7 +6,9 @@
 #include <QString>
 #include <functional>
 
+namespace core {
 class AppPaths;
+}
 class TDm;
 
 namespace maintenance {
@@ -15,12 +17,12 @@ namespace maintenance {
 // level), without a data module: of the embedded file, which nobody may have open meanwhile, or the
 // backup that a database server streams while its database stays in use. Returns the archive's path;
 // throws BackupError.
-QString writeBackupArchive(const AppPaths &paths, const QString &folder, const QString &password,
+QString writeBackupArchive(const core::AppPaths &paths, const QString &folder, const QString &password,
                            const ArchiveProgress &progress, const QDateTime &now);
 
 // The same from the running program. The data module's connection to an embedded file is closed
 // while the file is read and is open again when this returns, whatever happened.
-QString backupDatabase(TDm &dm, const AppPaths &paths, const QString &folder, const QString &password,
+QString backupDatabase(TDm &dm, const core::AppPaths &paths, const QString &folder, const QString &password,
                        const ArchiveProgress &progress = {}, const QDateTime &now = QDateTime::currentDateTime());
 
 // Runs `work` with the data module's connection closed, so that the engine has finished the database

@@ -23,6 +23,8 @@
 #include <cstring>
 #include <limits>
 
+using core::AppPaths;
+
 namespace maintenance {
 
 namespace {

@@ -3,7 +3,9 @@
 #include <QDateTime>
 #include <QString>
 
+namespace core {
 class AppPaths;
+}
 class TDm;
 
 namespace maintenance {
@@ -16,7 +18,7 @@ void checkUnpackedSize(qint64 declared, qint64 available);
 
 // True when the archive's database entry is password-protected. Throws BackupError for a file that is
 // no readable archive or holds no database of this program.
-bool archiveNeedsPassword(const QString &archiveFile, const AppPaths &paths);
+bool archiveNeedsPassword(const QString &archiveFile, const core::AppPaths &paths);
 
 // Puts the database held in a backup archive in place of the program's database. An archive holds
 // either an embedded database file (under the embedded file's name) or a server's gbak-format backup
@@ -32,7 +34,7 @@ bool archiveNeedsPassword(const QString &archiveFile, const AppPaths &paths);
 //   database (put back from the kept backup if that fails). Other counters must be closed.
 // The connection is open again when this returns, whatever happened. Returns the kept file's path;
 // throws BackupError, and the current database is then unchanged.
-QString restoreDatabase(TDm &dm, const AppPaths &paths, const QString &archiveFile, const QString &password,
+QString restoreDatabase(TDm &dm, const core::AppPaths &paths, const QString &archiveFile, const QString &password,
                         const QDateTime &now = QDateTime::currentDateTime());
 
 } // namespace maintenance

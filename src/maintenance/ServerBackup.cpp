@@ -9,6 +9,9 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+using core::InstallSettings;
+using core::installSettings;
+
 namespace maintenance {
 
 namespace {

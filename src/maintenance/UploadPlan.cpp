@@ -3,6 +3,8 @@
 #include "BackupSettings.h"
 #include "InstallSettings.h"
 
+using core::InstallSettings;
+
 namespace maintenance {
 
 QString remoteNameBase(const QString &installationId)

@@ -4,7 +4,9 @@
 #include <QDateTime>
 #include <QString>
 
+namespace core {
 struct InstallSettings;
+}
 
 namespace maintenance {
 
@@ -33,6 +35,6 @@ struct UploadPlan
 
 // The configured account, or in hosted mode the installation's hosted account on port 21. The hosted
 // account's password only ever goes to the hosted host, never to the configured one.
-UploadPlan planUpload(const FtpAccount &account, const InstallSettings &install);
+UploadPlan planUpload(const FtpAccount &account, const core::InstallSettings &install);
 
 } // namespace maintenance

@@ -3,6 +3,8 @@
 #include <QNetworkInformation>
 #include <QNetworkInterface>
 
+namespace messaging {
+
 namespace {
 
 std::function<bool()> &probeOverride()
@@ -48,3 +50,5 @@ void setInternetProbe(std::function<bool()> probe)
 {
     probeOverride() = std::move(probe);
 }
+
+} // namespace messaging

@@ -5,7 +5,11 @@
 
 #include <QSaveFile>
 
-namespace custlist {
+using messaging::TaggedWriter;
+using messaging::TRecipient;
+using messaging::TRecipientList;
+
+namespace messaging::custlist {
 
 namespace {
 
@@ -136,4 +140,4 @@ bool write(const QString &fileName, const TRecipientList &list, QString *error)
     return false;
 }
 
-} // namespace custlist
+} // namespace messaging::custlist

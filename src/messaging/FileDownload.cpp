@@ -10,6 +10,8 @@
 #include <QRegularExpression>
 #include <QSaveFile>
 
+namespace messaging {
+
 namespace {
 
 constexpr auto kExecutable = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
@@ -54,11 +56,11 @@ std::optional<SignedRelease> signedRelease(const QString &trustedComment)
 
 int installedVersion(const QString &target, const QString &publicKey, const QString &name)
 {
-    const std::optional<minisign::PublicKey> key = minisign::parsePublicKey(publicKey);
+    const std::optional<crypto::minisign::PublicKey> key = crypto::minisign::parsePublicKey(publicKey);
     QFile file(target);
     if (!key || !file.open(QIODevice::ReadOnly))
         return 0;
-    minisign::Verifier verifier(*key, shortFileBytes(target + kSignatureSuffix));
+    crypto::minisign::Verifier verifier(*key, shortFileBytes(target + kSignatureSuffix));
     const std::optional<SignedRelease> release = signedRelease(verifier.trustedComment());
     if (!release || release->name.compare(name, Qt::CaseInsensitive) != 0)
         return 0;
@@ -119,7 +121,7 @@ void FileDownload::start(const QUrl &url, const QString &targetFile, Options opt
         fetchFile();
         return;
     }
-    const std::optional<minisign::PublicKey> key = minisign::parsePublicKey(m_options.publicKey);
+    const std::optional<crypto::minisign::PublicKey> key = crypto::minisign::parsePublicKey(m_options.publicKey);
     if (!key) {
         finish(Outcome::NoKey);
         return;
@@ -140,7 +142,8 @@ void FileDownload::signatureArrived(https::Fetched fetched, const QByteArray &si
         return;
     }
     // The release is judged by its signed comment before a byte of the file is fetched.
-    m_verifier = std::make_unique<minisign::Verifier>(*minisign::parsePublicKey(m_options.publicKey), signature);
+    m_verifier = std::make_unique<crypto::minisign::Verifier>(*crypto::minisign::parsePublicKey(m_options.publicKey),
+                                                              signature);
     const std::optional<SignedRelease> release = signedRelease(m_verifier->trustedComment());
     if (!release || release->name.compare(m_options.signedName, Qt::CaseInsensitive) != 0) {
         finish(Outcome::NotAuthentic);
@@ -252,3 +255,5 @@ void FileDownload::finish(Outcome outcome)
     }
     emit finished(outcome);
 }
+
+} // namespace messaging

@@ -15,9 +15,11 @@ class QNetworkAccessManager;
 class QNetworkReply;
 class QSaveFile;
 
-namespace minisign {
+namespace crypto::minisign {
 class Verifier;
 }
+
+namespace messaging {
 
 // Fetches one file from the maker's server, streaming it into a temporary file beside the target
 // under a size limit, and replaces the target only when the whole of it came and, for a program file,
@@ -83,7 +85,7 @@ private:
     QString m_target;
     Options m_options;
     QByteArray m_signature;
-    std::unique_ptr<minisign::Verifier> m_verifier;
+    std::unique_ptr<crypto::minisign::Verifier> m_verifier;
     std::unique_ptr<QSaveFile> m_file;
     QPointer<QNetworkReply> m_reply;
     qint64 m_received = 0;
@@ -108,3 +110,5 @@ QString downloadFailedText();
 QString downloadOutcomeText(FileDownload::Outcome outcome);
 // Why no program file is accepted: no public key is configured.
 QString noPublicKeyText();
+
+} // namespace messaging

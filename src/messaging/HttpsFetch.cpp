@@ -5,7 +5,7 @@
 #include <QNetworkRequest>
 #include <memory>
 
-namespace https {
+namespace messaging::https {
 
 QUrl serverUrl(const QString &server, const QString &path)
 {
@@ -81,4 +81,4 @@ bool fetchShort(QNetworkAccessManager &manager, const QUrl &url, std::chrono::mi
     return true;
 }
 
-} // namespace https
+} // namespace messaging::https

@@ -11,7 +11,7 @@ class QObject;
 
 // Requests to the maker's servers: HTTPS only, certificates checked as the system's TLS settings say,
 // and a time limit on every transfer.
-namespace https {
+namespace messaging::https {
 
 inline constexpr std::chrono::milliseconds kDefaultTimeout(15000);
 
@@ -39,4 +39,4 @@ bool fetchShort(QNetworkAccessManager &manager, const QUrl &url, std::chrono::mi
 // True when the reply declares a body longer than `maxBytes`.
 bool declaresMoreThan(QNetworkReply *reply, qint64 maxBytes);
 
-} // namespace https
+} // namespace messaging::https

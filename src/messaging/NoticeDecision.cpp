@@ -3,7 +3,10 @@
 #include "DTCalc.h"
 #include "IniFile.h"
 
-namespace notice {
+using core::IniFile;
+using core::TDTCalc;
+
+namespace messaging::notice {
 
 namespace {
 
@@ -34,4 +37,4 @@ bool doNotShowForAWeek(const IniFile &ini)
     return ini.readBool(kSection, kShow, false);
 }
 
-} // namespace notice
+} // namespace messaging::notice

@@ -7,6 +7,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace messaging {
+
 namespace {
 
 // The executable of the process, as the system names it; empty when it is not readable.
@@ -43,3 +45,5 @@ bool isProgramRunning(const QString &executablePath)
     }
     return false;
 }
+
+} // namespace messaging

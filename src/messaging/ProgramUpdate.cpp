@@ -7,6 +7,8 @@
 #include <QNetworkProxy>
 #include <QNetworkReply>
 
+namespace messaging {
+
 QString updateInfoFileName(const QString &programFileName)
 {
     QString name = programFileName.toLower();
@@ -103,3 +105,5 @@ bool ProgramUpdate::keepBackupCopy() const
         return false;
     return QFile::copy(m_programFile, copy);
 }
+
+} // namespace messaging

@@ -7,6 +7,8 @@
 
 class QNetworkAccessManager;
 
+namespace messaging {
+
 // The program's own update from the maker's update server. The server publishes, for a program file
 // "<name>", the information file "/update/<name>.inf" and the file itself with the maker's minisign
 // signature, "/upfile/<name>" and "/upfile/<name>.minisig". The information file is INI text:
@@ -59,3 +61,5 @@ private:
 QString updateInfoFileName(const QString &programFileName);
 // The version an information file names, if it names one.
 std::optional<int> updateInfoVersion(const QByteArray &text);
+
+} // namespace messaging

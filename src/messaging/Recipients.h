@@ -6,6 +6,8 @@
 #include <optional>
 #include <vector>
 
+namespace messaging {
+
 // One row of the SMS sender's recipient list. Texts hold what fits the sender's code-page fields.
 struct TRecipient
 {
@@ -43,3 +45,5 @@ private:
 // The longest start of the text whose Korean code-page form has at most maxBytes bytes; characters
 // the code page lacks count as the one byte of their replacement.
 QString cutToCodePageBytes(const QString &text, int maxBytes);
+
+} // namespace messaging

@@ -10,7 +10,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-namespace sender {
+namespace messaging::sender {
 
 namespace {
 
@@ -30,7 +30,7 @@ QByteArray message(quint32 kind, const QByteArray &payload)
 
 QString serverPath()
 {
-    const runtime::Folder folder = runtime::privateFolder();
+    const core::runtime::Folder folder = core::runtime::privateFolder();
     return folder.ok() ? folder.path + QLatin1Char('/') + QLatin1String(kServerName) : QString();
 }
 
@@ -105,4 +105,4 @@ bool deliver(const QByteArray &message, std::chrono::milliseconds firstDelay, st
     return outcome == 1;
 }
 
-} // namespace sender
+} // namespace messaging::sender

@@ -6,7 +6,7 @@
 
 // The local exchange with the SMS sender program: a message is its kind (uint32 LE), its byte count
 // (uint32 LE) and that many bytes, sent to the local server the sender listens on.
-namespace sender {
+namespace messaging::sender {
 
 inline constexpr const char *kServerName = "KelvoSend";
 inline constexpr const char *kProgramFile = "KelvoSend.exe";
@@ -28,4 +28,4 @@ QByteArray textMessage(const QString &text);
 // user input go on meanwhile, so windows still paint.
 bool deliver(const QByteArray &message, std::chrono::milliseconds firstDelay, std::chrono::milliseconds limit);
 
-} // namespace sender
+} // namespace messaging::sender

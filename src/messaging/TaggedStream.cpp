@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+namespace messaging {
+
 namespace {
 
 enum Tag : std::uint8_t {
@@ -118,3 +120,5 @@ QByteArray extended80(double value)
     out[9] = static_cast<char>(signAndExponent >> 8);
     return out;
 }
+
+} // namespace messaging

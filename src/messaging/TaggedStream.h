@@ -4,6 +4,8 @@
 #include <QString>
 #include <cstdint>
 
+namespace messaging {
+
 // Writer of the tagged values that the SMS sender's list file is made of: one tag byte, then the
 // payload, numbers little-endian. Each value takes the smallest tag its kind allows, as the sender's
 // reader expects.
@@ -33,3 +35,5 @@ private:
 // The 10 bytes of an x87 extended-precision float (64-bit mantissa with its integer bit, then sign and
 // exponent biased by 16383), little-endian. Every double is exact in it.
 QByteArray extended80(double value);
+
+} // namespace messaging

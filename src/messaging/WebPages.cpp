@@ -2,6 +2,8 @@
 
 #include <QDesktopServices>
 
+namespace messaging {
+
 namespace {
 
 std::function<bool(const QUrl &)> &openerOverride()
@@ -23,3 +25,5 @@ void setWebPageOpener(std::function<bool(const QUrl &)> opener)
 {
     openerOverride() = std::move(opener);
 }
+
+} // namespace messaging

@@ -3,6 +3,8 @@
 #include "DisplayText.h"
 #include "fb/Statement.h"
 
+using core::Currency;
+
 namespace reports {
 
 void activateCustomer(fb::Transaction &transaction, qint64 custNo, const QString &login, const QDateTime &when)
@@ -56,11 +58,11 @@ QString deletionQuestion(const QString &name, const DeletionLoss &loss)
     if (loss.owing > 0)
         text += QStringLiteral("\r\n미수금이 있는 고객 : %1 명, 합계 %2 원")
                     .arg(loss.owing)
-                    .arg(display::formatNumber(loss.receivables, QStringLiteral(",")));
+                    .arg(data::display::formatNumber(loss.receivables, QStringLiteral(",")));
     if (loss.holding > 0)
         text += QStringLiteral("\r\n적립잔액이 있는 고객 : %1 명, 합계 %2 점")
                     .arg(loss.holding)
-                    .arg(display::formatNumber(loss.points, QStringLiteral(",")));
+                    .arg(data::display::formatNumber(loss.points, QStringLiteral(",")));
     return text + QStringLiteral("\r\n삭제하면 미수금과 적립잔액도 함께 지워집니다.");
 }
 

@@ -23,15 +23,15 @@ void deleteCustomerForGood(fb::Transaction &transaction, qint64 custNo);
 // What a deletion would throw away with the customers.
 struct CustomerBalance
 {
-    Currency receivable; // MISUPAY: the customer owes the shop when positive
-    Currency points; // BONUSPOINT: earned points and prepaid deposits
+    core::Currency receivable; // MISUPAY: the customer owes the shop when positive
+    core::Currency points; // BONUSPOINT: earned points and prepaid deposits
 };
 struct DeletionLoss
 {
     int owing = 0; // customers with a receivable
-    Currency receivables;
+    core::Currency receivables;
     int holding = 0; // customers with points or a prepaid balance
-    Currency points;
+    core::Currency points;
 };
 DeletionLoss deletionLoss(const QList<CustomerBalance> &customers);
 

@@ -6,6 +6,8 @@
 #include <QDateTime>
 #include <cmath>
 
+using core::Currency;
+
 namespace reports {
 
 namespace {

@@ -5,6 +5,10 @@
 
 #include <QAbstractItemModel>
 
+using core::Currency;
+
+namespace reports {
+
 QVariant footerValue(const FooterCell &cell, const QAbstractItemModel &model, int column)
 {
     switch (cell.kind) {
@@ -38,9 +42,9 @@ QString footerText(const QVariant &value, const QString &format)
 {
     const QString shown = format.isEmpty() ? QStringLiteral(",") : format;
     if (value.typeId() == qMetaTypeId<Currency>())
-        return display::formatNumber(value.value<Currency>(), shown);
+        return data::display::formatNumber(value.value<Currency>(), shown);
     if (value.typeId() == QMetaType::LongLong)
-        return display::formatNumber(Currency::fromWhole(value.toLongLong()), shown);
+        return data::display::formatNumber(Currency::fromWhole(value.toLongLong()), shown);
     return value.toString();
 }
 
@@ -66,3 +70,5 @@ void fillFooter(reports::ReportTable &table, const QList<FooterCell> &cells, con
         }
     }
 }
+
+} // namespace reports

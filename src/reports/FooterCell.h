@@ -8,6 +8,8 @@
 
 class QAbstractItemModel;
 
+namespace reports {
+
 // Footer rows under a grid's columns: a fixed text ("합계") or the sum or count of a column over the
 // rows the grid shows (after its filter). Sums add the values themselves, so money sums are exact.
 struct FooterCell
@@ -30,3 +32,5 @@ QString footerText(const QVariant &value, const QString &format = {});
 // column that shows its field; model holds the rows as shown, all of them read.
 void fillFooter(reports::ReportTable &table, const QList<FooterCell> &cells, const QAbstractItemModel &model,
                 const std::function<int(const QString &field)> &columnOfField);
+
+} // namespace reports

@@ -8,6 +8,11 @@
 
 #include <QFileInfo>
 
+using core::AppError;
+using data::Dataset;
+using data::DatasetModel;
+using data::Field;
+
 namespace reports {
 
 namespace {
@@ -83,7 +88,7 @@ bool exportList(fb::Attachment &db, const ExportRequest &request, QString *error
             const Field &field = dataset.field(dataset.fieldIndex(f.field));
             const Qt::Alignment alignment = field.isNumber() ? Qt::AlignRight : Qt::AlignLeft;
             table.columns.append({int(columns.size()), f.title, alignment, 0,
-                                  display::numberFormat(field, dataset.displayFormats())});
+                                  data::display::numberFormat(field, dataset.displayFormats())});
             columns.append({f.field, f.title, {}});
         }
         model.setColumns(columns);

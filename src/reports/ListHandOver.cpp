@@ -5,6 +5,10 @@
 
 #include <QSet>
 
+using data::Dataset;
+using messaging::TRecipient;
+using messaging::TRecipientList;
+
 namespace reports {
 
 namespace {

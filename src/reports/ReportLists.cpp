@@ -1,8 +1,15 @@
 #include "ReportLists.h"
 
 #include "Dataset.h"
+#include "SalesDaySums.h"
+#include "fb/Transaction.h"
 
 #include <QLocale>
+
+using data::Dataset;
+using data::DisplayFormats;
+using data::Field;
+using data::FieldKind;
 
 namespace reports {
 
@@ -123,6 +130,13 @@ ListDefinition dormantList()
             {}};
 }
 
+// "2022-01": the date's text cut to seven characters, typed that short so that the grouping sorts
+// small records (a bare SUBSTR of the date leaves a text of thousands of bytes for each row).
+QString monthOfDay(const QString &day)
+{
+    return QStringLiteral("CAST(SUBSTRING(CAST(%1 AS CHAR(10)) FROM 1 FOR 7) AS VARCHAR(7))").arg(day);
+}
+
 // Numbers that name a row rather than count or sum something.
 bool isKeyField(const QString &name)
 {
@@ -150,12 +164,8 @@ const ListDefinition &definition(ListKind kind)
     static const ListDefinition sales = salesList();
     static const ListDefinition daily
         = sumList(QStringLiteral("기간 일별 매출 현황"), "CAST(SDATETIME as DATE)", QStringLiteral("연월일"));
-    // "2022-01": the date's text cut to seven characters, typed that short so that the grouping sorts
-    // small records (a bare SUBSTR of the date leaves a text of thousands of bytes for each row).
     static const ListDefinition monthly
-        = sumList(QStringLiteral("기간 월별 매출 현황"),
-                  "CAST(SUBSTRING(CAST(CAST(SDATETIME AS DATE) AS CHAR(10)) FROM 1 FOR 7) AS VARCHAR(7))",
-                  QStringLiteral("연월"));
+        = sumList(QStringLiteral("기간 월별 매출 현황"), monthOfDay("CAST(SDATETIME AS DATE)"), QStringLiteral("연월"));
     static const ListDefinition dormant = dormantList();
     switch (kind) {
     case ListKind::Registered:
@@ -176,17 +186,43 @@ const ListDefinition &definition(ListKind kind)
     return dormant;
 }
 
+namespace {
+
+// The day and month lists read the kept sums per day where the database keeps them: the same rows as
+// grouping the ledger, from a few hundred rows a year instead of every posting.
+std::optional<QString> fromDaySums(Dataset &dataset, ListKind kind)
+{
+    if (kind != ListKind::DailySales && kind != ListKind::MonthlySales)
+        return std::nullopt;
+    // Asked on a transaction of its own: the list's own one is the caller's to start.
+    fb::Transaction probe(dataset.transaction().attachment(), fb::Transaction::Mode::ReadOnly);
+    fb::TransactionScope scope(probe);
+    const bool kept = data::salesDaySumsKept(probe);
+    scope.commit();
+    if (!kept)
+        return std::nullopt;
+    QList<std::pair<QString, QString>> aliases;
+    const QStringList columns = data::daySumColumns();
+    const QStringList names = {"SALE", "CASH", "CARD", "ETC", "USEPOINT", "MIPAY", "BPOINT"};
+    for (int i = 0; i < columns.size(); ++i)
+        aliases.append({columns[i], names[i]});
+    return data::daySumSelect(kind == ListKind::DailySales ? QStringLiteral("SDAY") : monthOfDay("SDAY"), aliases);
+}
+
+} // namespace
+
 void openList(Dataset &dataset, ListKind kind, const Period &period, const QString &nameText)
 {
     const ListDefinition &def = definition(kind);
     dataset.close();
-    QString sql = def.sql;
+    const std::optional<QString> daySums = fromDaySums(dataset, kind);
+    QString sql = daySums.value_or(def.sql);
     if (kind == ListKind::Dormant && !nameText.isEmpty()) {
         sql += QStringLiteral(" AND CUSTNAME LIKE '%' || :FINDTEXT || '%'");
         dataset.setParam(QStringLiteral("FINDTEXT"), nameText);
     }
     dataset.setSelectSql(sql);
-    if (kind == ListKind::Birthday) {
+    if (kind == ListKind::Birthday || daySums) {
         dataset.setParam(QStringLiteral("SDATE"), period.from);
         dataset.setParam(QStringLiteral("EDATE"), period.to);
     } else if (def.hasPeriod) {

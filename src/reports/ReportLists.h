@@ -8,7 +8,9 @@
 #include <QStringList>
 #include <optional>
 
+namespace data {
 class Dataset;
+}
 
 // The fixed lists of the report windows: their statements, column titles, footers and layout
 // sections, and how a list is opened on a dataset. No windows here: the export command uses the same.
@@ -48,11 +50,11 @@ const ListDefinition &definition(ListKind kind);
 // Opens the list on the dataset (closed first): the period's ends where the list has a period, for
 // the dormant list the text its names must contain (none: every dormant customer); then the titles
 // and display formats are set on the fields.
-void openList(Dataset &dataset, ListKind kind, const Period &period, const QString &nameText = {});
+void openList(data::Dataset &dataset, ListKind kind, const Period &period, const QString &nameText = {});
 
 // Amounts and counts with thousands separators, dates and times as "yyyy-MM-dd" and
 // "yyyy-MM-dd hh:mm:ss"; numbers that name a row (customer and ledger numbers) stay plain.
-void applyReportFormats(Dataset &dataset);
+void applyReportFormats(data::Dataset &dataset);
 
 // The fields a grid or an export shows, in the statement's order, with their titles.
 struct ShownField
@@ -60,7 +62,7 @@ struct ShownField
     QString field;
     QString title;
 };
-QList<ShownField> shownFields(const Dataset &dataset, ListKind kind);
+QList<ShownField> shownFields(const data::Dataset &dataset, ListKind kind);
 
 // "1,234".
 QString countText(int rows);

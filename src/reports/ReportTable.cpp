@@ -42,6 +42,8 @@ void ReportTable::forEachLine(const std::function<void(Line, int, const QStringL
     visit(Line::Titles, 0, line);
     const int rows = rowCount();
     for (int r = 0; r < rows; ++r) {
+        if (progress && r % 256 == 0 && !progress(r, rows))
+            throw ExportCancelled();
         line.clear();
         for (int c = 0; c < columns.size(); ++c)
             line << text(r, c);

@@ -39,6 +39,9 @@ struct ReportTable
     // The values behind footerRows, row by row in the order of columns; without them the footer is
     // written as its texts.
     QList<QList<FooterValue>> footerValues = {};
+    // Told now and then while the rows are visited (the row reached, and how many there are); false
+    // stops the visit with ExportCancelled.
+    std::function<bool(int row, int rows)> progress = {};
 
     int rowCount() const;
     // The text the grid shows (display role).
@@ -57,6 +60,11 @@ struct ReportTable
     // footer rows, as texts in the order of columns, each with its row or footer row number. Loads all
     // rows first.
     void forEachLine(const std::function<void(Line, int, const QStringList &)> &visit) const;
+};
+
+// Thrown out of a visit of the rows whose progress said stop.
+struct ExportCancelled
+{
 };
 
 // The upper and lower level of a two-level title; a one-level title has an empty upper level.

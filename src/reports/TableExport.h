@@ -34,7 +34,8 @@ QString exportFileName(const QString &chosen, ExportKind kind);
 //   column with, dates and times as dates, footer sums as numbers, texts as UTF-16 (never formulas);
 //   beyond Excel's 65,536 rows the list goes on in another sheet.
 // Two-level titles are written on one line ("입금금액 현금"). Returns false with the reason in *error
-// when the file cannot be written.
+// when the file cannot be written. A visit the table's progress stops throws ExportCancelled and leaves
+// the file as it was (none when there was none).
 bool exportTable(const ReportTable &table, ExportKind kind, const QString &fileName, QString *error = nullptr);
 
 } // namespace reports

@@ -7,11 +7,11 @@
 #include <QString>
 
 // A card-terminal failure the operator is shown under a caption of its own.
-class CardTerminalError : public AppError
+class CardTerminalError : public core::AppError
 {
 public:
     CardTerminalError(QString caption, QString message)
-        : AppError(std::move(message))
+        : core::AppError(std::move(message))
         , m_caption(std::move(caption))
     {
     }
@@ -37,7 +37,8 @@ public:
     // the row kind ("판매", "입금", "선불"). A refusal throws AppError (CardTerminalError when it has a
     // caption of its own); the form shows it.
     virtual void WriteCard(const QString &cardNo, const QString &custName, int issuedCnt, const QDate &date,
-                           const QString &gubun, Currency salesPay, Currency bonusPay, Currency bonusJanPay)
+                           const QString &gubun, core::Currency salesPay, core::Currency bonusPay,
+                           core::Currency bonusJanPay)
         = 0;
     // Gives the card back unwritten.
     virtual void ExitCard() = 0;

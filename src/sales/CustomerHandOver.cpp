@@ -3,6 +3,9 @@
 #include "Columns.h"
 #include "Dataset.h"
 
+using core::Currency;
+using data::Dataset;
+
 namespace sales {
 
 namespace {

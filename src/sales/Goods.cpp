@@ -2,6 +2,8 @@
 
 #include "Dataset.h"
 
+using data::Dataset;
+
 namespace sales::goods {
 
 namespace {

@@ -2,7 +2,9 @@
 
 #include <QString>
 
+namespace data {
 class Dataset;
+}
 
 // The goods list (TB_GOODSCODE): names and prices the shop keeps to pick from at a sale.
 namespace sales::goods {
@@ -19,13 +21,13 @@ enum class Rows { List, Search };
 enum class Order { Table, Number, Name };
 
 // The dataset's statement for these rows in that order; read again at the next (re)open.
-void setRows(Dataset &goods, Rows rows, Order order = Order::Table);
+void setRows(data::Dataset &goods, Rows rows, Order order = Order::Table);
 
 // The list kept by hand: every row, new ones numbered from the table's generator.
-void setUpList(Dataset &goods);
+void setUpList(data::Dataset &goods);
 
 // Opens goods (set to Rows::Search) on the names that start with typedName. "%" and "_" typed are
 // patterns of LIKE, never part of the statement.
-void search(Dataset &goods, const QString &typedName);
+void search(data::Dataset &goods, const QString &typedName);
 
 } // namespace sales::goods

@@ -4,11 +4,19 @@
 #include "Formats.h"
 #include "fb/Statement.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
+#include <QScopeGuard>
+#include <QTimer>
 #include <QRandomGenerator>
 #include <QStringList>
 #include <QThread>
 #include <optional>
+
+using core::AppError;
+using core::Currency;
+using core::CurrencyRangeError;
 
 namespace sales {
 
@@ -193,19 +201,37 @@ void lowerLastOrder(fb::Transaction &tr, int custNo, const QDate &rowDate)
     st.execute();
 }
 
-// Runs one posting: its own transaction, tried again when another counter changed the same customer
-// at the same moment (nothing of a refused attempt is stored, and the records passed in change only
-// after the commit). Firebird's overflow says "numeric value is out of range"; the operator gets to know
-// which value.
-template <typename Work>
-auto posting(Work &&work)
+// A pause between attempts. On the application's thread the window keeps painting and its timers
+// keep running meanwhile; typed keys and clicks wait until the posting is done.
+void pauseBetweenAttempts(int ms)
 {
-    constexpr int kAttempts = 8;
-    // A conflict reported only after the whole lock wait means the row is still held elsewhere.
-    constexpr qint64 kHeldAfterMs = fb::Transaction::kLockTimeoutSeconds * 1000 - 500;
+    QCoreApplication *app = QCoreApplication::instance();
+    if (!app || QThread::currentThread() != app->thread()) {
+        QThread::msleep(static_cast<unsigned long>(ms));
+        return;
+    }
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+}
+
+// Runs one posting: its own transaction, tried again while another counter holds or has just changed
+// the same customer, up to the lock wait (nothing of a refused attempt is stored, and the records
+// passed in change only after the commit). The statements themselves never wait: the waiting happens
+// here, between attempts, where the window can go on painting. Firebird's overflow says "numeric
+// value is out of range"; the operator gets to know which value.
+template <typename Work>
+auto posting(const std::function<void(bool)> &notice, Work &&work)
+{
+    constexpr qint64 kWaitMs = fb::Transaction::kLockTimeoutSeconds * 1000;
+    QElapsedTimer waited;
+    waited.start();
+    bool told = false;
+    const auto ended = qScopeGuard([&] {
+        if (told && notice)
+            notice(false);
+    });
     for (int attempt = 1;; ++attempt) {
-        QElapsedTimer attemptTime;
-        attemptTime.start();
         try {
             return work();
         } catch (const CurrencyRangeError &) {
@@ -218,13 +244,27 @@ auto posting(Work &&work)
                 throw PostingRefused(PostingRefused::RowMissing);
             if (!e.isLockConflict())
                 throw;
-            if (attempt == kAttempts || attemptTime.elapsed() >= kHeldAfterMs || e.isLockWaitTimedOut())
+            if (waited.elapsed() >= kWaitMs)
                 throw PostingRefused(PostingRefused::CustomerBusy);
+            if (!told && notice) {
+                told = true;
+                notice(true);
+            }
             // Apart a little, so that two counters do not meet again at once.
-            QThread::msleep(static_cast<unsigned long>(QRandomGenerator::global()->bounded(5, 20 * attempt)));
+            pauseBetweenAttempts(QRandomGenerator::global()->bounded(5, 20 * std::min(attempt, 5)));
         }
     }
 }
+
+// A posting's transaction: its statements fail at once on a held row, and posting() waits.
+struct PostingTransaction : fb::Transaction
+{
+    explicit PostingTransaction(fb::Attachment &attachment)
+        : fb::Transaction(attachment)
+    {
+        setLockWait(0);
+    }
+};
 
 } // namespace
 
@@ -273,11 +313,11 @@ Currency Ledger::UpdatePrepaid(TCustInfo &custInfo, const TPayInfo &payInfo, con
 int Ledger::insertRow(const QString &kind, TCustInfo &custInfo, const TPayInfo &payInfo, const QDate &date,
                       const QString &goodsName, const QString &memo, bool addGoodsCode, bool newCardIn)
 {
-    return posting([&] {
+    return posting(m_waitNotice, [&] {
         const TPayInfo w = writtenAmounts(kind, payInfo);
         // The one amount kept with decimals, as typed into a new sale.
         const Currency salePay = twoDecimals(w.Salepay);
-        fb::Transaction tr(m_attachment);
+        PostingTransaction tr(m_attachment);
         fb::TransactionScope scope(tr);
 
         fb::Statement insert(tr, QString::fromLatin1(kInsertRow));
@@ -321,10 +361,10 @@ int Ledger::insertRow(const QString &kind, TCustInfo &custInfo, const TPayInfo &
 Currency Ledger::updateRow(const QString &kind, TCustInfo &custInfo, const TPayInfo &payInfo, const QDate &date,
                            const QString &goodsName, const QString &memo, bool newCardIn)
 {
-    return posting([&] {
+    return posting(m_waitNotice, [&] {
         const TPayInfo w = writtenAmounts(kind, payInfo);
         // An unchanged date keeps the stored time of day.
-        const bool dateChanged = formats::dateToText(date) != payInfo.orgGdate;
+        const bool dateChanged = core::formats::dateToText(date) != payInfo.orgGdate;
         const bool isSale = kind == kSaleKind;
 
         QStringList amounts {QStringLiteral("SCASHPAY"), QStringLiteral("SCARDPAY"), QStringLiteral("SETCPAY"),
@@ -346,7 +386,7 @@ Currency Ledger::updateRow(const QString &kind, TCustInfo &custInfo, const TPayI
         if (dateChanged)
             set << QStringLiteral("SDATETIME = :SDATETIME") << QStringLiteral("SYOIL = :SYOIL");
 
-        fb::Transaction tr(m_attachment);
+        PostingTransaction tr(m_attachment);
         fb::TransactionScope scope(tr);
         // The old values come from the row as stored, locked by this very update: the caller's copy may
         // be stale (another counter edited or deleted the row meanwhile). The kind never changes.
@@ -396,8 +436,8 @@ Currency Ledger::updateRow(const QString &kind, TCustInfo &custInfo, const TPayI
 
 void Ledger::DeleteSales(const LedgerRow &row)
 {
-    posting([&] {
-        fb::Transaction tr(m_attachment);
+    posting(m_waitNotice, [&] {
+        PostingTransaction tr(m_attachment);
         fb::TransactionScope scope(tr);
         // What is taken back is what was stored, read by the deletion itself: a second deletion of the
         // same row finds nothing and changes nothing.

@@ -3,6 +3,8 @@
 #include "AppError.h"
 #include "LedgerRecords.h"
 
+#include <functional>
+
 namespace fb {
 class Attachment;
 }
@@ -10,7 +12,7 @@ class Attachment;
 namespace sales {
 
 // A posting the ledger does not take; nothing was stored. The text is for the operator.
-class PostingRefused : public AppError
+class PostingRefused : public core::AppError
 {
 public:
     // CustomerBusy: another counter kept the customer's row locked beyond the wait, or kept changing it.
@@ -43,19 +45,24 @@ class Ledger
 public:
     Ledger(fb::Attachment &attachment, QString operatorName);
 
+    // A posting that finds the customer's row held by another counter waits for it up to the lock
+    // wait. On the application's thread the wait runs the event loop (painting and timers, no input)
+    // and tells the notice true when it starts and false when it ends, so the window can show it.
+    void setWaitNotice(std::function<void(bool waiting)> notice) { m_waitNotice = std::move(notice); }
+
     // The Insert functions return the new row's SALESIDNO.
     int InsertSales(TCustInfo &custInfo, const TPayInfo &payInfo, const QDate &date, const QString &goodsName,
                     const QString &memo, bool addGoodsCode, bool newCardIn);
-    Currency UpdateSales(TCustInfo &custInfo, const TPayInfo &payInfo, const QDate &date, const QString &goodsName,
-                         const QString &memo, bool newCardIn);
+    core::Currency UpdateSales(TCustInfo &custInfo, const TPayInfo &payInfo, const QDate &date,
+                               const QString &goodsName, const QString &memo, bool newCardIn);
     int InsertInpay(TCustInfo &custInfo, const TPayInfo &payInfo, const QDate &date, const QString &memo,
                     bool newCardIn);
-    Currency UpdateInpay(TCustInfo &custInfo, const TPayInfo &payInfo, const QDate &date, const QString &memo,
-                         bool newCardIn);
+    core::Currency UpdateInpay(TCustInfo &custInfo, const TPayInfo &payInfo, const QDate &date, const QString &memo,
+                               bool newCardIn);
     int InsertPrepaid(TCustInfo &custInfo, const TPayInfo &payInfo, const QDate &date, const QString &memo,
                       bool newCardIn);
-    Currency UpdatePrepaid(TCustInfo &custInfo, const TPayInfo &payInfo, const QDate &date, const QString &memo,
-                           bool newCardIn);
+    core::Currency UpdatePrepaid(TCustInfo &custInfo, const TPayInfo &payInfo, const QDate &date, const QString &memo,
+                                 bool newCardIn);
 
     // Deletes the row and takes its stored amounts back from its customer's totals.
     void DeleteSales(const LedgerRow &row);
@@ -63,11 +70,12 @@ public:
 private:
     int insertRow(const QString &kind, TCustInfo &custInfo, const TPayInfo &payInfo, const QDate &date,
                   const QString &goodsName, const QString &memo, bool addGoodsCode, bool newCardIn);
-    Currency updateRow(const QString &kind, TCustInfo &custInfo, const TPayInfo &payInfo, const QDate &date,
-                       const QString &goodsName, const QString &memo, bool newCardIn);
+    core::Currency updateRow(const QString &kind, TCustInfo &custInfo, const TPayInfo &payInfo, const QDate &date,
+                             const QString &goodsName, const QString &memo, bool newCardIn);
 
     fb::Attachment &m_attachment;
     QString m_operator;
+    std::function<void(bool)> m_waitNotice;
 };
 
 } // namespace sales

@@ -1,27 +1,46 @@
 #include "LedgerCheck.h"
 
-#include "Columns.h"
 #include "LedgerRecords.h"
+#include "SalesDaySums.h"
 #include "fb/Statement.h"
+
+#include <QHash>
+
+#include <algorithm>
+
+using core::Currency;
 
 namespace sales {
 
 namespace {
 
-// NULL totals count as disagreeing: the customer's totals must be numbers.
-const char *const kMismatches
-    = "SELECT C.CUSTOMERIDNO, C.CUSTNAME, C.TOTAMOUNT, C.MISUPAY, C.BONUSPOINT, C.ORDCNT, "
-      "COALESCE(S.T, 0) AS LT, COALESCE(S.M, 0) AS LM, COALESCE(S.B, 0) AS LB, COALESCE(S.O, 0) AS LO "
-      "FROM TB_CUSTOMER C LEFT JOIN (SELECT SCUSTIDNO, SUM(ROUND(SSALEPAY, 0)) AS T, SUM(SMIPAY) AS M, "
+// The ledger's sums per customer in one pass over the rows, grouped by sorting: through the customer
+// index the engine would fetch the million rows in customer order, each data page again and again.
+// "+ 0" keeps the index out of it.
+const char *const kLedgerSums
+    = "SELECT SCUSTIDNO + 0 AS SCUSTIDNO, SUM(ROUND(SSALEPAY, 0)) AS T, SUM(SMIPAY) AS M, "
       "SUM(SBONUSPOINT - SUSEPOINT) AS B, SUM(CASE WHEN SGJONG = :SALE THEN 1 ELSE 0 END) AS O "
-      "FROM TB_SALES GROUP BY SCUSTIDNO) S ON S.SCUSTIDNO = C.CUSTOMERIDNO "
-      "WHERE C.TOTAMOUNT IS DISTINCT FROM COALESCE(S.T, 0) OR C.MISUPAY IS DISTINCT FROM COALESCE(S.M, 0) "
-      "OR C.BONUSPOINT IS DISTINCT FROM COALESCE(S.B, 0) OR C.ORDCNT IS DISTINCT FROM COALESCE(S.O, 0) "
-      "ORDER BY C.CUSTOMERIDNO";
+      "FROM TB_SALES GROUP BY SCUSTIDNO + 0";
 
-const char *const kOrphans = "SELECT S.SALESIDNO, S.SCUSTIDNO, S.SGJONG, S.SDATETIME FROM TB_SALES S "
-                             "WHERE S.SCUSTIDNO IS NULL OR (S.SCUSTIDNO <> 0 AND NOT EXISTS "
-                             "(SELECT 1 FROM TB_CUSTOMER C WHERE C.CUSTOMERIDNO = S.SCUSTIDNO)) ORDER BY S.SALESIDNO";
+const char *const kTotals
+    = "SELECT CUSTOMERIDNO, CUSTNAME, TOTAMOUNT, MISUPAY, BONUSPOINT, ORDCNT FROM TB_CUSTOMER ORDER BY CUSTOMERIDNO";
+
+const char *const kRowsOf = "SELECT SALESIDNO, SCUSTIDNO, SGJONG, SDATETIME FROM TB_SALES WHERE SCUSTIDNO = :CUSTNO";
+const char *const kRowsOfNobody = "SELECT SALESIDNO, SCUSTIDNO, SGJONG, SDATETIME FROM TB_SALES WHERE SCUSTIDNO IS NULL";
+
+struct LedgerSums
+{
+    Currency totAmount, misuPay, bonusPoint; // a sum of nothing but NULLs counts as 0
+    qint64 ordCnt = 0;
+};
+
+void addRows(fb::Statement &rows, QList<OrphanRow> &orphans)
+{
+    rows.execute();
+    while (rows.next())
+        orphans << OrphanRow {rows.value(0).toInt(), rows.value(1), rows.value(2).toString(), rows.value(3).toDateTime()};
+    rows.close();
+}
 
 Currency amount(const fb::Statement &st, const char *column)
 {
@@ -41,25 +60,60 @@ LedgerCheck checkLedger(fb::Attachment &db)
     // One snapshot for every read: counters posting meanwhile must not show as disagreements.
     fb::Transaction tr(db, fb::Transaction::Mode::ReadOnly, fb::Transaction::Isolation::Snapshot);
     fb::TransactionScope scope(tr);
-    fb::Statement mismatches(tr, QString::fromLatin1(kMismatches));
-    mismatches.bind(QStringLiteral("SALE"), kSaleKind);
-    mismatches.execute();
-    while (mismatches.next())
-        check.mismatches << TotalsMismatch {mismatches.value(customers::col::kIdNo).toInt(),
-                                            mismatches.value(QStringLiteral("CUSTNAME")).toString(),
-                                            amount(mismatches, "TOTAMOUNT"),
-                                            amount(mismatches, "LT"),
-                                            amount(mismatches, "MISUPAY"),
-                                            amount(mismatches, "LM"),
-                                            amount(mismatches, "BONUSPOINT"),
-                                            amount(mismatches, "LB"),
-                                            mismatches.value(QStringLiteral("ORDCNT")).toLongLong(),
-                                            mismatches.value(QStringLiteral("LO")).toLongLong()};
-    fb::Statement orphans(tr, QString::fromLatin1(kOrphans));
-    orphans.execute();
-    while (orphans.next())
-        check.orphans << OrphanRow {orphans.value(0).toInt(), orphans.value(1), orphans.value(2).toString(),
-                                    orphans.value(3).toDateTime()};
+    QHash<qint64, LedgerSums> ledger;
+    bool rowsOfNobody = false;
+    fb::Statement sums(tr, QString::fromLatin1(kLedgerSums));
+    sums.bind(QStringLiteral("SALE"), kSaleKind);
+    sums.execute();
+    while (sums.next()) {
+        if (sums.value(0).isNull()) {
+            rowsOfNobody = true;
+            continue;
+        }
+        ledger.insert(sums.value(0).toLongLong(),
+                      LedgerSums {amount(sums, "T"), amount(sums, "M"), amount(sums, "B"), sums.value(4).toLongLong()});
+    }
+    sums.close();
+
+    // NULL totals count as disagreeing: the customer's totals must be numbers.
+    fb::Statement totals(tr, QString::fromLatin1(kTotals));
+    totals.execute();
+    while (totals.next()) {
+        const qint64 id = totals.value(0).toLongLong();
+        const LedgerSums sum = ledger.take(id);
+        const bool agrees = !totals.value(2).isNull() && amount(totals, "TOTAMOUNT") == sum.totAmount
+            && !totals.value(3).isNull() && amount(totals, "MISUPAY") == sum.misuPay && !totals.value(4).isNull()
+            && amount(totals, "BONUSPOINT") == sum.bonusPoint && !totals.value(5).isNull()
+            && totals.value(5).toLongLong() == sum.ordCnt;
+        if (!agrees)
+            check.mismatches << TotalsMismatch {int(id),
+                                                totals.value(1).toString(),
+                                                amount(totals, "TOTAMOUNT"),
+                                                sum.totAmount,
+                                                amount(totals, "MISUPAY"),
+                                                sum.misuPay,
+                                                amount(totals, "BONUSPOINT"),
+                                                sum.bonusPoint,
+                                                totals.value(5).toLongLong(),
+                                                sum.ordCnt};
+    }
+    totals.close();
+
+    // What is left of the ledger belongs to no customer; customer 0 is a sale rung up for nobody.
+    ledger.remove(0);
+    fb::Statement rowsOf(tr, QString::fromLatin1(kRowsOf));
+    for (auto it = ledger.cbegin(); it != ledger.cend(); ++it) {
+        rowsOf.bind(QStringLiteral("CUSTNO"), it.key());
+        addRows(rowsOf, check.orphans);
+    }
+    if (rowsOfNobody) {
+        fb::Statement nobody(tr, QString::fromLatin1(kRowsOfNobody));
+        addRows(nobody, check.orphans);
+    }
+    std::sort(check.orphans.begin(), check.orphans.end(),
+              [](const OrphanRow &a, const OrphanRow &b) { return a.salesIdno < b.salesIdno; });
+    if (data::salesDaySumsKept(tr))
+        check.daySums = data::daySumDisagreements(tr);
     scope.commit();
     return check;
 }
@@ -84,10 +138,14 @@ QStringList describe(const LedgerCheck &check)
                      .arg(o.salesIdno)
                      .arg(o.kind, o.dateTime.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")),
                           o.custNo.isNull() ? QStringLiteral("(없음)") : o.custNo.toString());
-    lines << (check.clean() ? QStringLiteral("원장과 고객 합계가 모두 일치합니다.")
-                            : QStringLiteral("일치하지 않는 고객 %1명, 고객이 없는 원장 %2건")
-                                  .arg(check.mismatches.size())
-                                  .arg(check.orphans.size()));
+    lines << check.daySums;
+    QString last = check.clean() ? QStringLiteral("원장과 고객 합계가 모두 일치합니다.")
+                                 : QStringLiteral("일치하지 않는 고객 %1명, 고객이 없는 원장 %2건")
+                                       .arg(check.mismatches.size())
+                                       .arg(check.orphans.size());
+    if (!check.daySums.isEmpty())
+        last += QStringLiteral(", 원장과 다른 일별 합계 %1건").arg(check.daySums.size());
+    lines << last;
     return lines;
 }
 

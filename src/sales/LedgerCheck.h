@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <QList>
+#include <QStringList>
 #include <QString>
 
 namespace fb {
@@ -19,9 +20,9 @@ struct TotalsMismatch
 {
     int custNo = 0;
     QString name;
-    Currency totAmount, ledgerTotAmount;
-    Currency misuPay, ledgerMisuPay;
-    Currency bonusPoint, ledgerBonusPoint;
+    core::Currency totAmount, ledgerTotAmount;
+    core::Currency misuPay, ledgerMisuPay;
+    core::Currency bonusPoint, ledgerBonusPoint;
     qint64 ordCnt = 0, ledgerOrdCnt = 0;
 };
 
@@ -39,7 +40,10 @@ struct LedgerCheck
 {
     QList<TotalsMismatch> mismatches;
     QList<OrphanRow> orphans;
-    bool clean() const { return mismatches.isEmpty() && orphans.isEmpty(); }
+    // The kept sums per day and kind that are not what the ledger's rows of that day and kind add up
+    // to, one text each (none where the database keeps no such sums).
+    QStringList daySums;
+    bool clean() const { return mismatches.isEmpty() && orphans.isEmpty() && daySums.isEmpty(); }
 };
 
 // Reads, changes nothing. Everything is read from one snapshot of the database, so counters that post

@@ -12,7 +12,7 @@ TPayInfo payInfoForEdit(const LedgerRow &row)
     pay.orgSalepay = row.Salepay;
     pay.orgPoint = row.BonusPoint - row.UsePoint;
     pay.orgMipay = row.MiPay;
-    pay.orgGdate = formats::dateToText(row.dateTime.date());
+    pay.orgGdate = core::formats::dateToText(row.dateTime.date());
     return pay;
 }
 

@@ -17,26 +17,26 @@ struct TCustInfo
     double CreditcardRate = 0;
     double EtcRate = 0;
     QDate LastOrdDate; // null when the customer has no LASTORDER
-    Currency orgBonusPoint;
+    core::Currency orgBonusPoint;
     qint16 PetIssueCnt = 0;
-    Currency orgMisuPay; // MISUPAY when the form opened: shown so the cashier sees whom they charge
+    core::Currency orgMisuPay; // MISUPAY when the form opened: shown so the cashier sees whom they charge
 };
 
 // The amounts of one posting and, for an edit, the stored values of the row being edited.
 struct TPayInfo
 {
-    Currency Salepay;
-    Currency CashPay;
-    Currency CardPay;
-    Currency EtcPay;
-    Currency UsePoint;
-    Currency BonusPoint;
-    Currency MiPay;
+    core::Currency Salepay;
+    core::Currency CashPay;
+    core::Currency CardPay;
+    core::Currency EtcPay;
+    core::Currency UsePoint;
+    core::Currency BonusPoint;
+    core::Currency MiPay;
     bool isEdit = false;
     int SalesIdno = 0;
-    Currency orgSalepay;
-    Currency orgPoint; // SBONUSPOINT - SUSEPOINT
-    Currency orgMipay;
+    core::Currency orgSalepay;
+    core::Currency orgPoint; // SBONUSPOINT - SUSEPOINT
+    core::Currency orgMipay;
     QString orgGdate; // "yyyy-MM-dd"
 };
 
@@ -58,18 +58,18 @@ struct LedgerRow
     int CustNo = 0; // SCUSTIDNO
     QString kind; // SGJONG
     QDateTime dateTime;
-    Currency Salepay;
-    Currency MiPay;
-    Currency BonusPoint;
-    Currency UsePoint;
+    core::Currency Salepay;
+    core::Currency MiPay;
+    core::Currency BonusPoint;
+    core::Currency UsePoint;
 };
 
 // A ledger row as an edit form shows it.
 struct LedgerEntry : LedgerRow
 {
-    Currency CashPay;
-    Currency CardPay;
-    Currency EtcPay;
+    core::Currency CashPay;
+    core::Currency CardPay;
+    core::Currency EtcPay;
     QString goodsName; // SGOODSNAME, at most kGoodsNameLength characters
     QString memo; // SBIGO, at most kMemoLength characters
 };

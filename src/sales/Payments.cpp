@@ -2,6 +2,8 @@
 
 #include "PointRates.h"
 
+using core::Currency;
+
 namespace sales {
 
 namespace {

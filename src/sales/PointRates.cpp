@@ -2,6 +2,8 @@
 
 #include "fb/Statement.h"
 
+using core::Currency;
+
 namespace sales {
 
 void SetCustPointRate(TCustInfo &custInfo, const PointRates &rates, const QString &groupName)

@@ -27,10 +27,10 @@ struct PointRates
 
 // A rate is a percentage of what is paid: from 0.00 to 100.00. A rate beyond that would credit more
 // points than was paid, or take points for a payment.
-inline constexpr Currency kHighestRate = Currency::fromRaw(100 * Currency::kScale);
-inline bool isRate(Currency rate)
+inline constexpr core::Currency kHighestRate = core::Currency::fromRaw(100 * core::Currency::kScale);
+inline bool isRate(core::Currency rate)
 {
-    return rate >= Currency() && rate <= kHighestRate;
+    return rate >= core::Currency() && rate <= kHighestRate;
 }
 
 // Whether the shop has its rate row yet, asked of the database in tr (started and committed here): another
@@ -43,6 +43,6 @@ void SetCustPointRate(TCustInfo &custInfo, const PointRates &rates, const QStrin
 
 // Points earned on whole-won amounts at the customer's rates, held with four decimals; they become whole
 // points only where they are written.
-Currency earnedPoints(const TCustInfo &custInfo, Currency cash, Currency card, Currency etc);
+core::Currency earnedPoints(const TCustInfo &custInfo, core::Currency cash, core::Currency card, core::Currency etc);
 
 } // namespace sales

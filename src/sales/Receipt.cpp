@@ -3,6 +3,9 @@
 #include "LedgerRecords.h"
 #include "RunRecords.h"
 
+using core::Currency;
+using core::TUserInfo;
+
 namespace sales {
 
 namespace {

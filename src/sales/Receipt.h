@@ -9,7 +9,9 @@
 #include <QString>
 #include <QTransform>
 
+namespace core {
 struct TUserInfo;
+}
 
 // What a sales, payment or deposit form hands the receipt printer.
 struct TPrnInfo
@@ -17,13 +19,13 @@ struct TPrnInfo
     bool FCust = false; // print the customer block
     QString FCustCardNo;
     QString FCustName;
-    Currency FMisu; // MISUPAY after the posting
-    Currency FBonusPoint; // BONUSPOINT after the posting
-    Currency FSaleSumPay; // not printed
-    Currency FCashPay;
-    Currency FCardPay;
-    Currency FEtcPay;
-    Currency FUsePoint;
+    core::Currency FMisu; // MISUPAY after the posting
+    core::Currency FBonusPoint; // BONUSPOINT after the posting
+    core::Currency FSaleSumPay; // not printed
+    core::Currency FCashPay;
+    core::Currency FCardPay;
+    core::Currency FEtcPay;
+    core::Currency FUsePoint;
     QString FDamdang;
     QDateTime FDateTime;
 };
@@ -48,7 +50,7 @@ struct ReceiptLayout
     QRect logo; // where the shop's logo is stretched to, when it has one
 };
 
-ReceiptLayout receiptLayout(const TPrnInfo &info, const TUserInfo &store, const QString &goodsName);
+ReceiptLayout receiptLayout(const TPrnInfo &info, const core::TUserInfo &store, const QString &goodsName);
 
 // Maps receipt coordinates to the device pixels of a printer whose painter starts at the printable
 // area, which lies `printableOffset` device pixels from the paper's corner.

@@ -6,6 +6,8 @@
 #include <QFileInfo>
 #include <QImage>
 
+using data::Dataset;
+
 namespace sales::store {
 
 void openForEditing(Dataset &record)

@@ -3,7 +3,9 @@
 #include <QString>
 #include <QStringList>
 
+namespace data {
 class Dataset;
+}
 
 // The store's one business record (TB_USERINFO, NUM 1), printed at the head of receipts, and the
 // receipt logo beside it.
@@ -29,7 +31,7 @@ inline const QString kLogoFile = QStringLiteral("image/logo.bmp");
 
 // Opens record on the store's row for editing, making the row first when the table has none. An edit
 // writes only the fields changed. Throws the database's AppError.
-void openForEditing(Dataset &record);
+void openForEditing(data::Dataset &record);
 
 // Draws a picture stretched into the receipt logo: a 24-bit bitmap of 800 × 150 pixels. False when
 // the file is no picture or the bitmap cannot be written.

@@ -4,6 +4,9 @@
 #include "Dataset.h"
 #include "fb/Statement.h"
 
+using core::TDTCalc;
+using data::Dataset;
+
 namespace staff {
 
 std::optional<double> workedHours(const QDateTime &in, const QDateTime &out)

@@ -6,7 +6,9 @@
 #include <QDateTime>
 #include <optional>
 
+namespace data {
 class Dataset;
+}
 namespace fb {
 class Attachment;
 }
@@ -15,11 +17,11 @@ class Attachment;
 namespace staff {
 
 // A shift that would end before it began.
-class ShiftOrderError : public AppError
+class ShiftOrderError : public core::AppError
 {
 public:
     ShiftOrderError()
-        : AppError(QStringLiteral("퇴근시간이 출근시간보다 빠릅니다."))
+        : core::AppError(QStringLiteral("퇴근시간이 출근시간보다 빠릅니다."))
     {
     }
 };
@@ -32,11 +34,11 @@ std::optional<double> workedHours(const QDateTime &in, const QDateTime &out);
 QDateTime stampOf(const QDateTime &now);
 
 // The employees still at work (not retired), in the database's order.
-void setUpEmployees(Dataset &employees);
+void setUpEmployees(data::Dataset &employees);
 // A detail of the employees: the current employee's records whose work day lies in the period given by
 // the parameters SDATE and EDATE (both inclusive), newest record first.
-void setUpWorkTimes(Dataset &workTimes, Dataset &employees);
-void setPeriod(Dataset &workTimes, const QDate &from, const QDate &to);
+void setUpWorkTimes(data::Dataset &workTimes, data::Dataset &employees);
+void setPeriod(data::Dataset &workTimes, const QDate &from, const QDate &to);
 
 // Each operation is a transaction of its own on the attachment and returns the record's WTIDNO.
 class Attendance

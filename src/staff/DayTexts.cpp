@@ -2,6 +2,10 @@
 
 #include "Dataset.h"
 
+using data::Dataset;
+
+namespace staff {
+
 namespace {
 
 const QString kDate = QStringLiteral("SDDATE");
@@ -90,3 +94,5 @@ QStringList DayTexts::linesOf(const QDate &date) const
             return splitMemo(m_schedule.value(row, m_schedule.fieldIndex(kMemo)).toString());
     return {};
 }
+
+} // namespace staff

@@ -3,7 +3,11 @@
 #include <QDate>
 #include <QStringList>
 
+namespace data {
 class Dataset;
+}
+
+namespace staff {
 
 // One memo per day in TB_SCHEDULE, through the data module's schedule dataset narrowed to one month:
 // SDDATE holds the day as "yyyymmdd", SDMEMO the lines separated by CR LF. Writes commit at once;
@@ -11,7 +15,7 @@ class Dataset;
 class DayTexts
 {
 public:
-    explicit DayTexts(Dataset &schedule);
+    explicit DayTexts(data::Dataset &schedule);
 
     static QString dateKey(const QDate &date) { return date.toString(QStringLiteral("yyyyMMdd")); }
 
@@ -34,6 +38,8 @@ private:
     // Loads the month of the date unless it is loaded; the day's row, or -1.
     int rowOf(const QDate &date);
 
-    Dataset &m_schedule;
+    data::Dataset &m_schedule;
     QDate m_month;
 };
+
+} // namespace staff

@@ -3,6 +3,9 @@
 #include "Dataset.h"
 #include "fb/Statement.h"
 
+using data::Dataset;
+using data::DisplayFormats;
+
 namespace staff {
 
 namespace {

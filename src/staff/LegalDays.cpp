@@ -4,6 +4,13 @@
 
 #include <QDate>
 
+using core::LunarResult;
+using core::LunarToSolar;
+using core::SolarResult;
+using core::SolarToLunar;
+
+namespace staff {
+
 const std::array<TLegalHoliday, 23> LegalDays::kTable = {{
     {1, 1, "신정", false, true},       {3, 1, "3.1절", false, true},
     {4, 5, "식목일", false, false},    {5, 1, "근로자의날", false, false},
@@ -66,3 +73,5 @@ bool LegalDays::DayCaption(int year, int month, int day, QString &text)
     }
     return holiday;
 }
+
+} // namespace staff

@@ -3,6 +3,8 @@
 #include <QString>
 #include <array>
 
+namespace staff {
+
 // One legal or commemorative day; a lunar one moves to a new solar date every year.
 struct TLegalHoliday
 {
@@ -37,3 +39,5 @@ private:
 
     static std::array<SolarDay, 23> initialCopy();
 };
+
+} // namespace staff

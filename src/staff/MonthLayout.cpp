@@ -1,5 +1,7 @@
 #include "MonthLayout.h"
 
+namespace staff {
+
 MonthLayout::MonthLayout(int year, int month)
     : m_year(year)
     , m_month(month)
@@ -57,3 +59,5 @@ QDate calendarMove(const QDate &date, CalendarMove move)
     }
     return date;
 }
+
+} // namespace staff

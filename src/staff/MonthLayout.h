@@ -3,6 +3,8 @@
 #include <QDate>
 #include <QRect>
 
+namespace staff {
+
 // Where the days of one month lie in a seven-column grid (Sunday first) under a header row, and how
 // the selected day moves through the months.
 class MonthLayout
@@ -49,3 +51,5 @@ enum class CalendarMove {
 };
 
 QDate calendarMove(const QDate &date, CalendarMove move);
+
+} // namespace staff

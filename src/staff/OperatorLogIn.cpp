@@ -9,7 +9,11 @@
 
 #include <optional>
 
-namespace operators {
+using core::installSettings;
+using core::TLogInInfo;
+using data::Dataset;
+
+namespace staff::operators {
 
 void setUpAccounts(Dataset &accounts)
 {
@@ -105,4 +109,4 @@ bool nameTaken(fb::Attachment &database, const QString &name, const QVariant &ow
     return taken;
 }
 
-} // namespace operators
+} // namespace staff::operators

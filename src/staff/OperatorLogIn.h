@@ -3,14 +3,18 @@
 #include <QStringList>
 #include <QVariant>
 
+namespace data {
 class Dataset;
+}
 namespace fb {
 class Attachment;
 class Transaction;
 } // namespace fb
+namespace core {
 struct TLogInInfo;
+}
 
-namespace operators {
+namespace staff::operators {
 
 // TB_USERLIST
 namespace col {
@@ -22,7 +26,7 @@ inline const QString kGrade = QStringLiteral("USERGRADE");
 
 // Makes accounts the table of operator accounts, in the order they were made; new accounts are
 // numbered from the table's generator.
-void setUpAccounts(Dataset &accounts);
+void setUpAccounts(data::Dataset &accounts);
 
 // The operators' names in table order. An empty table first gets the master account (grade 1) with the
 // installation's initial password. On a database error the transaction is rolled back and the error
@@ -34,11 +38,11 @@ enum class LogInResult { LoggedIn, WrongPassword, UnknownName, Failed };
 // Checks name and password exactly, letter case included; on success fills the login record. A name
 // longer than an account name can be is unknown without asking the database.
 // Failed: a database error or a stored password that cannot be deciphered; failure then says which.
-LogInResult logIn(fb::Transaction &tr, const QString &name, const QString &password, TLogInInfo &record,
+LogInResult logIn(fb::Transaction &tr, const QString &name, const QString &password, core::TLogInInfo &record,
                   QString *failure = nullptr);
 
 // Whether an account other than ownId (null for a new account) has this name as the login compares it:
 // a second account of one name could never log in. Database errors are thrown.
 bool nameTaken(fb::Attachment &database, const QString &name, const QVariant &ownId);
 
-} // namespace operators
+} // namespace staff::operators

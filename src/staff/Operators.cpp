@@ -4,7 +4,10 @@
 #include "InstallSettings.h"
 #include "RunRecords.h"
 
-namespace operators {
+using core::installSettings;
+using core::TLogInInfo;
+
+namespace staff::operators {
 
 QString masterName()
 {
@@ -47,4 +50,4 @@ QString encipherPassword(const QString &password)
     return crypto::EncryptString(password, installSettings().cipherKey);
 }
 
-} // namespace operators
+} // namespace staff::operators

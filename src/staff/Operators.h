@@ -2,11 +2,13 @@
 
 #include <QString>
 
+namespace core {
 struct TLogInInfo;
+}
 
 // Operator accounts: the reserved master account, who may change which account, and how passwords
 // are stored. Grade 1 is unrestricted, 2 restricted.
-namespace operators {
+namespace staff::operators {
 
 // USERNAME is VARCHAR(20).
 constexpr int kMaxNameLength = 20;
@@ -21,7 +23,7 @@ bool mayManageAccounts(int level);
 
 enum class EditScope { Denied, OwnAccount, AnyAccount };
 // A restricted operator (or nobody logged in) may change only his own name and password.
-EditScope editScope(const TLogInInfo &op, const QString &accountName);
+EditScope editScope(const core::TLogInInfo &op, const QString &accountName);
 
 // The master account with grade 1 stays.
 bool mayDelete(const QString &name, int grade);
@@ -34,4 +36,4 @@ NameCheck checkName(const QString &oldName, const QString &newName);
 // USERPWD for a password, under the installation's cipher key.
 QString encipherPassword(const QString &password);
 
-} // namespace operators
+} // namespace staff::operators

@@ -14,6 +14,8 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+using data::Dataset;
+
 FieldLink::FieldLink(Dataset &dataset, const QString &field, QWidget *control,
                      std::function<void(const QVariant &)> showValue)
     : QObject(control)

@@ -22,10 +22,10 @@ class FieldLink : public QObject
 
 public:
     // showValue puts a value into the control; it runs with showing() true.
-    FieldLink(Dataset &dataset, const QString &field, QWidget *control,
+    FieldLink(data::Dataset &dataset, const QString &field, QWidget *control,
               std::function<void(const QVariant &)> showValue);
 
-    Dataset *dataset() const { return m_dataset; }
+    data::Dataset *dataset() const { return m_dataset; }
     const QString &field() const { return m_field; }
     QVariant value() const;
     // True while the control is being given the field's value: its change is not the operator's.
@@ -35,7 +35,7 @@ public:
     void show();
 
 private:
-    QPointer<Dataset> m_dataset; // watched: a control may outlive it
+    QPointer<data::Dataset> m_dataset; // watched: a control may outlive it
     QString m_field;
     QWidget *m_control;
     std::function<void(const QVariant &)> m_show;
@@ -51,7 +51,7 @@ class DbComboBox : public QComboBox
 
 public:
     explicit DbComboBox(QWidget *parent = nullptr);
-    void bind(Dataset &dataset, const QString &field);
+    void bind(data::Dataset &dataset, const QString &field);
 
 private:
     FieldLink *m_link = nullptr;
@@ -64,7 +64,7 @@ class DbCheckBox : public QCheckBox
 
 public:
     explicit DbCheckBox(QWidget *parent = nullptr);
-    void bind(Dataset &dataset, const QString &field);
+    void bind(data::Dataset &dataset, const QString &field);
 
 private:
     FieldLink *m_link = nullptr;
@@ -78,7 +78,7 @@ class DbMemo : public QPlainTextEdit
 
 public:
     explicit DbMemo(QWidget *parent = nullptr);
-    void bind(Dataset &dataset, const QString &field);
+    void bind(data::Dataset &dataset, const QString &field);
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -96,7 +96,7 @@ class DbDateEdit : public DbEdit
 
 public:
     explicit DbDateEdit(QWidget *parent = nullptr);
-    void bind(Dataset &dataset, const QString &field);
+    void bind(data::Dataset &dataset, const QString &field);
 
     void showCalendar();
 
@@ -105,5 +105,5 @@ signals:
     void datePicked(const QDate &date);
 
 private:
-    QPointer<Dataset> m_dataset;
+    QPointer<data::Dataset> m_dataset;
 };

@@ -11,6 +11,11 @@
 #include <QRegularExpressionValidator>
 #include <QScopedValueRollback>
 
+using core::Currency;
+using data::Dataset;
+using data::Field;
+using data::FieldKind;
+
 DbEdit::DbEdit(Dataset &dataset, const QString &field, QWidget *parent)
     : DbEdit(parent)
 {
@@ -90,8 +95,8 @@ void DbEdit::showValue()
         return;
     }
     const QVariant v = m_dataset->value(m_field);
-    setText(hasFocus() ? display::editText(*f, v, m_dataset->displayFormats())
-                       : display::text(*f, v, m_dataset->displayFormats()));
+    setText(hasFocus() ? data::display::editText(*f, v, m_dataset->displayFormats())
+                       : data::display::text(*f, v, m_dataset->displayFormats()));
 }
 
 void DbEdit::focusInEvent(QFocusEvent *event)

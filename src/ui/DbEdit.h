@@ -5,7 +5,9 @@
 #include <QLineEdit>
 #include <QPointer>
 
+namespace data {
 struct Field;
+}
 
 // A text field bound to one field of a dataset's current row. Typing puts the dataset into edit mode
 // and writes the value into its edit buffer; posting or cancelling is up to the form. What may be
@@ -17,11 +19,11 @@ class DbEdit : public QLineEdit
     Q_OBJECT
 
 public:
-    DbEdit(Dataset &dataset, const QString &field, QWidget *parent = nullptr);
+    DbEdit(data::Dataset &dataset, const QString &field, QWidget *parent = nullptr);
     // Unbound, for forms designed in Qt Designer: bind() it when the form is set up.
     explicit DbEdit(QWidget *parent = nullptr);
 
-    void bind(Dataset &dataset, const QString &field);
+    void bind(data::Dataset &dataset, const QString &field);
     const QString &field() const { return m_field; }
 
     // Whether the text shown is a value of the field: a date that does not exist (2023-02-30) is not,
@@ -35,13 +37,13 @@ protected:
     void focusOutEvent(QFocusEvent *event) override;
 
 private:
-    const Field *fieldInfo() const;
+    const data::Field *fieldInfo() const;
     void fitToField();
     void showValue();
     void store(const QString &text);
     QVariant valueOf(const QString &text) const;
 
-    QPointer<Dataset> m_dataset;
+    QPointer<data::Dataset> m_dataset;
     QString m_field;
     bool m_storing = false;
     int m_fittedTo = -2; // the field kind the validator and length were set for

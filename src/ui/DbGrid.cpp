@@ -11,6 +11,13 @@
 #include <QKeyEvent>
 #include <utility>
 
+using core::AppError;
+using core::IniFile;
+using data::Dataset;
+using data::DatasetModel;
+using reports::fillFooter;
+using reports::FooterCell;
+
 DbGrid::DbGrid(Dataset &dataset, QWidget *parent)
     : DbGrid(parent)
 {
@@ -363,9 +370,9 @@ reports::ReportTable DbGrid::reportTable(const QString &title) const
         Qt::Alignment a = align.isValid() ? Qt::Alignment(align.toInt()) : Qt::AlignLeft;
         if (m_model.rowCount() == 0)
             a = f >= 0 && m_dataset->field(f).isNumber() ? Qt::AlignRight : Qt::AlignLeft;
-        table.columns.append({c, m_model.headerData(c, Qt::Horizontal).toString(), a & Qt::AlignHorizontal_Mask,
-                              titles().sectionSize(c),
-                              f >= 0 ? display::numberFormat(m_dataset->field(f), m_dataset->displayFormats()) : QString()});
+        table.columns.append(
+            {c, m_model.headerData(c, Qt::Horizontal).toString(), a & Qt::AlignHorizontal_Mask, titles().sectionSize(c),
+             f >= 0 ? data::display::numberFormat(m_dataset->field(f), m_dataset->displayFormats()) : QString()});
     }
     fillFooter(table, m_footer.cells(), m_proxy, [this](const QString &field) { return m_model.columnOf(field); });
     return table;

@@ -12,7 +12,9 @@
 #include <QTimer>
 
 class GridHeader;
+namespace core {
 class IniFile;
+}
 
 // A read-only grid over a dataset, one whole row selected at a time, through a sort/filter proxy:
 // titles sort (Ctrl or Shift adds a column to the sort), an optional filter row filters as one
@@ -26,12 +28,12 @@ class DbGrid : public QTableView
 public:
     // Without a dataset, as Designer places it: the form gives it one with setDataset().
     explicit DbGrid(QWidget *parent = nullptr);
-    explicit DbGrid(Dataset &dataset, QWidget *parent = nullptr);
+    explicit DbGrid(data::Dataset &dataset, QWidget *parent = nullptr);
 
     // Shows another dataset (or none); the columns and footer stay.
-    void setDataset(Dataset *dataset);
-    Dataset *dataset() const { return m_dataset; }
-    DatasetModel &datasetModel() { return m_model; }
+    void setDataset(data::Dataset *dataset);
+    data::Dataset *dataset() const { return m_dataset; }
+    data::DatasetModel &datasetModel() { return m_model; }
     GridProxy &proxy() { return m_proxy; }
     GridHeader &titles() const { return *m_header; }
     GridFooter &footer() { return m_footer; }
@@ -48,7 +50,7 @@ public:
     // The column showing a field (-1 when none does).
     int columnOf(const QString &field) const { return m_model.columnOf(field); }
 
-    void setFooter(const QList<FooterCell> &cells);
+    void setFooter(const QList<reports::FooterCell> &cells);
     void setFilterRowVisible(bool visible);
     // A text typed into the filter row filters at once in a grid of up to this many rows; in a larger
     // one it filters when the typing pauses, so no keystroke waits for a pass over every row.
@@ -65,8 +67,8 @@ public:
     // where sort is "-" or A/D with its place among the sort keys ("A1", "D2"). Saving writes the keys
     // of the columns there are and leaves the section's other keys; restoring applies what the section
     // holds for the columns there are and leaves the rest as it is.
-    void saveLayout(IniFile &ini, const QString &section) const;
-    void restoreLayout(const IniFile &ini, const QString &section);
+    void saveLayout(core::IniFile &ini, const QString &section) const;
+    void restoreLayout(const core::IniFile &ini, const QString &section);
 
     // Moves to the next row (after the current one, wrapping) in which a shown cell contains the text.
     bool find(const QString &text);
@@ -88,8 +90,8 @@ private:
     void keepWidths();
     void applyWidths();
 
-    QPointer<Dataset> m_dataset;
-    DatasetModel m_model;
+    QPointer<data::Dataset> m_dataset;
+    data::DatasetModel m_model;
     GridProxy m_proxy;
     GridHeader *m_header; // owned by the view
     GridFooter m_footer;

@@ -4,6 +4,10 @@
 #include <QPainter>
 #include <functional>
 
+using reports::FooterCell;
+using reports::footerText;
+using reports::footerValue;
+
 GridFooter::GridFooter(QHeaderView &header, QWidget *parent)
     : QWidget(parent)
     , m_header(header)

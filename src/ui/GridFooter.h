@@ -14,8 +14,8 @@ class GridFooter : public QWidget
 public:
     explicit GridFooter(QHeaderView &header, QWidget *parent = nullptr);
 
-    void setCells(const QList<FooterCell> &cells) { m_cells = cells; }
-    const QList<FooterCell> &cells() const { return m_cells; }
+    void setCells(const QList<reports::FooterCell> &cells) { m_cells = cells; }
+    const QList<reports::FooterCell> &cells() const { return m_cells; }
     int rows() const;
     int rowHeight() const;
     // The text shown under a column in a footer row (empty when none), as shown: numbers formatted.
@@ -29,6 +29,6 @@ protected:
 
 private:
     QHeaderView &m_header;
-    QList<FooterCell> m_cells;
+    QList<reports::FooterCell> m_cells;
     QHash<QPair<int, int>, QString> m_texts; // (row, column) -> text
 };

@@ -6,6 +6,8 @@
 
 #include <numeric>
 
+using core::Currency;
+
 namespace {
 
 bool isNumber(const QVariant &v)

@@ -5,6 +5,8 @@
 
 #include <exception>
 
+using core::AppError;
+
 GuardedApplication::GuardedApplication(int &argc, char **argv)
     : QApplication(argc, argv)
 {

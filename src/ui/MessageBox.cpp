@@ -2,6 +2,9 @@
 
 #include "AppTitle.h"
 
+using core::appTitle;
+using core::Notice;
+
 namespace MessageBox {
 
 namespace {

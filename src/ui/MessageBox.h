@@ -24,7 +24,7 @@ void error(QWidget *parent, const QString &caption, const QString &text);
 // Yes/No confirmation; true for Yes.
 bool confirm(QWidget *parent, const QString &caption, const QString &text);
 // A notice of code without windows, shown with OK.
-void notice(const Notice &n);
+void notice(const core::Notice &n);
 
 // The caption of most error boxes.
 inline QString errorCaption()
@@ -40,7 +40,7 @@ bool guarded(QWidget *parent, Work &&work, const QString &caption = errorCaption
     try {
         work();
         return true;
-    } catch (const AppError &e) {
+    } catch (const core::AppError &e) {
         show(parent, caption, e.message(), icon);
         return false;
     }

@@ -10,6 +10,9 @@
 #include <QLocale>
 #include <QMenu>
 
+using core::appTitle;
+using core::NumberField;
+
 namespace {
 
 // A window switch or a pop-up takes the focus only for a while: the field is not being entered or left.

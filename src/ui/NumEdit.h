@@ -49,7 +49,7 @@ private:
     void showError();
     void showLimits();
 
-    NumberField m_field;
+    core::NumberField m_field;
     long double m_last = 0; // the last number the text held, kept while it holds none
     QString m_errorMessage = QLatin1String(kNoText);
     QString m_formatStr;

@@ -9,6 +9,9 @@
 #include <QScreen>
 #include <QWidget>
 
+using core::AppError;
+using core::IniFile;
+
 TFormSize::TFormSize(QWidget *window)
     : QObject(window)
     , m_window(window)

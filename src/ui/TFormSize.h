@@ -4,7 +4,9 @@
 #include <QRect>
 #include <QString>
 
+namespace core {
 class IniFile;
+}
 class QWidget;
 
 // Remembers a window's position, size and maximised state in a settings file: restored when the

@@ -8,6 +8,11 @@
 #include <QKeyEvent>
 #include <QValidator>
 
+using core::formatTypedPhoneNumber;
+using core::isPhoneKeyAccepted;
+using core::phoneDigits;
+using data::Dataset;
+
 namespace {
 
 // Every change of the text, whatever its source, passes through here before it is shown or announced,

@@ -2,7 +2,9 @@
 
 #include <QLineEdit>
 
+namespace data {
 class Dataset;
+}
 class FieldLink;
 class QValidator;
 
@@ -17,7 +19,7 @@ class TPhoneDBEdit : public QLineEdit
 
 public:
     explicit TPhoneDBEdit(QWidget *parent = nullptr);
-    void bind(Dataset &dataset, const QString &field);
+    void bind(data::Dataset &dataset, const QString &field);
 
     QString PData() const;
 

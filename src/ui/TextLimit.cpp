@@ -7,6 +7,9 @@
 #include <QPointer>
 #include <QValidator>
 
+using data::Field;
+using data::FieldKind;
+
 TextLimit TextLimit::of(const Field &field)
 {
     if (field.kind != FieldKind::Text || field.length <= 0)

@@ -4,7 +4,9 @@
 
 class QLineEdit;
 class QWidget;
+namespace data {
 struct Field;
+}
 
 // How much text a column holds: its characters, and its bytes (as UTF-8) where its character set
 // counts bytes. What goes beyond would only come back as the engine's error at the save.
@@ -13,7 +15,7 @@ struct TextLimit
     int chars = 0; // 0: no limit
     int bytes = 0; // 0: bytes not counted
 
-    static TextLimit of(const Field &field);
+    static TextLimit of(const data::Field &field);
     static TextLimit ofChars(int chars) { return {chars, 0}; }
 
     bool isSet() const { return chars > 0 || bytes > 0; }

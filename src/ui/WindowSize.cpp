@@ -4,6 +4,10 @@
 
 #include <QWidget>
 
+using core::IniFile;
+using core::storedWindowSize;
+using core::storeWindowSize;
+
 void restoreWindowSize(QWidget &window, const IniFile &ini, const QString &section)
 {
     window.resize(storedWindowSize(ini, section));

@@ -21,6 +21,8 @@
 #include <unistd.h>
 #include <xcb/xcb.h>
 
+using core::logInInfo;
+
 namespace {
 
 // The title the X server holds for a window: what a window manager shows in its title bar.

@@ -1,4 +1,5 @@
 #include "IniFile.h"
+#include "PhoneDigits.h"
 #include "PrivateFbServer.h"
 #include "Sql.h"
 #include "TDm.h"
@@ -10,6 +11,9 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QTest>
+
+using core::Currency;
+using core::IniFile;
 
 // The program's work without a window, run as a shop owner or a scheduled job runs it.
 class TestCommandLine : public QObject
@@ -96,27 +100,67 @@ private slots:
             sql::exec(*db, "INSERT INTO TB_SALES (SALESIDNO, SCUSTIDNO, SGJONG, SSALEPAY) VALUES (2, 2, '판매', 4000)");
             sql::exec(*db, "INSERT INTO TB_SALES (SALESIDNO, SCUSTIDNO, SGJONG, SSALEPAY) VALUES (3, 9, '판매', 10)");
             sql::exec(*db, "INSERT INTO TB_SALES (SALESIDNO, SCUSTIDNO, SGJONG, SSALEPAY) VALUES (4, 0, '판매', 10)");
+            // A total that is no number disagrees even with an empty ledger; a row naming nobody is an orphan.
+            sql::exec(*db,
+                      "INSERT INTO TB_CUSTOMER (CUSTOMERIDNO, GROUPNAME, CUSTNAME, TOTAMOUNT, MISUPAY, BONUSPOINT, "
+                      "ORDCNT) VALUES (3, '실버', '다', 0, NULL, 0, 0)");
+            sql::exec(*db, "INSERT INTO TB_SALES (SALESIDNO, SCUSTIDNO, SGJONG, SSALEPAY) VALUES (5, NULL, '판매', 10)");
         }
         const Run r = run(folder, {"--check-ledger"});
         QCOMPARE(r.exitCode, 1);
         const QStringList lines = r.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-        QCOMPARE(lines.size(), 3);
+        QCOMPARE(lines.size(), 5);
         QCOMPARE(lines[0],
                  QStringLiteral("고객 2 (나): TOTAMOUNT 5000 (원장 4000), MISUPAY 300 (원장 0), ORDCNT 2 (원장 1)"));
-        QVERIFY2(lines[1].startsWith(QStringLiteral("원장 3 (판매 "))
-                     && lines[1].endsWith(QStringLiteral("없는 고객 9의 내역")),
-                 qPrintable(lines[1]));
+        QVERIFY2(lines[1].startsWith(QStringLiteral("고객 3 (다)")), qPrintable(lines[1]));
+        QVERIFY2(lines[2].startsWith(QStringLiteral("원장 3 (판매 "))
+                     && lines[2].endsWith(QStringLiteral("없는 고객 9의 내역")),
+                 qPrintable(lines[2]));
+        QVERIFY2(lines[3].startsWith(QStringLiteral("원장 5 (판매 ")) && lines[3].endsWith(QStringLiteral("없는 고객 (없음)의 내역")),
+                 qPrintable(lines[3]));
+        QCOMPARE(lines[4], QStringLiteral("일치하지 않는 고객 2명, 고객이 없는 원장 2건"));
         auto db = folder.attach();
         QCOMPARE(sql::scalar(*db, "SELECT TOTAMOUNT FROM TB_CUSTOMER WHERE CUSTOMERIDNO = 2").value<Currency>(),
                  Currency::fromWhole(5000));
-        QCOMPARE(sql::scalar(*db, "SELECT COUNT(*) FROM TB_SALES").toInt(), 4);
+        QCOMPARE(sql::scalar(*db, "SELECT COUNT(*) FROM TB_SALES").toInt(), 5);
 
         sql::exec(*db, "UPDATE TB_CUSTOMER SET TOTAMOUNT = 4000, MISUPAY = 0, ORDCNT = 1 WHERE CUSTOMERIDNO = 2");
-        sql::exec(*db, "DELETE FROM TB_SALES WHERE SALESIDNO = 3");
+        sql::exec(*db, "UPDATE TB_CUSTOMER SET MISUPAY = 0 WHERE CUSTOMERIDNO = 3");
+        sql::exec(*db, "DELETE FROM TB_SALES WHERE SALESIDNO IN (3, 5)");
         db.reset();
         const Run clean = run(folder, {"--check-ledger"});
         QCOMPARE(clean.exitCode, 0);
         QCOMPARE(clean.out.trimmed(), QStringLiteral("원장과 고객 합계가 모두 일치합니다."));
+    }
+
+    // Where the telephone digits are kept, the check compares them with the numbers too.
+    void checkLedgerReportsTelephoneDigitsThatDisagree()
+    {
+        TestFolder folder;
+        folder.createDatabase();
+        {
+            auto db = folder.attach();
+            data::addPhoneDigits(*db);
+            sql::exec(*db, "INSERT INTO TB_CUSTOMER (CUSTOMERIDNO, GROUPNAME, CUSTNAME, HP) VALUES (1, '실버', '가', "
+                           "'010-1234-5678')");
+            sql::exec(*db, "INSERT INTO TB_CUSTOMER (CUSTOMERIDNO, GROUPNAME, CUSTNAME, HP) VALUES (2, '실버', '나', "
+                           "'010-8765-4321')");
+        }
+        const Run clean = run(folder, {"--check-ledger"});
+        QCOMPARE(clean.exitCode, 0);
+        QCOMPARE(clean.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts),
+                 (QStringList {QStringLiteral("원장과 고객 합계가 모두 일치합니다."),
+                               QStringLiteral("전화번호 검색표가 고객의 전화번호와 모두 일치합니다.")}));
+        {
+            auto db = folder.attach();
+            sql::exec(*db, QStringLiteral("DELETE FROM %1 WHERE CUSTOMERIDNO = 2 AND RUN = 4321")
+                               .arg(QLatin1String(data::kPhoneDigitsTable)));
+        }
+        const Run r = run(folder, {"--check-ledger"});
+        QCOMPARE(r.exitCode, 1);
+        QCOMPARE(r.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts).mid(1),
+                 (QStringList {QStringLiteral("고객 2: 전화번호 검색표가 고객의 전화번호와 다릅니다"),
+                               QStringLiteral("전화번호 검색표가 다른 고객 1명")}));
     }
 
     // A database on a server: each command logs in with install.ini's account, as the program does,

@@ -13,6 +13,8 @@
 #include <QTimer>
 #include <functional>
 
+using core::logInInfo;
+
 namespace {
 
 // Closes every window the command opens as soon as it shows, as an operator leaving each at once

@@ -38,6 +38,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using core::Currency;
+using core::logInInfo;
+
 namespace {
 
 // What the operator types into the widget with the focus; Korean arrives from the input method.

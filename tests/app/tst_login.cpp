@@ -20,6 +20,12 @@
 #include <QTableView>
 #include <QTest>
 
+using core::appTitle;
+using core::InstallSettings;
+using core::installSettings;
+using core::logInInfo;
+using core::setInstallSettings;
+
 namespace {
 
 QString enciphered(const QString &password)

@@ -45,6 +45,12 @@
 #include <QTest>
 #include <QWindow>
 
+using core::Currency;
+using core::IniFile;
+using core::logInInfo;
+using messaging::setInternetProbe;
+using messaging::setWebPageOpener;
+
 namespace {
 
 void logInAs(const QString &name, int level)
@@ -170,7 +176,7 @@ private slots:
         for (const auto &[id, name, password] : {std::tuple {1, "마스터", "0000"}, {2, "점원", "k2"}})
             sql::exec(dm().Database(),
                       "INSERT INTO TB_USERLIST (USERIDNO, USERNAME, USERPWD, USERGRADE) VALUES (?, ?, ?, ?)",
-                      {id, QString::fromUtf8(name), operators::encipherPassword(QLatin1String(password)), id});
+                      {id, QString::fromUtf8(name), staff::operators::encipherPassword(QLatin1String(password)), id});
         int ended = 0;
         window().setProgramEnd([&ended] { ++ended; });
         DialogHook<TFrmLogIn> login([quit](TFrmLogIn *d) {

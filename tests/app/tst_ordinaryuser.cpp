@@ -28,6 +28,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+using core::AppError;
+using core::AppPaths;
+using core::appTitle;
+using core::Currency;
+using core::installSettings;
+using core::logInInfo;
+
 // The program as a shop runs it: as the desktop user, not as root, on a machine where the system's
 // Firebird lock folder belongs to the server's account and is closed to that user.
 namespace {

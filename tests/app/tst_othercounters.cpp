@@ -10,6 +10,13 @@
 
 #include <QTest>
 
+using core::Currency;
+using core::InstallSettings;
+using core::installSettings;
+using core::logInInfo;
+using core::setInstallSettings;
+using data::Dataset;
+
 using namespace sales;
 
 // Two counters on one database server: what one commits about a customer, the other shows by itself.

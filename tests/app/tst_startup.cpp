@@ -31,6 +31,13 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+using core::appTitle;
+using core::IniFile;
+using core::installSettings;
+using core::logInInfo;
+using core::salerInfo;
+using core::TLogInInfo;
+
 namespace {
 
 QString uniqueInstanceName()
@@ -174,7 +181,7 @@ private slots:
     {
         QFETCH(QString, left);
         const QString name = uniqueInstanceName();
-        const runtime::Folder run = runtime::privateFolder();
+        const core::runtime::Folder run = core::runtime::privateFolder();
         QVERIFY(run.ok());
         const QString privatePath = run.path + QLatin1Char('/') + name;
         if (left == QLatin1String("socket")) {

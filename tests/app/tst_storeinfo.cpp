@@ -19,6 +19,9 @@
 #include <QTest>
 #include <QtEndian>
 
+using core::salerInfo;
+using messaging::setWebPageOpener;
+
 // The store's business record and the about dialog.
 class TestStoreInfo : public QObject
 {

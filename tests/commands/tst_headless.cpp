@@ -8,6 +8,8 @@
 #include <QProcess>
 #include <QTest>
 
+using core::Currency;
+
 using namespace sales;
 
 // What runs without a window runs without the widget stack: this program links only libraries that

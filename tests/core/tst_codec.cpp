@@ -22,28 +22,28 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QByteArray, bytes);
         bool ok = false;
-        QCOMPARE(codec::toCp949(text, &ok), bytes);
+        QCOMPARE(core::codec::toCp949(text, &ok), bytes);
         QVERIFY(ok);
-        QCOMPARE(codec::fromCp949(bytes, &ok), text);
+        QCOMPARE(core::codec::fromCp949(bytes, &ok), text);
         QVERIFY(ok);
     }
 
     void whatCannotBeCodedIsMarkedAndReported()
     {
         bool ok = true;
-        QCOMPARE(codec::toCp949(QStringLiteral("a😀b"), &ok), QByteArray("a?b"));
+        QCOMPARE(core::codec::toCp949(QStringLiteral("a😀b"), &ok), QByteArray("a?b"));
         QVERIFY(!ok);
         ok = true;
         // A lead byte without its trail byte, then a lone lead byte at the end.
-        QCOMPARE(codec::fromCp949(QByteArray("\xB0 A\xB0"), &ok), QStringLiteral("\uFFFD A\uFFFD"));
+        QCOMPARE(core::codec::fromCp949(QByteArray("\xB0 A\xB0"), &ok), QStringLiteral("\uFFFD A\uFFFD"));
         QVERIFY(!ok);
     }
 
     void utf8Validity()
     {
-        QVERIFY(codec::isValidUtf8(QStringLiteral("고객").toUtf8()));
-        QVERIFY(codec::isValidUtf8("\xEF\xBB\xBF" + QStringLiteral("고객").toUtf8()));
-        QVERIFY(!codec::isValidUtf8(QByteArray("\xB0\xA1")));
+        QVERIFY(core::codec::isValidUtf8(QStringLiteral("고객").toUtf8()));
+        QVERIFY(core::codec::isValidUtf8("\xEF\xBB\xBF" + QStringLiteral("고객").toUtf8()));
+        QVERIFY(!core::codec::isValidUtf8(QByteArray("\xB0\xA1")));
     }
 };
 

@@ -4,6 +4,9 @@
 #include <functional>
 #include <limits>
 
+using core::Currency;
+using core::CurrencyRangeError;
+
 class TestCurrency : public QObject
 {
     Q_OBJECT

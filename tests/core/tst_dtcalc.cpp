@@ -2,6 +2,8 @@
 
 #include <QTest>
 
+using core::TDTCalc;
+
 class TestDTCalc : public QObject
 {
     Q_OBJECT

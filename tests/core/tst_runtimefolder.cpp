@@ -87,7 +87,7 @@ private slots:
         qputenv("XDG_RUNTIME_DIR", xdg.isEmpty() ? QByteArray() : QFile::encodeName(run));
         qputenv("TMPDIR", QFile::encodeName(tmp));
         qputenv("HOME", QFile::encodeName(home));
-        const runtime::Folder folder = runtime::privateFolder();
+        const core::runtime::Folder folder = core::runtime::privateFolder();
         qputenv("XDG_RUNTIME_DIR", oldXdg);
         qputenv("TMPDIR", oldTmp);
         qputenv("HOME", oldHome);
@@ -98,7 +98,7 @@ private slots:
                                                                : QString();
         QCOMPARE(folder.path, expected);
         if (folder.ok()) {
-            QVERIFY(runtime::isPrivateDirectory(folder.path));
+            QVERIFY(core::runtime::isPrivateDirectory(folder.path));
             QCOMPARE(modeOf(folder.path), mode_t(0700));
         } else {
             QVERIFY(folder.error.contains(QStringLiteral("다시 시작하세요")));
@@ -118,7 +118,7 @@ private slots:
         v.close();
         QVERIFY(QFile::link(victim, run.filePath("picture.jpg")));
         QString error;
-        const QString written = runtime::writePrivateFile(QStringLiteral("picture.jpg"), "new bytes", &error);
+        const QString written = core::runtime::writePrivateFile(QStringLiteral("picture.jpg"), "new bytes", &error);
         qputenv("XDG_RUNTIME_DIR", oldXdg);
         QCOMPARE(written, run.filePath("picture.jpg"));
         QVERIFY(!QFileInfo(written).isSymLink());

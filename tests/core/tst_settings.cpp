@@ -6,6 +6,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using core::IniFile;
+using core::InstallSettings;
+
 class TestSettings : public QObject
 {
     Q_OBJECT

@@ -3,7 +3,7 @@
 
 #include <QTest>
 
-using minisign::Failure;
+using crypto::minisign::Failure;
 
 Q_DECLARE_METATYPE(Failure)
 
@@ -61,7 +61,7 @@ private slots:
     {
         QFETCH(QString, text);
         QFETCH(bool, readable);
-        const auto key = minisign::parsePublicKey(text);
+        const auto key = crypto::minisign::parsePublicKey(text);
         QCOMPARE(key.has_value(), readable);
         if (!readable)
             return;
@@ -113,7 +113,7 @@ private slots:
         QFETCH(QByteArray, fed);
         QFETCH(Failure, failure);
         QFETCH(bool, verified);
-        minisign::Verifier verifier(*minisign::parsePublicKey(m_maker->publicKey()), signature);
+        crypto::minisign::Verifier verifier(*crypto::minisign::parsePublicKey(m_maker->publicKey()), signature);
         QCOMPARE(verifier.failure(), failure);
         QCOMPARE(verifier.trustedComment(), failure == Failure::None ? QStringLiteral("kelvopnt 4") : QString());
         // In pieces, as a download arrives.

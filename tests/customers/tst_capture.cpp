@@ -24,6 +24,11 @@
 #include <QTabWidget>
 #include <QTest>
 
+using core::AppPaths;
+using core::appTitle;
+using core::IniFile;
+using core::logInInfo;
+
 namespace {
 
 // A picture whose every pixel tells where it lies, so a copied part can be checked exactly.

@@ -19,6 +19,8 @@
 
 #include <sys/stat.h>
 
+using core::AppPaths;
+
 // The barcode card of a customer's card number.
 class TestCustNoBarcode : public QObject
 {

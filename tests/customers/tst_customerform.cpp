@@ -19,6 +19,11 @@
 #include <QPushButton>
 #include <QTest>
 
+using core::Currency;
+using core::GetThisYearDate;
+using core::logInInfo;
+using data::Dataset;
+
 namespace {
 
 // Typed keys; QTest's own typing knows ASCII only.

@@ -17,6 +17,8 @@
 
 #include <sys/resource.h>
 
+using core::IniFile;
+
 using namespace customers;
 
 namespace {
@@ -121,7 +123,7 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QByteArray>("bytes"); // empty: a workbook
         QTest::addColumn<QString>("source");
-        QTest::newRow("CSV, CP949") << "list.csv" << codec::toCp949(QString::fromUtf8(csvText(kRows))) << "CP949";
+        QTest::newRow("CSV, CP949") << "list.csv" << core::codec::toCp949(QString::fromUtf8(csvText(kRows))) << "CP949";
         QTest::newRow("CSV, UTF-8 with a mark") << "list.csv" << QByteArray("\xEF\xBB\xBF") + csvText(kRows) << "UTF-8";
         QTest::newRow("workbook") << "list.xls" << QByteArray() << "Excel";
     }
@@ -374,7 +376,7 @@ private slots:
     void windowPreviewsAndImports()
     {
         const QString csv = file("list.csv");
-        QVERIFY(writeFileBytes(csv, codec::toCp949(QString::fromUtf8(csvText(kRows)))));
+        QVERIFY(writeFileBytes(csv, core::codec::toCp949(QString::fromUtf8(csvText(kRows)))));
         const QString iniName = file("kelvopnt.ini");
         TFrmCustomerImport form(dm(), iniName, 7, nullptr);
         MessageBox::Script boxes;

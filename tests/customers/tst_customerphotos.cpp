@@ -6,6 +6,9 @@
 #include <QImage>
 #include <QTest>
 
+using core::AppError;
+using data::Dataset;
+
 using namespace customers;
 
 class TestCustomerPhotos : public QObject

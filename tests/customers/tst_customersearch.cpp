@@ -16,6 +16,9 @@
 #include <QPushButton>
 #include <QTest>
 
+using core::AppPaths;
+using core::IniFile;
+
 class TestCustomerSearch : public QObject
 {
     Q_OBJECT

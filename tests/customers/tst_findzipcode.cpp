@@ -18,6 +18,10 @@
 #include <QTableView>
 #include <QTest>
 
+using core::IniFile;
+using core::InstallSettings;
+using core::installSettings;
+using core::setInstallSettings;
 using namespace std::chrono_literals;
 
 // The zip code lookup against a local stand-in of the postal service.

@@ -6,6 +6,9 @@
 
 #include <QTest>
 
+using core::AppError;
+using data::Dataset;
+
 using namespace customers;
 
 class TestFrequentAddresses : public QObject

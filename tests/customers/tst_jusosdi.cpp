@@ -12,6 +12,8 @@
 #include <QPushButton>
 #include <QTest>
 
+using data::Dataset;
+
 // The frequent-address list and its entry dialog.
 class TestJusoSdi : public QObject
 {

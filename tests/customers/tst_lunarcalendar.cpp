@@ -5,6 +5,15 @@
 #include <QSignalSpy>
 #include <QTest>
 
+using core::GetThisYearDate;
+using core::lunarMonthLength;
+using core::LunarResult;
+using core::LunarToSolar;
+using core::SolarResult;
+using core::SolarToLunar;
+using core::ThisYearDate;
+using core::weekDayName;
+
 namespace {
 
 QString text(int year, int month, int day)
@@ -111,7 +120,7 @@ private slots:
                 QCOMPARE(r.large, large);
             }
             if (!weekDay.isEmpty())
-                QCOMPARE(WeekDayName(QDate(y, m, d)), weekDay);
+                QCOMPARE(weekDayName(QDate(y, m, d)), weekDay);
         } else {
             const SolarResult r = LunarToSolar(y, m, d, leap);
             QCOMPARE(r.message, message);
@@ -158,7 +167,7 @@ private slots:
             if (!s.ok || s.date() != day)
                 QFAIL(qPrintable(day.toString(Qt::ISODate) + QStringLiteral(" came back as ")
                                  + s.date().toString(Qt::ISODate) + s.message));
-            if (LunarMonthLength(l.year, l.month, l.leap) != (l.large ? 30 : 29))
+            if (lunarMonthLength(l.year, l.month, l.leap) != (l.large ? 30 : 29))
                 QFAIL(qPrintable(day.toString(Qt::ISODate) + QStringLiteral(": month length")));
             if (previous.ok) {
                 const bool nextDay = l.day == previous.day + 1 && l.month == previous.month && l.leap == previous.leap;

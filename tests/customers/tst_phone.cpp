@@ -6,6 +6,9 @@
 #include <QSignalSpy>
 #include <QTest>
 
+using core::FormatPhoneNumber;
+using core::formatTypedPhoneNumber;
+
 class TestPhone : public QObject
 {
     Q_OBJECT

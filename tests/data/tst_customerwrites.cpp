@@ -14,6 +14,14 @@
 #include <QTest>
 #include <QThread>
 
+using core::Currency;
+using core::InstallSettings;
+using core::installSettings;
+using core::logInInfo;
+using core::setInstallSettings;
+using data::Dataset;
+using data::openProgramDatabase;
+
 using namespace sales;
 
 // Two counters' data modules on one database, the embedded file or a server: what one counter saves

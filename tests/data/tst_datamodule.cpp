@@ -14,6 +14,13 @@
 #include <QThread>
 #include <atomic>
 
+using core::Currency;
+using core::TUserInfo;
+using core::userInfo;
+using data::Dataset;
+using data::DatasetModel;
+using data::RowGone;
+
 namespace {
 
 void exec(TDm &dm, const QString &statement, const QVariantList &params = {})

@@ -6,6 +6,8 @@
 
 #include <QTest>
 
+using core::Currency;
+
 class TestFb : public QObject
 {
     Q_OBJECT

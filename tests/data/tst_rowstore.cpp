@@ -2,6 +2,8 @@
 
 #include <QTest>
 
+using data::RowStore;
+
 // Rows of many sizes, from empty to larger than any block the store makes on its own.
 static QList<QByteArray> rowsOf(int count, char fill)
 {

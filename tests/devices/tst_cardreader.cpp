@@ -12,6 +12,8 @@
 
 #include <QTest>
 
+using core::IniFile;
+
 using namespace devices;
 
 namespace {

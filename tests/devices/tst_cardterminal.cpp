@@ -12,6 +12,10 @@
 
 #include <QTest>
 
+using core::appTitle;
+using core::Currency;
+using core::IniFile;
+
 using namespace devices;
 
 // The card-reader front with the TP3800 terminal: card checks against the customers, and whole

@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using core::IniFile;
+
 // The device settings dialog, through its named widgets.
 class TestReaderCidSet : public QObject
 {

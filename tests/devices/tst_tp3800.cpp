@@ -5,6 +5,9 @@
 
 #include <QTest>
 
+using core::Currency;
+using core::Notice;
+
 using namespace devices;
 
 namespace {
@@ -131,8 +134,8 @@ private slots:
         t.start();
         t.driver.DisplayLCD("켈보상점", "02-123-4567");
         QTRY_COMPARE(t.sim.display().size(), 2);
-        const QByteArray expected = QByteArray("\x02") + 'C' + codec::encode("켈보상점", "JOHAB") + QByteArray(7, ' ')
-            + "02-123-4567    " + '\x03';
+        const QByteArray expected = QByteArray("\x02") + 'C' + core::codec::encode("켈보상점", "JOHAB")
+            + QByteArray(7, ' ') + "02-123-4567    " + '\x03';
         QCOMPARE(t.pty.received().chopped(1).toHex(' '), expected.toHex(' '));
         QCOMPARE(t.sim.display(), QStringList({"켈보상점       ", "02-123-4567    "}));
     }

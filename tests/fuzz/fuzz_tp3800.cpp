@@ -1,6 +1,8 @@
 #include "FeedChunks.h"
 #include "TTP3800.h"
 
+using core::Currency;
+
 namespace {
 
 QString text(FuzzedDataProvider &input, size_t maxLength)

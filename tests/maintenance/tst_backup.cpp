@@ -20,6 +20,8 @@
 #include <csignal>
 #include <sys/resource.h>
 
+using core::AppPaths;
+
 using namespace maintenance;
 
 namespace {

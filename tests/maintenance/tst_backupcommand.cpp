@@ -9,6 +9,8 @@
 #include <QRegularExpression>
 #include <QTest>
 
+using core::IniFile;
+
 namespace {
 
 struct Result

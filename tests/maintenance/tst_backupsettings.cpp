@@ -9,6 +9,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using core::AppPaths;
+using core::IniFile;
+using core::InstallSettings;
+
 using namespace maintenance;
 
 namespace {

@@ -31,6 +31,13 @@
 
 #include <sys/stat.h>
 
+using core::AppPaths;
+using core::appTitle;
+using core::IniFile;
+using core::InstallSettings;
+using core::installSettings;
+using core::logInInfo;
+using core::setInstallSettings;
 using maintenance::FtpUpload;
 
 namespace {

@@ -19,6 +19,11 @@
 
 #include <sys/stat.h>
 
+using core::AppPaths;
+using core::InstallSettings;
+using core::installSettings;
+using core::setInstallSettings;
+
 using namespace maintenance;
 
 namespace {

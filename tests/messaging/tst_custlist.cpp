@@ -9,6 +9,10 @@
 
 #include <sys/stat.h>
 
+using messaging::TaggedWriter;
+using messaging::TRecipient;
+using messaging::TRecipientList;
+
 namespace {
 
 // A fixture written out by hand: hex bytes, and 'text' for its ASCII bytes.
@@ -89,7 +93,7 @@ private slots:
                 "08 06 0B '01098765432' 09 09 09 09 00",
                 "00",
             });
-        QCOMPARE(custlist::encode(list).toHex(' '), expected.toHex(' '));
+        QCOMPARE(messaging::custlist::encode(list).toHex(' '), expected.toHex(' '));
     }
 
     void dateAndTimeIsDayNumberWithFraction()
@@ -106,7 +110,7 @@ private slots:
             "08 05 0000000000000000 0000", // day zero
             "00 00",
         });
-        QCOMPARE(custlist::encode(list).toHex(' '), (kHeader + records).toHex(' '));
+        QCOMPARE(messaging::custlist::encode(list).toHex(' '), (kHeader + records).toHex(' '));
     }
 
     // Names and numbers are for this user only: a new file, and one that others could read before.
@@ -121,7 +125,7 @@ private slots:
     {
         QFETCH(bool, earlier);
         QTemporaryDir dir;
-        const QString file = dir.filePath(QLatin1String(custlist::kFileName));
+        const QString file = dir.filePath(QLatin1String(messaging::custlist::kFileName));
         TRecipientList list;
         list.append(TRecipient {.CUSTNAME = QStringLiteral("홍길동"), .HP = QStringLiteral("010-1234-5678")});
         if (earlier) {
@@ -130,10 +134,10 @@ private slots:
         }
         const mode_t oldMask = ::umask(022);
         QString error;
-        const bool written = custlist::write(file, list, &error);
+        const bool written = messaging::custlist::write(file, list, &error);
         ::umask(oldMask);
         QVERIFY2(written, qPrintable(error));
-        QCOMPARE(fileBytes(file), custlist::encode(list));
+        QCOMPARE(fileBytes(file), messaging::custlist::encode(list));
         struct stat st = {};
         QCOMPARE(::stat(QFile::encodeName(file).constData(), &st), 0);
         QCOMPARE(st.st_mode & 0777, mode_t(0600));

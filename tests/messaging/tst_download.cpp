@@ -20,6 +20,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using core::AppPaths;
+using core::InstallSettings;
+using core::installSettings;
+using core::setInstallSettings;
+using messaging::FileDownload;
+using messaging::installedVersion;
 using namespace std::chrono_literals;
 
 Q_DECLARE_METATYPE(FileDownload::Outcome)

@@ -13,6 +13,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using core::AppPaths;
+using core::IniFile;
+using core::salerInfo;
+using messaging::setInternetProbe;
+using messaging::setWebPageOpener;
+
 class TestNotice : public QObject
 {
     Q_OBJECT
@@ -74,7 +80,7 @@ private slots:
             if (daysAgo != -1)
                 file.write("LASTSHOW=" + today.addDays(-daysAgo).toString(Qt::ISODate).toLatin1() + "\n");
         }
-        QCOMPARE(notice::due(ini(), today), due);
+        QCOMPARE(messaging::notice::due(ini(), today), due);
     }
 
     void offlineTheWindowIsNotShown()
@@ -160,8 +166,8 @@ private slots:
         QCOMPARE(ini().readString(QStringLiteral("BLOG"), QStringLiteral("SHOW")), ticked ? "1" : "0");
         QCOMPARE(ini().readString(QStringLiteral("BLOG"), QStringLiteral("LASTSHOW")),
                  QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
-        QCOMPARE(notice::due(ini(), QDate::currentDate()), !ticked);
-        QCOMPARE(notice::due(ini(), QDate::currentDate().addDays(7)), true);
+        QCOMPARE(messaging::notice::due(ini(), QDate::currentDate()), !ticked);
+        QCOMPARE(messaging::notice::due(ini(), QDate::currentDate().addDays(7)), true);
     }
 };
 

@@ -20,6 +20,13 @@
 
 #include <unistd.h>
 
+using core::AppPaths;
+using core::InstallSettings;
+using core::installSettings;
+using core::setInstallSettings;
+using messaging::isProgramRunning;
+using messaging::TRecipient;
+using messaging::TRecipientList;
 using namespace std::chrono_literals;
 
 class TestSendSms : public QObject
@@ -31,7 +38,7 @@ class TestSendSms : public QObject
     std::unique_ptr<AppPaths> m_paths;
 
     QString programDir() const { return m_paths->programDir(); }
-    QString custListFile() const { return m_paths->inProgramDir(QLatin1String(custlist::kFileName)); }
+    QString custListFile() const { return m_paths->inProgramDir(QLatin1String(messaging::custlist::kFileName)); }
 
 private slots:
     void initTestCase()
@@ -183,7 +190,7 @@ private slots:
         QFETCH(bool, otherUser);
         if (otherUser && ::geteuid() != 0)
             QSKIP("needs root to listen as another user");
-        const QString path = sender::serverPath();
+        const QString path = messaging::sender::serverPath();
         QVERIFY(!path.isEmpty());
         QFile::remove(path);
         // Bound here, then listening (which is what the peer check sees) as the user of the row.
@@ -206,8 +213,8 @@ private slots:
         peer.start(QStringLiteral("/usr/bin/python3"), {"-c", script, path, otherUser ? "1" : "0"});
         QVERIFY(peer.waitForReadyRead(10000));
         QCOMPARE(peer.readLine().trimmed(), QByteArray("ready"));
-        const QByteArray message = sender::textMessage(QStringLiteral("홍길동;010-1234-5678"));
-        QCOMPARE(sender::deliver(message, 0ms, 2000ms), !otherUser);
+        const QByteArray message = messaging::sender::textMessage(QStringLiteral("홍길동;010-1234-5678"));
+        QCOMPARE(messaging::sender::deliver(message, 0ms, 2000ms), !otherUser);
         QVERIFY(peer.waitForFinished(10000));
         QCOMPARE(peer.readAll().trimmed(), "got " + QByteArray::number(otherUser ? 0 : message.size()));
         QFile::remove(path);
@@ -253,7 +260,7 @@ private slots:
         QCOMPARE(boxes.shown()[0].text, QStringLiteral("이동전화 번호가 너무 길어 1명은 발송 목록에서 빠졌습니다."));
         TRecipientList one;
         one.append(TRecipient {.CUSTNAME = QStringLiteral("김민수"), .HP = QStringLiteral("010-1234-5678")});
-        QCOMPARE(fileBytes(custListFile()), custlist::encode(one));
+        QCOMPARE(fileBytes(custListFile()), messaging::custlist::encode(one));
     }
 
     void missingSenderIsOfferedForDownload()

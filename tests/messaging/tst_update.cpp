@@ -14,6 +14,14 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using core::InstallSettings;
+using core::installSettings;
+using core::setInstallSettings;
+using messaging::ProgramUpdate;
+using messaging::setInternetProbe;
+using messaging::updateInfoFileName;
+using messaging::updateInfoVersion;
+
 namespace {
 
 const QByteArray kRunning = "#!/bin/sh\necho old\n";

@@ -8,12 +8,17 @@
 
 #include <QCryptographicHash>
 #include <QFileDialog>
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProgressDialog>
 #include <QSortFilterProxyModel>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
+
+using core::Currency;
 
 using namespace reports;
 
@@ -508,12 +513,90 @@ print(hashlib.sha256(doc.get_named_stream('Workbook')).hexdigest())
             dialog->selectFile(path("saved.txt"));
             static_cast<QDialog *>(dialog)->accept(); // QFileDialog hides it, QDialog does not
         });
+        DialogHook<QProgressDialog> progress([](QProgressDialog *dialog) { dialog->cancel(); });
         const ExportOutcome outcome = exportWithDialog(f.table, nullptr);
         QVERIFY(hook.fired());
+        QVERIFY(!progress.fired()); // a short export flashes no progress
         QVERIFY(outcome.status == ExportOutcome::Status::Written);
         QCOMPARE(outcome.fileName, path("saved.txt.xls"));
         const QJsonArray sheets = readBack(kReadXls, outcome.fileName).value("sheets").toArray();
         QCOMPARE(sheets.at(0)["rows"].toArray().size(), 5 + 2);
+    }
+
+    // A stopped export, whatever its kind, leaves the file it was to replace as it was and no other file.
+    void aCancelledExportLeavesNoFile_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<bool>("existing");
+        QTest::newRow("csv over nothing") << int(ExportKind::Csv) << false;
+        QTest::newRow("workbook over an older file") << int(ExportKind::Excel) << true;
+        QTest::newRow("rtf over an older file") << int(ExportKind::Rtf) << true;
+    }
+    void aCancelledExportLeavesNoFile()
+    {
+        QFETCH(int, kind);
+        QFETCH(bool, existing);
+        QTemporaryDir dir;
+        const QString target = dir.filePath(QStringLiteral("list"));
+        if (existing) {
+            QFile older(target);
+            QVERIFY(older.open(QIODevice::WriteOnly));
+            older.write("older");
+        }
+        Fixture f(1000);
+        QList<int> told;
+        f.table.progress = [&told](int row, int rows) {
+            told << row;
+            return !(row >= 512 && rows == 1000);
+        };
+        QVERIFY_THROWS_EXCEPTION(ExportCancelled, exportTable(f.table, ExportKind(kind), target));
+        QCOMPARE(told, QList<int>({0, 256, 512}));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), existing ? QStringList {"list"} : QStringList());
+        if (existing) {
+            QFile older(target);
+            QVERIFY(older.open(QIODevice::ReadOnly));
+            QCOMPARE(older.readAll(), QByteArray("older"));
+        }
+    }
+
+    // An export that lasts shows its progress after half a second, and the progress's cancel stops it.
+    void longExportShowsProgressAndCancels()
+    {
+        struct SlowModel : ReportTestModel
+        {
+            SlowModel()
+                : ReportTestModel(1)
+            {
+            }
+            QVariant data(const QModelIndex &index, int role) const override
+            {
+                if (role == Qt::DisplayRole)
+                    QThread::usleep(1000);
+                return ReportTestModel::data(index, role);
+            }
+        } model;
+        for (int i = 0; i < 5000; ++i)
+            model.addRow({{QString::number(i), i}});
+        const ReportTable table {&model, {{0, QStringLiteral("번호")}}, {}, QStringLiteral("목록")};
+        DialogHook<QFileDialog> save([this](QFileDialog *dialog) {
+            dialog->selectNameFilter(exportNameFilters().at(1));
+            dialog->selectFile(path("slow.csv"));
+            static_cast<QDialog *>(dialog)->accept();
+        });
+        QElapsedTimer shownAfter;
+        qint64 shownMs = -1;
+        DialogHook<QProgressDialog> progress([&](QProgressDialog *dialog) {
+            shownMs = shownAfter.elapsed();
+            QCOMPARE(dialog->objectName(), QStringLiteral("ExportProgress"));
+            QCOMPARE(dialog->maximum(), 5000);
+            dialog->cancel();
+        });
+        shownAfter.start();
+        const ExportOutcome outcome = exportWithDialog(table, nullptr);
+        QVERIFY(save.fired() && progress.fired());
+        QVERIFY2(shownMs >= 500, qPrintable(QString::number(shownMs)));
+        QVERIFY(outcome.status == ExportOutcome::Status::NotWritten);
+        QVERIFY(!QFile::exists(path("slow.csv")));
     }
 
     void anEmptyListAsksForNoFile()

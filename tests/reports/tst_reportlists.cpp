@@ -14,6 +14,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using core::AppError;
+using core::Currency;
+using data::Dataset;
+using data::Field;
+using messaging::TRecipientList;
+
 using namespace reports;
 
 // The report lists, their hand-overs and the dormant customers' changes, on a database of their own,
@@ -162,7 +168,7 @@ private slots:
         openList(*m_list, ListKind::Dormant, {});
         const auto shown = [this](const char *field) {
             const Field &f = m_list->field(m_list->fieldIndex(field));
-            return display::text(f, m_list->value(0, m_list->fieldIndex(field)), m_list->displayFormats());
+            return data::display::text(f, m_list->value(0, m_list->fieldIndex(field)), m_list->displayFormats());
         };
         QCOMPARE(shown("CUSTOMERIDNO"), QStringLiteral("12345"));
         QCOMPARE(shown("ORDCNT"), QStringLiteral("1,234"));

@@ -36,7 +36,16 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <QElapsedTimer>
+#include <QProgressDialog>
 #include <QTest>
+#include <QThread>
+
+using core::AppPaths;
+using core::Currency;
+using core::IniFile;
+using core::logInInfo;
+using messaging::TRecipientList;
 
 namespace {
 
@@ -348,7 +357,8 @@ print(json.dumps({'owing': cells('미수금액'), 'points': cells('적립잔액'
         expected.append({0, "가나다", "010-1111-1111", {}, QDate(1899, 12, 30), {}, {}});
         expected.append({0, "라마바", "010-2222-2222", {}, QDate(1899, 12, 30), {}, {}});
         // 가나다's newest sale (row 3) is newer than 라마바's (row 2).
-        QCOMPARE(fileBytes(paths().inProgramDir(custlist::kFileName)), custlist::encode(expected));
+        QCOMPARE(fileBytes(paths().inProgramDir(messaging::custlist::kFileName)),
+                 messaging::custlist::encode(expected));
         QTRY_COMPARE(FakeSender(paths().programDir()).messages().size(), 1);
 
         DialogHook<TFrmLabelPrint> labels([](TFrmLabelPrint *f) {
@@ -361,6 +371,59 @@ print(json.dumps({'owing': cells('미수금액'), 'points': cells('적립잔액'
         choose(form, 1);
         QVERIFY(!form.findChild<QPushButton *>("btnSMS")->isEnabled());
         QVERIFY(!form.findChild<QPushButton *>("btnLabel")->isEnabled());
+    }
+
+    // A list that keeps arriving beyond half a second says so, and its stop button closes it; a short
+    // one never shows the bar.
+    void aLongListShowsItIsArrivingAndStops()
+    {
+        exec("EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= 30000) DO BEGIN "
+             "INSERT INTO TB_SALES (SALESIDNO, SCUSTIDNO, SGJONG, SDATETIME, SSALEPAY, SCASHPAY) "
+             "VALUES (:I, 0, '판매', DATEADD(:I SECOND TO TIMESTAMP '2024-05-01 00:00:00'), 1000, 1000); "
+             "I = I + 1; END END");
+        TFrmGoodsReport form(dm(), paths(), nullptr);
+        form.show();
+        auto *arriving = form.findChild<QWidget *>("pnFetching");
+        QVERIFY(arriving);
+        setPeriod(form, QDate(2024, 5, 1), QDate(2024, 5, 1));
+        choose(form, 1); // the day list: one row at once
+        QTest::qWait(700);
+        QVERIFY(!arriving->isVisible());
+
+        // Every event round takes a while, as on a busy machine: the rows come slowly.
+        QTimer slow;
+        connect(&slow, &QTimer::timeout, [] { QThread::msleep(150); });
+        slow.start(0);
+        QElapsedTimer opened;
+        opened.start();
+        setPeriod(form, QDate(2024, 5, 1), QDate(2024, 5, 2));
+        choose(form, 0);
+        QVERIFY(form.dataSet().isFetching());
+        QTRY_VERIFY_WITH_TIMEOUT(arriving->isVisible(), 10000);
+        QVERIFY2(opened.elapsed() >= 500, qPrintable(QString::number(opened.elapsed())));
+        QVERIFY(form.dataSet().isFetching());
+        keep(form, QStringLiteral("report-arriving.png"));
+        click(form, "btnStopFetch");
+        QVERIFY(!form.dataSet().isOpen());
+        QVERIFY(!arriving->isVisible());
+        QCOMPARE(form.windowTitle(), QStringLiteral("매입/매출 보고서  [자료 : 0 건]"));
+
+        // Saved while the rows still arrive: the export waits for them showing its progress, whose
+        // cancel leaves no file.
+        choose(form, 1);
+        choose(form, 0);
+        QVERIFY(form.dataSet().isFetching());
+        ExportHook save(m_out.filePath("arriving.csv"), 2);
+        bool waitedForRows = false;
+        DialogHook<QProgressDialog> progress([&](QProgressDialog *dialog) {
+            waitedForRows = form.dataSet().isFetching() && !save.fired();
+            dialog->cancel();
+        });
+        click(form, "btnSave");
+        slow.stop();
+        QVERIFY(progress.fired() && waitedForRows);
+        QVERIFY(!save.fired());
+        QVERIFY(!QFile::exists(m_out.filePath("arriving.csv")));
     }
 
     void monthlyChartFollowsTheListAndPrintsWithIt()

@@ -5,6 +5,8 @@
 #include "Sql.h"
 #include "fb/Attachment.h"
 
+using core::Currency;
+
 using namespace sales;
 
 namespace {

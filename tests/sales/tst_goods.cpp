@@ -7,6 +7,8 @@
 
 #include <QTest>
 
+using core::Currency;
+using data::Dataset;
 using namespace sales::goods;
 
 class TestGoods : public QObject

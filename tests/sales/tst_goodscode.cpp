@@ -7,6 +7,9 @@
 #include <QHeaderView>
 #include <QTableView>
 
+using core::Currency;
+using core::IniFile;
+
 namespace {
 
 // The list as the screen's grid shows it: "GDIDNO GOODSNAME GDOUTPAY" per row.

@@ -7,6 +7,10 @@
 #include <QRegularExpression>
 #include <QTest>
 #include <QThread>
+#include <QTimer>
+
+using core::AppError;
+using core::Currency;
 
 using namespace sales;
 
@@ -774,6 +778,60 @@ private slots:
         const Currency rowsSum
             = scalar("SELECT COALESCE(SUM(SSALEPAY), 0) FROM TB_SALES WHERE SCUSTIDNO = :ID", custNo).value<Currency>();
         QCOMPARE(totals(custNo).totAmount - start.totAmount, rowsSum);
+    }
+
+    // A posting that finds its customer held by another counter waits without stopping the event loop:
+    // timers run (here one that lets the other counter go), the notice brackets the wait, and a row
+    // held throughout refuses the posting after the lock wait.
+    void waitingPostingKeepsTheEventLoopRunning_data()
+    {
+        QTest::addColumn<int>("releaseAfterMs"); // -1: held throughout
+        QTest::newRow("let go while waiting") << 400;
+        QTest::newRow("held throughout") << -1;
+    }
+    void waitingPostingKeepsTheEventLoopRunning()
+    {
+        QFETCH(int, releaseAfterMs);
+        const int custNo = addCustomer(QDate(2024, 3, 1));
+        const Totals start = totals(custNo);
+        TCustInfo cust = custInfo(custNo);
+        auto otherAttachment = m_folder.attach();
+        fb::Transaction other(*otherAttachment);
+        other.start();
+        fb::Statement hold(other, QStringLiteral("UPDATE TB_CUSTOMER SET MEMO1 = 'held' WHERE CUSTOMERIDNO = :ID"));
+        hold.bind("ID", custNo);
+        hold.execute();
+
+        int ticks = 0;
+        QTimer ticking;
+        connect(&ticking, &QTimer::timeout, [&] { ++ticks; });
+        ticking.start(20);
+        if (releaseAfterMs >= 0)
+            QTimer::singleShot(releaseAfterMs, [&] { other.commit(); });
+        QList<bool> notices;
+        Ledger ledger(*m_att, kClerk);
+        ledger.setWaitNotice([&](bool waiting) { notices << waiting; });
+        QElapsedTimer waited;
+        waited.start();
+        int refusal = -1;
+        try {
+            ledger.InsertSales(cust, payInfo("1000 1000 0 0 0 0 0"), QDate(2024, 3, 5), "", "", false, false);
+        } catch (const PostingRefused &e) {
+            refusal = e.reason();
+        }
+        const qint64 ms = waited.elapsed();
+        QCOMPARE(notices, QList<bool>({true, false}));
+        if (releaseAfterMs >= 0) {
+            QCOMPARE(refusal, -1);
+            QVERIFY2(ms >= releaseAfterMs && ms < 3000, qPrintable(QString::number(ms)));
+            QCOMPARE(movement(start, totals(custNo)), QStringLiteral("1000 0 0 1"));
+        } else {
+            QCOMPARE(refusal, int(PostingRefused::CustomerBusy));
+            QVERIFY2(ms >= 4900 && ms < 8000, qPrintable(QString::number(ms)));
+            other.rollback();
+            QCOMPARE(movement(start, totals(custNo)), QStringLiteral("0 0 0 0"));
+        }
+        QVERIFY2(ticks >= ms / 20 / 3, qPrintable(QStringLiteral("%1 ticks in %2 ms").arg(ticks).arg(ms)));
     }
 
     void postingForAMissingCustomerIsRefused()

@@ -7,6 +7,9 @@
 #include <QCheckBox>
 #include <QDateEdit>
 
+using core::Currency;
+using core::IniFile;
+
 namespace {
 
 const QString kToday = QDate::currentDate().toString(Qt::ISODate);

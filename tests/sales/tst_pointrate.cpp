@@ -10,6 +10,9 @@
 #include <QPushButton>
 #include <QTest>
 
+using core::Currency;
+using data::Dataset;
+
 namespace {
 
 QList<Currency> storedRates(TDm &dm)

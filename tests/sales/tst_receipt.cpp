@@ -11,6 +11,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using core::AppPaths;
+using core::Currency;
+using core::IniFile;
+using core::TUserInfo;
+
 using namespace sales;
 
 namespace {

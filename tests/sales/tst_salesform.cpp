@@ -2,6 +2,7 @@
 #include "IniFile.h"
 #include "TFrmSimpleSales.h"
 #include "TMiniPrnter.h"
+#include "fb/Statement.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -9,6 +10,10 @@
 #include <QDateEdit>
 #include <QLabel>
 #include <QTableView>
+#include <QTimer>
+
+using core::Currency;
+using core::IniFile;
 
 namespace {
 
@@ -216,6 +221,47 @@ private slots:
         QCOMPARE(s.form->result(), int(QDialog::Accepted));
         QCOMPARE(c.rows(), QStringList {"50000 50000 0 0 0 0 2500"});
         QCOMPARE(c.totals(), QStringLiteral("150000 0 22500 4 2"));
+    }
+
+    // A sale for a customer another counter holds waits with the window painting, closed to input under
+    // the wait cursor, and goes through once the other counter lets go.
+    void saleWaitsForAHeldCustomerWithTheWindowPainting()
+    {
+        Counter &c = *m_counter;
+        SalesForm s(c);
+        s.show();
+        s.type("김치");
+        s.press(Qt::Key_Return);
+        s.type("50000");
+        auto other = c.started.folder.attach();
+        fb::Transaction holding(*other);
+        holding.start();
+        fb::Statement hold(holding, QStringLiteral("UPDATE TB_CUSTOMER SET MEMO1 = 'held' WHERE CUSTOMERIDNO = :ID"));
+        hold.bind("ID", c.custNo);
+        hold.execute();
+
+        int paints = 0;
+        bool disabledWhileWaiting = false, waitCursor = false;
+        QTimer watch;
+        connect(&watch, &QTimer::timeout, [&] {
+            s.form->repaint(); // painting must go on while the sale waits
+            ++paints;
+            disabledWhileWaiting = disabledWhileWaiting || !s.form->isEnabled();
+            waitCursor = waitCursor
+                || (QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor);
+        });
+        watch.start(20);
+        QTimer::singleShot(500, [&] { holding.commit(); });
+        MessageBox::Script boxes;
+        s.click("btnCashPay");
+        watch.stop();
+        QVERIFY2(boxes.shown().isEmpty(), qPrintable(boxes.shown().value(0).text));
+        QVERIFY2(paints >= 10, qPrintable(QString::number(paints)));
+        QVERIFY(disabledWhileWaiting && waitCursor);
+        QVERIFY(s.form->isEnabled());
+        QVERIFY(!QApplication::overrideCursor());
+        QCOMPARE(s.form->result(), int(QDialog::Accepted));
+        QCOMPARE(c.rows(), QStringList {"50000 50000 0 0 0 0 2500"});
     }
 
     // A pasted goods name or memo longer than its column is cut there, with a Korean message.

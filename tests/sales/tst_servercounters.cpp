@@ -19,6 +19,10 @@
 #include <QTest>
 #include <cstdio>
 
+using core::AppError;
+using core::Currency;
+using data::databaseFailureAdvice;
+
 using namespace sales;
 
 namespace {

@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using data::Dataset;
 using namespace sales::store;
 
 class TestStoreRecord : public QObject

@@ -25,6 +25,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using core::IniFile;
+using core::logInInfo;
+
 namespace {
 
 QDateTime at(int year, int month, int day, int hour, int minute = 0, int second = 0)

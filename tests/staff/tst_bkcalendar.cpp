@@ -7,6 +7,9 @@
 #include <QTest>
 #include <functional>
 
+using staff::LegalDays;
+using staff::MonthLayout;
+
 namespace {
 
 int countPixels(const QImage &image, const QRect &area, const std::function<bool(const QColor &)> &test)

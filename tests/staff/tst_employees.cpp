@@ -17,6 +17,8 @@
 #include <QPushButton>
 #include <QTest>
 
+using data::Dataset;
+
 namespace {
 
 // Key by key, Korean too (QTest::keyClicks takes Latin-1 only).

@@ -8,7 +8,10 @@
 
 #include <QTest>
 
-using namespace operators;
+using core::TLogInInfo;
+using data::Dataset;
+
+using namespace staff::operators;
 
 // The accounts table as the operator list keeps it, without its window.
 class TestOperators : public QObject

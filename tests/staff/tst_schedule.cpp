@@ -18,6 +18,10 @@
 #include <QPushButton>
 #include <QTest>
 
+using core::IniFile;
+using data::Dataset;
+using staff::DayTexts;
+
 class TestSchedule : public QObject
 {
     Q_OBJECT

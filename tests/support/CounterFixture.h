@@ -33,7 +33,8 @@ public:
     bool PetCardIN() const override { return cardIn; }
     bool PetNewCardIN() const override { return newCard; }
     void WriteCard(const QString &cardNo, const QString &custName, int issuedCnt, const QDate &date,
-                   const QString &gubun, Currency salesPay, Currency bonusPay, Currency bonusJanPay) override
+                   const QString &gubun, core::Currency salesPay, core::Currency bonusPay,
+                   core::Currency bonusJanPay) override
     {
         calls << QStringLiteral("WriteCard %1 %2 %3 %4 %5 %6 %7 %8")
                      .arg(cardNo, custName)
@@ -61,7 +62,7 @@ public:
 
     explicit Counter(qint64 bonusPoint = 20000, qint64 misuPay = 0)
     {
-        logInInfo().FUserName = QStringLiteral("김점원");
+        core::logInInfo().FUserName = QStringLiteral("김점원");
         exec("INSERT INTO TB_POINTRATE VALUES (1, 5, 2, 1, 6, 3, 2, 7, 4, 3, 8, 5, 4)");
         exec("INSERT INTO TB_CUSTOMER (CUSTOMERIDNO, GROUPNAME, CARDNO, CUSTNAME, TOTAMOUNT, MISUPAY, BONUSPOINT, "
              "ORDCNT, ISSUEDCNT, REGDATE, LASTORDER) VALUES (?, '실버', '0000042', '김영희', 100000, ?, ?, 3, 2, "
@@ -72,7 +73,7 @@ public:
     }
 
     TDm &dm() { return started.dm(); }
-    const AppPaths &paths() const { return started.folder.paths(); }
+    const core::AppPaths &paths() const { return started.folder.paths(); }
     void exec(const QString &statement, const QVariantList &params = {})
     {
         sql::exec(started.dm().Database(), statement, params);
@@ -101,7 +102,7 @@ public:
              sql::rows(dm().Database(), "SELECT * FROM TB_SALES WHERE SCUSTIDNO = ? ORDER BY SALESIDNO", {custNo})) {
             QStringList amounts;
             for (const char *c : {"SSALEPAY", "SCASHPAY", "SCARDPAY", "SETCPAY", "SUSEPOINT", "SMIPAY", "SBONUSPOINT"})
-                amounts << r.value(c).value<Currency>().toString();
+                amounts << r.value(c).value<core::Currency>().toString();
             out << amounts.join(QLatin1Char(' '));
         }
         return out;
@@ -120,9 +121,9 @@ public:
     {
         const QVariantMap c
             = sql::rows(dm().Database(), "SELECT * FROM TB_CUSTOMER WHERE CUSTOMERIDNO = ?", {custNo}).value(0);
-        return QStringList {c.value("TOTAMOUNT").value<Currency>().toString(),
-                            c.value("MISUPAY").value<Currency>().toString(),
-                            c.value("BONUSPOINT").value<Currency>().toString(), c.value("ORDCNT").toString(),
+        return QStringList {c.value("TOTAMOUNT").value<core::Currency>().toString(),
+                            c.value("MISUPAY").value<core::Currency>().toString(),
+                            c.value("BONUSPOINT").value<core::Currency>().toString(), c.value("ORDCNT").toString(),
                             c.value("ISSUEDCNT").toString()}
             .join(QLatin1Char(' '));
     }

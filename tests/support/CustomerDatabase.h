@@ -29,7 +29,7 @@ public:
 
     TDm &dm() { return m_started->dm(); }
     fb::Attachment &db() { return *m_att; }
-    const AppPaths &paths() const { return m_started->folder.paths(); }
+    const core::AppPaths &paths() const { return m_started->folder.paths(); }
     QString file(const QString &name) const { return m_started->folder.root() + QLatin1Char('/') + name; }
 
     // A customer with the given columns (defaults for the required ones); its number.

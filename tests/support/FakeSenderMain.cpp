@@ -63,7 +63,7 @@ int main(int argc, char *argv[])
     });
     if (qgetenv("FAKE_SENDER_SILENT") != "1") {
         QTimer::singleShot(qEnvironmentVariableIntValue("FAKE_SENDER_LISTEN_DELAY_MS"), &server, [&server] {
-            const runtime::Folder folder = runtime::privateFolder();
+            const core::runtime::Folder folder = core::runtime::privateFolder();
             if (!folder.ok())
                 return;
             const QString path = folder.path + QStringLiteral("/KelvoSend");

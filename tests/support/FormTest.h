@@ -37,8 +37,8 @@ public:
 protected:
     bool event(QEvent *e) override
     {
-        if (e->type() == FocusSearchEvent::type())
-            requests << static_cast<FocusSearchEvent *>(e)->parameter();
+        if (e->type() == core::FocusSearchEvent::type())
+            requests << static_cast<core::FocusSearchEvent *>(e)->parameter();
         return QWidget::event(e);
     }
 };

@@ -11,6 +11,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using core::AppPaths;
+using core::InstallSettings;
+using core::Notice;
+using core::setInstallSettings;
+
 TestFolder::TestFolder()
 {
     QDir(m_dir.path()).mkpath(QStringLiteral("program"));

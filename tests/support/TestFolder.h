@@ -18,7 +18,7 @@ public:
     TestFolder();
     ~TestFolder();
 
-    const AppPaths &paths() const { return *m_paths; }
+    const core::AppPaths &paths() const { return *m_paths; }
     QString root() const { return m_dir.path(); }
     // Puts a new database in place, made as a first start makes it (built-in script).
     void createDatabase();
@@ -27,7 +27,7 @@ public:
 
 private:
     QTemporaryDir m_dir;
-    std::unique_ptr<AppPaths> m_paths;
+    std::unique_ptr<core::AppPaths> m_paths;
 };
 
 class TDm;

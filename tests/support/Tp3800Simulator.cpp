@@ -33,7 +33,7 @@ QByteArray Tp3800Simulator::reply(char letter, const QByteArray &data)
 
 QString Tp3800Simulator::fromJohab(const QByteArray &bytes)
 {
-    return codec::decode(bytes, "JOHAB");
+    return core::codec::decode(bytes, "JOHAB");
 }
 
 Tp3800Simulator::Card Tp3800Simulator::writtenCard(int issueCount, const QByteArray &cardNo, qint64 balance,

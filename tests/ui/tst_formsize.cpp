@@ -7,6 +7,9 @@
 #include <QTest>
 #include <QWidget>
 
+using core::AppError;
+using core::IniFile;
+
 // Window placement kept in a settings file.
 class TestFormSize : public QObject
 {

@@ -16,6 +16,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using core::Currency;
+using core::IniFile;
+using data::Dataset;
+using reports::FooterCell;
+
 namespace {
 
 // Customers 1..n with receivables and birthdays that tell them apart.
@@ -140,7 +145,7 @@ private slots:
                                          "SELECT SUM(MISUPAY) FROM TB_CUSTOMER WHERE DORMANCY = 0 AND MISUPAY > 0")
                                  .value<Currency>();
         QVERIFY(sum > Currency());
-        QCOMPARE(grid.footer().text(0, grid.columnOf("MISUPAY")), display::formatNumber(sum, ","));
+        QCOMPARE(grid.footer().text(0, grid.columnOf("MISUPAY")), data::display::formatNumber(sum, ","));
         QCOMPARE(grid.footer().text(0, grid.columnOf("CUSTOMERIDNO")), QStringLiteral("합계"));
         // The sum follows the filter.
         grid.proxy().setColumnFilter(grid.columnOf("CUSTNAME"), QStringLiteral("고객1"));
@@ -148,7 +153,7 @@ private slots:
                                               "SELECT SUM(MISUPAY) FROM TB_CUSTOMER WHERE DORMANCY = 0 AND "
                                               "MISUPAY > 0 AND CUSTNAME = '고객1'")
                                       .value<Currency>();
-        QCOMPARE(grid.footer().text(0, grid.columnOf("MISUPAY")), display::formatNumber(filtered, ","));
+        QCOMPARE(grid.footer().text(0, grid.columnOf("MISUPAY")), data::display::formatNumber(filtered, ","));
     }
 
     void layoutRoundTrip()
@@ -299,7 +304,7 @@ private slots:
         QCOMPARE(grid.model()->rowCount(), 6);
         QCOMPARE(grid.model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("미수금"));
         const Currency sum = sql::scalar(m_db->dm().Database(), "SELECT SUM(MISUPAY) FROM TB_CUSTOMER").value<Currency>();
-        QCOMPARE(grid.footer().text(0, grid.columnOf("MISUPAY")), display::formatNumber(sum, ","));
+        QCOMPARE(grid.footer().text(0, grid.columnOf("MISUPAY")), data::display::formatNumber(sum, ","));
         QVERIFY(list->locate("CUSTOMERIDNO", 4));
         QCOMPARE(cell(grid, grid.currentIndex().row(), "CUSTOMERIDNO"), QStringLiteral("4"));
 

@@ -65,7 +65,7 @@ private slots:
         QTest::addColumn<QVariantList>("values");
         const QVariant null;
         QTest::newRow("numbers of several types")
-            << QVariantList {7, 2.5, QVariant::fromValue(Currency::fromWhole(3)), qlonglong(-4), null, 2.5, 0};
+            << QVariantList {7, 2.5, QVariant::fromValue(core::Currency::fromWhole(3)), qlonglong(-4), null, 2.5, 0};
         QTest::newRow("texts, empty and missing")
             << QVariantList {QStringLiteral("나"), QString(), null, QStringLiteral("가"), QStringLiteral("가나"),
                              QStringLiteral("a"), QStringLiteral("A"), QString(), QStringLiteral("가")};

@@ -8,6 +8,8 @@
 #include <QVBoxLayout>
 #include <stdexcept>
 
+using core::AppError;
+
 namespace {
 
 enum class Thrown { Operator, Library, Unknown };

@@ -16,6 +16,14 @@
 #include <QDate>
 #include <QInputDialog>
 
+using core::AppError;
+using core::AppPaths;
+using core::logInInfo;
+using core::Notice;
+using core::TUserInfo;
+using core::userInfo;
+using data::Dataset;
+
 namespace customers {
 
 namespace {

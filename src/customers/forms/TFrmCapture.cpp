@@ -16,6 +16,10 @@
 #include <QPrinter>
 #include <QVideoSink>
 
+using core::AppPaths;
+using core::appTitle;
+using core::IniFile;
+
 namespace {
 
 const QString kCameraSection = QStringLiteral("CAMERA");

@@ -31,7 +31,7 @@ class TFrmCapture : public QDialog
     Q_OBJECT
 
 public:
-    explicit TFrmCapture(const AppPaths &paths, QWidget *parent = nullptr);
+    explicit TFrmCapture(const core::AppPaths &paths, QWidget *parent = nullptr);
     ~TFrmCapture() override;
 
     QString CustomerName;
@@ -64,7 +64,7 @@ private:
     void showCameraState();
 
     std::unique_ptr<Ui::TFrmCapture> ui;
-    AppPaths m_paths;
+    core::AppPaths m_paths;
     QMenu *Devices = nullptr;
     QMediaDevices *m_mediaDevices = nullptr;
     QList<QCameraDevice> m_devices;

@@ -12,6 +12,8 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 
+using core::AppPaths;
+
 namespace {
 
 // The card barcode: Code 39, narrow module 4 pixels, wide elements three narrow ones, 200 high.
@@ -142,7 +144,7 @@ void TFrmCustNoBarcode::btnMmsClick()
     QBuffer buffer(&jpeg);
     QString error;
     if (!buffer.open(QIODevice::WriteOnly) || !picture.save(&buffer, "JPEG", 100)
-        || runtime::writePrivateFile(QLatin1String(kMmsFileName), jpeg, &error).isEmpty()) {
+        || core::runtime::writePrivateFile(QLatin1String(kMmsFileName), jpeg, &error).isEmpty()) {
         MessageBox::error(this, QStringLiteral("저장 오류"),
                           error.isEmpty() ? QStringLiteral("파일을 저장할 수 없습니다.\n") + QLatin1String(kMmsFileName)
                                           : error);

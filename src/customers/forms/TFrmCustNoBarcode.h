@@ -24,7 +24,7 @@ public:
     // The picture message's file in the system's temporary folder, where the sender takes it from.
     static constexpr const char *kMmsFileName = "kelvobarcode.jpg";
 
-    explicit TFrmCustNoBarcode(const AppPaths &paths, QWidget *parent = nullptr);
+    explicit TFrmCustNoBarcode(const core::AppPaths &paths, QWidget *parent = nullptr);
     ~TFrmCustNoBarcode() override;
 
     struct Customer
@@ -55,6 +55,6 @@ private:
     void enableOutputs(bool enabled);
 
     std::unique_ptr<Ui::FrmCustNoBarcode> ui;
-    AppPaths m_paths;
+    core::AppPaths m_paths;
     bool m_made = false;
 };

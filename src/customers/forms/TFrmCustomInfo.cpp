@@ -14,6 +14,12 @@
 #include <QKeyEvent>
 #include <QPushButton>
 
+using core::AppError;
+using core::GetThisYearDate;
+using core::logInInfo;
+using core::ThisYearDate;
+using data::Dataset;
+
 TFrmCustomInfo::TFrmCustomInfo(TDm &dm, int cardNoLength, QWidget *parent)
     : QDialog(parent)
     , ui(std::make_unique<Ui::TFrmCustomInfo>())

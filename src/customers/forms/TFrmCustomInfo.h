@@ -3,7 +3,9 @@
 #include <QDialog>
 #include <memory>
 
+namespace data {
 class Dataset;
+}
 class TDm;
 namespace Ui {
 class TFrmCustomInfo;
@@ -55,7 +57,7 @@ private:
 
     std::unique_ptr<Ui::TFrmCustomInfo> ui;
     TDm &m_dm;
-    Dataset &m_customer;
+    data::Dataset &m_customer;
     int m_cardNoLength;
     bool isCardChanged = false;
 };

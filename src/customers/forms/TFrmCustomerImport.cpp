@@ -20,6 +20,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+using core::IniFile;
 using customers::ImportSettings;
 
 namespace {
@@ -245,7 +246,7 @@ void TFrmCustomerImport::refreshPreview()
         put(1, notes.join(QStringLiteral(" / ")));
         for (int f = 0; f < fields.size(); ++f) {
             const QVariant v = row.values.value(fields[f].column);
-            put(f + 2, v.typeId() == QMetaType::QDate ? formats::dateToText(v.toDate()) : v.toString());
+            put(f + 2, v.typeId() == QMetaType::QDate ? core::formats::dateToText(v.toDate()) : v.toString());
         }
     }
     gridPreview->resizeColumnsToContents();

@@ -16,6 +16,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+using core::AppError;
+using core::AppPaths;
+using core::IniFile;
+using data::DisplayFormats;
+
 namespace {
 
 const QString kSection = QStringLiteral("FINDCUST");
@@ -90,9 +95,10 @@ int TFrmFindCustomer::pickedCustomer() const
 
 void TFrmFindCustomer::btnFindClick()
 {
-    const customers::SearchStatement search
-        = customers::searchStatement(ui->chCondition->currentIndex(), ui->edtFind->text());
     try {
+        // Reads the telephone digits, so a lost connection shows here like the search's own errors.
+        const customers::SearchStatement search = customers::searchStatement(
+            trDataSet.attachment(), ui->chCondition->currentIndex(), ui->edtFind->text());
         DataSet.close();
         DataSet.setSelectSql(search.sql);
         DataSet.setParam(QStringLiteral("PATTERN"), search.pattern);

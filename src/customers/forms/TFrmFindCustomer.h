@@ -6,7 +6,9 @@
 #include <QDialog>
 #include <memory>
 
+namespace core {
 class AppPaths;
+}
 class TDm;
 
 namespace Ui {
@@ -21,7 +23,7 @@ class TFrmFindCustomer : public QDialog
 
 public:
     // paths: where the condition used last is kept.
-    TFrmFindCustomer(TDm &dm, const AppPaths &paths, QWidget *parent = nullptr);
+    TFrmFindCustomer(TDm &dm, const core::AppPaths &paths, QWidget *parent = nullptr);
     ~TFrmFindCustomer() override;
 
     // Opened from the main window's search box: the text, searched by telephone at once when shown.
@@ -44,6 +46,6 @@ private:
     TDm &m_dm;
     QString m_iniFileName;
     fb::Transaction trDataSet;
-    Dataset DataSet;
+    data::Dataset DataSet;
     bool m_shown = false;
 };

@@ -12,6 +12,13 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 
+using core::AppError;
+using core::AppPaths;
+using core::appTitle;
+using core::IniFile;
+using core::InstallSettings;
+using core::installSettings;
+
 namespace {
 
 enum Page { SearchPage = 0, FrequentPage = 1 };

@@ -25,7 +25,7 @@ class TFrmFindZipcode : public QDialog
     Q_OBJECT
 
 public:
-    TFrmFindZipcode(fb::Attachment &database, const AppPaths &paths, QWidget *parent = nullptr);
+    TFrmFindZipcode(fb::Attachment &database, const core::AppPaths &paths, QWidget *parent = nullptr);
     ~TFrmFindZipcode() override;
 
     struct PickedAddress
@@ -70,10 +70,10 @@ private:
     QString layoutSection() const;
 
     std::unique_ptr<Ui::TFrmFindZipcode> ui;
-    AppPaths m_paths;
+    core::AppPaths m_paths;
     fb::Transaction trFJuso;
-    Dataset dtFJuso;
-    DatasetModel m_fjusoModel;
+    data::Dataset dtFJuso;
+    data::DatasetModel m_fjusoModel;
     PostalResultModel m_results;
     PostalClient m_client;
     TFormSize *m_formSize = nullptr;

@@ -7,6 +7,9 @@
 
 #include <QKeyEvent>
 
+using core::AppError;
+using data::Dataset;
+
 TFrmJusoInput::TFrmJusoInput(Dataset &dataset, QWidget *parent)
     : QDialog(parent)
     , ui(std::make_unique<Ui::TFrmJusoInput>())

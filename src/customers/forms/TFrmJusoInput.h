@@ -3,7 +3,9 @@
 #include <QDialog>
 #include <memory>
 
+namespace data {
 class Dataset;
+}
 
 namespace Ui {
 class TFrmJusoInput;
@@ -17,7 +19,7 @@ class TFrmJusoInput : public QDialog
     Q_OBJECT
 
 public:
-    explicit TFrmJusoInput(Dataset &dataset, QWidget *parent = nullptr);
+    explicit TFrmJusoInput(data::Dataset &dataset, QWidget *parent = nullptr);
     ~TFrmJusoInput() override;
 
     void done(int result) override;
@@ -27,5 +29,5 @@ protected:
 
 private:
     std::unique_ptr<Ui::TFrmJusoInput> ui;
-    Dataset &m_dataset;
+    data::Dataset &m_dataset;
 };

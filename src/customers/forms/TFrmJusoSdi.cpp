@@ -10,6 +10,9 @@
 #include <QKeyEvent>
 #include <QPushButton>
 
+using core::appTitle;
+using data::Dataset;
+
 TFrmJusoSdi::TFrmJusoSdi(fb::Attachment &database, QWidget *parent)
     : QDialog(parent)
     , ui(std::make_unique<Ui::TFrmJusoSdi>())

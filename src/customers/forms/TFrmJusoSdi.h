@@ -21,7 +21,7 @@ public:
     TFrmJusoSdi(fb::Attachment &database, QWidget *parent = nullptr);
     ~TFrmJusoSdi() override;
 
-    Dataset &juso() { return dtJuso; }
+    data::Dataset &juso() { return dtJuso; }
     void done(int result) override;
 
 protected:
@@ -39,5 +39,5 @@ private:
 
     std::unique_ptr<Ui::TFrmJusoSdi> ui;
     fb::Transaction trJuso;
-    Dataset dtJuso;
+    data::Dataset dtJuso;
 };

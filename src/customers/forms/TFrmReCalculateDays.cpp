@@ -10,6 +10,8 @@
 #include <QPushButton>
 #include <QStyle>
 
+using core::AppError;
+
 namespace {
 
 const QString kCaption = QStringLiteral("금년생일을  정리합니다.");

@@ -5,6 +5,12 @@
 
 #include <QWidget>
 
+using core::LunarResult;
+using core::LunarToSolar;
+using core::SolarResult;
+using core::SolarToLunar;
+using core::weekDayName;
+
 namespace {
 
 constexpr int kDateLength = 10;
@@ -56,7 +62,7 @@ void TSolarLunar::setSolarDate(const QString &text)
     m_lunarDate = dateText(lunar.year, lunar.month, lunar.day);
     m_intercalaryMoon = lunar.leap;
     m_largeMonth = lunar.large;
-    m_weekDay = WeekDayName(QDate(d.year, d.month, d.day));
+    m_weekDay = weekDayName(QDate(d.year, d.month, d.day));
     emit OnChange(this);
 }
 

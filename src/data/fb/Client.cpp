@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <cstdlib>
 
+using core::AppError;
+
 namespace fb {
 
 Error::Error(QString message, std::vector<std::intptr_t> codes, int osError)

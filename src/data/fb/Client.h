@@ -16,7 +16,7 @@ class FbException;
 namespace fb {
 
 // A database error with Firebird's own message text (what message boxes show).
-class Error : public AppError
+class Error : public core::AppError
 {
 public:
     Error(QString message, std::vector<std::intptr_t> codes = {}, int osError = 0);

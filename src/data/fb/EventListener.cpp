@@ -8,6 +8,8 @@
 #include <QtEndian>
 #include <atomic>
 
+using core::AppError;
+
 using namespace Firebird;
 
 namespace fb {

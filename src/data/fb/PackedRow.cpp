@@ -5,6 +5,8 @@
 #include <QDateTime>
 #include <cstring>
 
+using core::Currency;
+
 namespace fb::packed {
 
 namespace {

@@ -10,6 +10,8 @@
 #include <cstring>
 #include <ibase.h>
 
+using core::Currency;
+
 using namespace Firebird;
 
 namespace fb {

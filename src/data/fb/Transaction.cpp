@@ -62,12 +62,18 @@ void Transaction::start()
         tpb->insertTag(&st.w, m_mode == Mode::ReadOnly ? isc_tpb_read : isc_tpb_write);
         if (m_isolation == Isolation::Snapshot) {
             tpb->insertTag(&st.w, isc_tpb_concurrency);
+        } else if (m_isolation == Isolation::TableStability) {
+            tpb->insertTag(&st.w, isc_tpb_consistency);
         } else {
             tpb->insertTag(&st.w, isc_tpb_read_committed);
             tpb->insertTag(&st.w, isc_tpb_rec_version);
         }
-        tpb->insertTag(&st.w, isc_tpb_wait);
-        tpb->insertInt(&st.w, isc_tpb_lock_timeout, kLockTimeoutSeconds);
+        if (m_lockWait > 0) {
+            tpb->insertTag(&st.w, isc_tpb_wait);
+            tpb->insertInt(&st.w, isc_tpb_lock_timeout, m_lockWait);
+        } else {
+            tpb->insertTag(&st.w, isc_tpb_nowait);
+        }
         try {
             m_handle
                 = m_attachment.handle()->startTransaction(&st.w, tpb->getBufferLength(&st.w), tpb->getBuffer(&st.w));

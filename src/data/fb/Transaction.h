@@ -18,8 +18,9 @@ public:
     enum class Mode { ReadWrite, ReadOnly };
     // ReadCommitted: each statement sees what others have committed by then. Snapshot: every
     // statement sees the database as it was when the transaction started, for reads that must agree
-    // with each other while others keep writing.
-    enum class Isolation { ReadCommitted, Snapshot };
+    // with each other while others keep writing. TableStability: a snapshot that also keeps others
+    // from writing the tables it touches until it ends, for work that must see a table standing still.
+    enum class Isolation { ReadCommitted, Snapshot, TableStability };
     // How long a statement waits for a row another connection holds: a counter must not hang on it.
     static constexpr int kLockTimeoutSeconds = 5;
 
@@ -28,6 +29,10 @@ public:
     ~Transaction();
     Transaction(const Transaction &) = delete;
     Transaction &operator=(const Transaction &) = delete;
+
+    // How long a statement waits for a row another connection holds, from the next start on: 0 does
+    // not wait (a held row fails the statement at once), for callers that wait their own way.
+    void setLockWait(int seconds) { m_lockWait = seconds; }
 
     void start();
     // Starts the transaction unless it is running already.
@@ -51,6 +56,7 @@ private:
     Attachment &m_attachment;
     Mode m_mode;
     Isolation m_isolation;
+    int m_lockWait = kLockTimeoutSeconds;
     Firebird::ITransaction *m_handle = nullptr;
     std::vector<std::function<void()>> m_afterCommit;
 };

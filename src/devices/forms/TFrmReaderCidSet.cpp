@@ -9,6 +9,8 @@
 #include <QPrinterInfo>
 #include <QSignalBlocker>
 
+using core::IniFile;
+
 namespace {
 
 const QString kCid = QStringLiteral("CID");

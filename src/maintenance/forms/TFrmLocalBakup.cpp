@@ -20,6 +20,11 @@
 
 #include <limits>
 
+using core::AppPaths;
+using core::appTitle;
+using core::IniFile;
+using core::installSettings;
+using core::logInInfo;
 using maintenance::FtpUpload;
 
 namespace {

@@ -22,7 +22,7 @@ class TFrmLocalBakup : public QDialog
     Q_OBJECT
 
 public:
-    TFrmLocalBakup(TDm &dm, const AppPaths &paths, QWidget *parent = nullptr);
+    TFrmLocalBakup(TDm &dm, const core::AppPaths &paths, QWidget *parent = nullptr);
     ~TFrmLocalBakup() override;
 
     // One backup; false after "백업 실패 : " was shown. The online copy, when ticked, starts afterwards and
@@ -64,7 +64,7 @@ private:
 
     std::unique_ptr<Ui::TFrmLocalBakup> ui;
     TDm &m_dm;
-    AppPaths m_paths;
+    core::AppPaths m_paths;
     maintenance::BackupSettings m_settings; // FHost, FUID, FUPW, FPORT and the hosted flag in .account
     maintenance::FtpUpload *IdFTP = nullptr;
     QString m_uploadHost; // as the status line names it
@@ -77,4 +77,4 @@ private:
 };
 
 // The backup window, modal, as the menu's "자료 백업" and the closing main window open it.
-void LocalBackup(TDm &dm, const AppPaths &paths, QWidget *parent);
+void LocalBackup(TDm &dm, const core::AppPaths &paths, QWidget *parent);

@@ -10,6 +10,12 @@
 
 #include <QCloseEvent>
 
+using core::AppPaths;
+using core::IniFile;
+using core::salerInfo;
+using messaging::internetConnected;
+using messaging::openWebPage;
+
 namespace {
 
 // An address as typed or stored; navigation failures are of no concern here.
@@ -56,7 +62,7 @@ void TFrmBlog::closeEvent(QCloseEvent *event)
 
 void TFrmBlog::FormShow()
 {
-    ui->cbBlogShow->setChecked(notice::doNotShowForAWeek(IniFile(m_paths.iniFileName())));
+    ui->cbBlogShow->setChecked(messaging::notice::doNotShowForAWeek(IniFile(m_paths.iniFileName())));
     const QString home = salerInfo().FBlogHome;
     ui->edtUrl->setText(home);
     openAddress(home);
@@ -65,7 +71,7 @@ void TFrmBlog::FormShow()
 void TFrmBlog::FormClose()
 {
     IniFile ini(m_paths.iniFileName());
-    notice::remember(ini, ui->cbBlogShow->isChecked(), QDate::currentDate());
+    messaging::notice::remember(ini, ui->cbBlogShow->isChecked(), QDate::currentDate());
 }
 
 void TFrmBlog::btnHomeClick()

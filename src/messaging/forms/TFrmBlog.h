@@ -16,7 +16,7 @@ class TFrmBlog : public QWidget
     Q_OBJECT
 
 public:
-    explicit TFrmBlog(const AppPaths &paths, QWidget *owner = nullptr);
+    explicit TFrmBlog(const core::AppPaths &paths, QWidget *owner = nullptr);
     ~TFrmBlog() override;
 
 protected:
@@ -32,10 +32,10 @@ private:
     void FormClose();
 
     std::unique_ptr<Ui::TFrmBlog> ui;
-    AppPaths m_paths;
+    core::AppPaths m_paths;
     bool m_shown = false;
 };
 
 // What the main window does on the focus-search request for the notice: the window, not modal, when
 // the computer reports an internet connection (nullptr otherwise).
-TFrmBlog *showNoticeWindow(const AppPaths &paths, QWidget *owner);
+TFrmBlog *showNoticeWindow(const core::AppPaths &paths, QWidget *owner);

@@ -6,6 +6,11 @@
 
 #include <limits>
 
+using core::AppPaths;
+using core::installSettings;
+using messaging::downloadOutcomeText;
+using messaging::FileDownload;
+
 namespace {
 
 // Program files need the maker's signature and are written executable. The help file is a document
@@ -105,7 +110,7 @@ bool downloadCompanion(Companion which, const AppPaths &paths, QWidget *parent)
     };
     const File &file = kFiles[static_cast<int>(which)];
     TFrmUrlDownLoad form(paths, parent);
-    form.wwwURL = https::serverUrl(installSettings().downloadServer, QLatin1String(file.path));
+    form.wwwURL = messaging::https::serverUrl(installSettings().downloadServer, QLatin1String(file.path));
     form.TargetFileName = QLatin1String(file.target);
     form.setExplain(QString::fromUtf8(file.explain));
     return form.exec() == QDialog::Accepted;

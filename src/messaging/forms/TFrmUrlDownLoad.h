@@ -18,7 +18,7 @@ class TFrmUrlDownLoad : public QDialog
     Q_OBJECT
 
 public:
-    explicit TFrmUrlDownLoad(const AppPaths &paths, QWidget *parent = nullptr);
+    explicit TFrmUrlDownLoad(const core::AppPaths &paths, QWidget *parent = nullptr);
     ~TFrmUrlDownLoad() override;
 
     QUrl wwwURL;
@@ -34,16 +34,16 @@ public slots:
 
 private:
     void IdHTTPWork(qint64 received, qint64 total);
-    void downloadFinished(FileDownload::Outcome outcome);
+    void downloadFinished(messaging::FileDownload::Outcome outcome);
 
     std::unique_ptr<Ui::TFrmUrlDownLoad> ui;
-    AppPaths m_paths;
-    std::chrono::milliseconds m_timeout = https::kDefaultTimeout;
-    QPointer<FileDownload> m_download;
+    core::AppPaths m_paths;
+    std::chrono::milliseconds m_timeout = messaging::https::kDefaultTimeout;
+    QPointer<messaging::FileDownload> m_download;
 };
 
 // The maker's companion files, fetched from the download server on request.
 enum class Companion { Sender, Utility, Help };
 
 // Shows the download window for a companion file; true when the file was written.
-bool downloadCompanion(Companion which, const AppPaths &paths, QWidget *parent);
+bool downloadCompanion(Companion which, const core::AppPaths &paths, QWidget *parent);

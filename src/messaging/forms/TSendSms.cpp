@@ -10,11 +10,14 @@
 #include <QFile>
 #include <QProcess>
 
+using core::AppPaths;
+using messaging::isProgramRunning;
+
 TSendSms::TSendSms(const AppPaths &paths, QWidget *parent)
     : m_paths(paths)
     , m_parent(parent)
 {
-    if (!QFile::exists(m_paths.inProgramDir(QLatin1String(sender::kProgramFile))))
+    if (!QFile::exists(m_paths.inProgramDir(QLatin1String(messaging::sender::kProgramFile))))
         downloadCompanion(Companion::Sender, m_paths, parent);
 }
 
@@ -29,11 +32,12 @@ bool TSendSms::SendBulkSms()
         return false;
     }
     QString error;
-    if (!custlist::write(m_paths.inProgramDir(QLatin1String(custlist::kFileName)), FMemTable, &error)) {
+    if (!messaging::custlist::write(m_paths.inProgramDir(QLatin1String(messaging::custlist::kFileName)), FMemTable,
+                                    &error)) {
         MessageBox::error(m_parent, QStringLiteral("오류"), error);
         return false;
     }
-    return handOver(sender::listReadyMessage(), QStringLiteral("2"));
+    return handOver(messaging::sender::listReadyMessage(), QStringLiteral("2"));
 }
 
 bool TSendSms::SendOneceSms(const QString &custName, const QString &tel)
@@ -53,17 +57,17 @@ bool TSendSms::sendText(const QStringList &values)
     QStringList fields;
     for (QString value : values)
         fields << value.remove(QLatin1Char(';'));
-    return handOver(sender::textMessage(fields.join(QLatin1Char(';'))), QStringLiteral("1"));
+    return handOver(messaging::sender::textMessage(fields.join(QLatin1Char(';'))), QStringLiteral("1"));
 }
 
 bool TSendSms::handOver(const QByteArray &message, const QString &mode)
 {
     auto pause = std::chrono::milliseconds::zero();
-    const QString program = m_paths.inProgramDir(QLatin1String(sender::kProgramFile));
+    const QString program = m_paths.inProgramDir(QLatin1String(messaging::sender::kProgramFile));
     if (!isProgramRunning(program)) {
         // The sender finds the hand-over socket and the picture message's file in this user's private
         // folder: it is its runtime and its temporary folder.
-        const runtime::Folder folder = runtime::privateFolder();
+        const core::runtime::Folder folder = core::runtime::privateFolder();
         if (!folder.ok()) {
             MessageBox::warning(m_parent, QStringLiteral("오류"), folder.error);
             return false;
@@ -80,7 +84,7 @@ bool TSendSms::handOver(const QByteArray &message, const QString &mode)
             return false;
         pause = kStartPause;
     }
-    if (sender::deliver(message, pause, m_answerLimit))
+    if (messaging::sender::deliver(message, pause, m_answerLimit))
         return true;
     MessageBox::warning(m_parent, QStringLiteral("오류"),
                         QStringLiteral("켈보 메세지 전송 프로그램이 응답하지 않습니다.\r\n잠시 후 다시 시도하세요."));

@@ -17,9 +17,9 @@ public:
 
     // When the sender program is not in the program folder, its download is offered first; the front
     // works whatever came of it.
-    explicit TSendSms(const AppPaths &paths, QWidget *parent = nullptr);
+    explicit TSendSms(const core::AppPaths &paths, QWidget *parent = nullptr);
 
-    TRecipientList FMemTable;
+    messaging::TRecipientList FMemTable;
 
     // The recipient list, through "custlist.db". True when the sender took it.
     bool SendBulkSms();
@@ -36,7 +36,7 @@ private:
     bool handOver(const QByteArray &message, const QString &mode);
     bool sendText(const QStringList &values);
 
-    AppPaths m_paths;
+    core::AppPaths m_paths;
     QPointer<QWidget> m_parent;
     std::chrono::milliseconds m_answerLimit = kDefaultAnswerLimit;
 };

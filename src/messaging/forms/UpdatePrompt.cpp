@@ -9,6 +9,13 @@
 #include <QPointer>
 #include <QWidget>
 
+using core::installSettings;
+using messaging::downloadOutcomeText;
+using messaging::FileDownload;
+using messaging::internetConnected;
+using messaging::noPublicKeyText;
+using messaging::ProgramUpdate;
+
 namespace {
 
 const QString kCaption = QStringLiteral("출시 안내");
@@ -27,7 +34,7 @@ ProgramUpdate *startProgramUpdateCheck(QWidget *parent, const QString &programFi
     QPointer<QWidget> boxParent(parent);
     QObject::connect(update, &ProgramUpdate::upToDate, update, &QObject::deleteLater);
     QObject::connect(update, &ProgramUpdate::newerVersion, update, [update, boxParent, publicKey](int version) {
-        if (!minisign::parsePublicKey(publicKey)) {
+        if (!crypto::minisign::parsePublicKey(publicKey)) {
             // Nothing to ask: without the key no signature can be checked, so nothing would be taken.
             MessageBox::warning(boxParent, kCaption,
                                 QStringLiteral("새로운 버전(%1)이 출시되었지만\r\n").arg(version) + noPublicKeyText()

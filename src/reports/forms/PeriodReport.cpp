@@ -12,6 +12,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+using core::AppPaths;
+
 namespace {
 
 void preparePicker(QDateEdit *picker)

@@ -28,7 +28,7 @@ public slots:
     void btnOpenClick();
 
 protected:
-    PeriodReport(TDm &dm, const AppPaths &paths, QWidget *parent, const QString &caption, const QString &hint,
+    PeriodReport(TDm &dm, const core::AppPaths &paths, QWidget *parent, const QString &caption, const QString &hint,
                  const QStringList &entries);
     ~PeriodReport() override;
 

@@ -17,6 +17,10 @@
 #include <QProgressBar>
 #include <QPushButton>
 
+using core::AppPaths;
+using core::IniFile;
+using data::Dataset;
+
 ReportWindow::ReportWindow(TDm &dm, const AppPaths &paths, QWidget *parent)
     : QDialog(parent)
     , m_dm(dm)
@@ -35,11 +39,22 @@ ReportWindow::ReportWindow(TDm &dm, const AppPaths &paths, QWidget *parent)
     connect(&m_dataSet, &Dataset::rowsInserted, this, &ReportWindow::showCount);
     connect(&m_dataSet, &Dataset::fetchFinished, this, &ReportWindow::showCount);
     connect(&m_dataSet, &Dataset::fetchFinished, this, &ReportWindow::fitFooter);
+    ui->pnFetching->hide();
+    // Told with each chunk of rows: a timer of its own would wait behind the chunks.
+    connect(&m_dataSet, &Dataset::rowsInserted, this, &ReportWindow::showFetching);
+    connect(&m_dataSet, &Dataset::fetchFinished, ui->pnFetching, &QWidget::hide);
+    connect(ui->btnStopFetch, &QPushButton::clicked, this, &ReportWindow::stopFetching);
     connect(&m_dataSet, &Dataset::fetchFailed, this,
             [this](const QString &message) { MessageBox::error(this, QStringLiteral("오류 메세지"), message); });
 }
 
-ReportWindow::~ReportWindow() {}
+ReportWindow::~ReportWindow()
+{
+    // A list still arriving ends here; the window, half gone, must not hear of it.
+    disconnect(&m_dataSet, nullptr, this, nullptr);
+    disconnect(&m_dataSet, nullptr, ui->pnFetching, nullptr);
+    m_dataSet.close();
+}
 
 DbGrid &ReportWindow::grid() const
 {
@@ -77,7 +92,22 @@ bool ReportWindow::openReport(reports::ListKind kind, const reports::Period &per
     m_section = section;
     RestoreGridLayout();
     showCount();
+    m_fetchingSince.start();
     return true;
+}
+
+void ReportWindow::showFetching()
+{
+    if (m_dataSet.isFetching() && ui->pnFetching->isHidden() && m_fetchingSince.isValid()
+        && m_fetchingSince.elapsed() >= 500)
+        ui->pnFetching->show();
+}
+
+// A list cut short would show sums that look like the period's: the list is closed instead.
+void ReportWindow::stopFetching()
+{
+    closeReport();
+    setWindowTitle(captionFor(0));
 }
 
 // The footer's sums are wider than the rows they add up, and grow while a long list arrives: their
@@ -97,6 +127,8 @@ void ReportWindow::fitFooter()
 
 void ReportWindow::closeReport()
 {
+    m_fetchingSince.invalidate();
+    ui->pnFetching->hide();
     ui->DBGrid->titles().clearFilters();
     ui->DBGrid->proxy().clearFilters();
     ui->DBGrid->proxy().setSortKeys({});
@@ -141,7 +173,7 @@ void ReportWindow::btnFixClick()
 
 void ReportWindow::btnSaveClick()
 {
-    if (!hasRows())
+    if (!hasRows() || !reports::waitForArrivingRows([this] { return m_dataSet.isFetching(); }, this))
         return;
     MessageBox::guarded(this, [&] {
         const reports::ExportOutcome outcome = reports::exportWithDialog(ui->DBGrid->reportTable(printTitle()), this);
@@ -152,7 +184,7 @@ void ReportWindow::btnSaveClick()
 
 void ReportWindow::btnPrintClick()
 {
-    if (!isOpen())
+    if (!isOpen() || !reports::waitForArrivingRows([this] { return m_dataSet.isFetching(); }, this))
         return;
     reports::PrintOptions options;
     options.jobName = printTitle();

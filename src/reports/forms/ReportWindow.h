@@ -6,6 +6,7 @@
 #include "fb/Transaction.h"
 
 #include <QDialog>
+#include <QElapsedTimer>
 #include <memory>
 
 class DbGrid;
@@ -28,8 +29,8 @@ class ReportWindow : public QDialog
 public:
     ~ReportWindow() override;
 
-    Dataset &dataSet() { return m_dataSet; }
-    const Dataset &dataSet() const { return m_dataSet; }
+    data::Dataset &dataSet() { return m_dataSet; }
+    const data::Dataset &dataSet() const { return m_dataSet; }
     DbGrid &grid() const;
     // The dataset rows in the order the grid shows them (its sort and filter), every row fetched.
     QList<int> shownRows();
@@ -38,7 +39,7 @@ public slots:
     void done(int result) override;
 
 protected:
-    ReportWindow(TDm &dm, const AppPaths &paths, QWidget *parent);
+    ReportWindow(TDm &dm, const core::AppPaths &paths, QWidget *parent);
 
     // The bar above the grid (choosers, dates) and the button row, for the windows to fill.
     QHBoxLayout &topBar() const;
@@ -61,7 +62,7 @@ protected:
     virtual std::function<void(QPainter &, const QRectF &)> printAppendix() { return {}; }
 
     TDm &m_dm;
-    const AppPaths m_paths;
+    const core::AppPaths m_paths;
 
 protected slots:
     void btnFixClick();
@@ -78,9 +79,14 @@ private:
     void RestoreGridLayout();
     void showCount();
     void fitFooter();
+    // A list still arriving after half a second shows that it does ("pnFetching"), with a button that
+    // stops it ("btnStopFetch").
+    void showFetching();
+    void stopFetching();
 
     std::unique_ptr<Ui::ReportWindow> ui;
     fb::Transaction m_transaction;
-    Dataset m_dataSet;
+    data::Dataset m_dataSet;
     QString m_section; // the open list's layout section
+    QElapsedTimer m_fetchingSince; // since the open list's first rows
 };

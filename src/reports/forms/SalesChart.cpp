@@ -10,6 +10,8 @@
 #include <QGraphicsScene>
 #include <QValueAxis>
 
+using core::Currency;
+
 SalesChart::SalesChart(QWidget *parent)
     : QChartView(parent)
     , m_series(new QBarSeries)

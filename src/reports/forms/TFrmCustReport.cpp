@@ -4,6 +4,8 @@
 
 #include <QPushButton>
 
+using core::AppPaths;
+using core::requestFocusSearch;
 using reports::ListKind;
 
 TFrmCustReport::TFrmCustReport(TDm &dm, const AppPaths &paths, QWidget *parent)

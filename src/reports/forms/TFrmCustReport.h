@@ -8,7 +8,7 @@ class TFrmCustReport : public PeriodReport
     Q_OBJECT
 
 public:
-    TFrmCustReport(TDm &dm, const AppPaths &paths, QWidget *parent = nullptr);
+    TFrmCustReport(TDm &dm, const core::AppPaths &paths, QWidget *parent = nullptr);
 
 protected:
     void openEntry(int index) override;
@@ -16,4 +16,4 @@ protected:
 };
 
 // The window, modal, as the menu's customer report opens it; the owner is asked for the search box when it goes.
-void CustReport(TDm &dm, const AppPaths &paths, QWidget *owner);
+void CustReport(TDm &dm, const core::AppPaths &paths, QWidget *owner);

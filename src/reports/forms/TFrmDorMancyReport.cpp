@@ -17,6 +17,13 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+using core::AppError;
+using core::AppPaths;
+using core::Currency;
+using core::logInInfo;
+using core::requestFocusSearch;
+using data::Dataset;
+
 TFrmDorMancyReport::TFrmDorMancyReport(TDm &dm, const AppPaths &paths, QWidget *parent)
     : ReportWindow(dm, paths, parent)
     , m_bar(std::make_unique<Ui::TFrmDorMancyReportBar>())

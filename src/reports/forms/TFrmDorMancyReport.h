@@ -19,7 +19,7 @@ class TFrmDorMancyReport : public ReportWindow
     Q_OBJECT
 
 public:
-    TFrmDorMancyReport(TDm &dm, const AppPaths &paths, QWidget *parent = nullptr);
+    TFrmDorMancyReport(TDm &dm, const core::AppPaths &paths, QWidget *parent = nullptr);
     ~TFrmDorMancyReport() override;
 
     // A customer was activated or deleted: the main customer list no longer matches the database
@@ -58,4 +58,4 @@ private:
 
 // The window, modal, as the menu's dormant-customer command opens it. The main customer list is
 // reopened afterwards when a customer was activated or deleted.
-void DormancyReport(TDm &dm, const AppPaths &paths, QWidget *owner);
+void DormancyReport(TDm &dm, const core::AppPaths &paths, QWidget *owner);

@@ -12,6 +12,8 @@
 #include <QSplitter>
 #include <QVBoxLayout>
 
+using core::AppPaths;
+using core::requestFocusSearch;
 using reports::ListKind;
 
 TFrmGoodsReport::TFrmGoodsReport(TDm &dm, const AppPaths &paths, QWidget *parent)

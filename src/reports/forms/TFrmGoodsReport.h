@@ -12,7 +12,7 @@ class TFrmGoodsReport : public PeriodReport
     Q_OBJECT
 
 public:
-    TFrmGoodsReport(TDm &dm, const AppPaths &paths, QWidget *parent = nullptr);
+    TFrmGoodsReport(TDm &dm, const core::AppPaths &paths, QWidget *parent = nullptr);
 
     SalesChart &chart() const { return *Chart; }
     // Writes the chart as a PNG picture; false when it cannot be written.
@@ -35,4 +35,4 @@ private:
 };
 
 // The window, modal, as the menu's sales report opens it; the owner is asked for the search box when it goes.
-void GoodsReport(TDm &dm, const AppPaths &paths, QWidget *owner);
+void GoodsReport(TDm &dm, const core::AppPaths &paths, QWidget *owner);

@@ -6,6 +6,8 @@
 
 #include <QHeaderView>
 
+using data::Dataset;
+
 namespace sales {
 
 void setUpGoodsGrid(DbGrid &grid, Dataset &goods, goods::Rows rows)

@@ -8,6 +8,7 @@
 #include "MessageBox.h"
 #include "NumEdit.h"
 #include "Payments.h"
+#include "WaitingNotice.h"
 #include "RunRecords.h"
 #include "TDm.h"
 #include "TMiniPrnter.h"
@@ -16,6 +17,12 @@
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QShowEvent>
+
+using core::AppError;
+using core::AppPaths;
+using core::Currency;
+using core::IniFile;
+using core::logInInfo;
 
 namespace {
 
@@ -61,6 +68,7 @@ void PostingForm::ApplyPayment(const std::function<TPayInfo()> &payment)
         }
         PayInfo = computed;
         sales::Ledger ledger(m_dm.Database(), logInInfo().FUserName);
+        ledger.setWaitNotice(ui::waitingNotice(this));
         postToLedger(ledger, m_terminal && m_terminal->PetNewCardIN());
     } catch (const AppError &e) {
         MessageBox::error(this, kErrorCaption, e.message());

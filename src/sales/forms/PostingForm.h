@@ -41,7 +41,7 @@ public:
 
 protected:
     // terminal may be null: no card terminal.
-    PostingForm(TDm &dm, const AppPaths &paths, CardTerminal *terminal, QWidget *parent);
+    PostingForm(TDm &dm, const core::AppPaths &paths, CardTerminal *terminal, QWidget *parent);
 
     // The widgets every one of these forms has, once its layout is set up.
     void setCommonWidgets(QDateEdit *edtDate, QCheckBox *chkPrn);
@@ -69,10 +69,10 @@ protected:
     void ApplyPayment(const std::function<TPayInfo()> &payment);
     // Points beyond the balance are spent only when the operator says so. An edit's own row is counted
     // back in: what it spent and earned is part of the balance the form opened with.
-    Currency spendableBalance() const;
-    bool confirmPointsBeyondBalance(Currency points);
+    core::Currency spendableBalance() const;
+    bool confirmPointsBeyondBalance(core::Currency points);
     QDate chosenDate() const;
-    static Currency amount(const TNumFloatEdit *field);
+    static core::Currency amount(const TNumFloatEdit *field);
 
     virtual void FormShow();
     virtual void FormClose();
@@ -84,7 +84,7 @@ protected:
     void done(int result) override;
 
     TDm &m_dm;
-    AppPaths m_paths;
+    core::AppPaths m_paths;
     CardTerminal *m_terminal;
 
 private:

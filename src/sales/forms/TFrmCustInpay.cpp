@@ -4,6 +4,9 @@
 #include "Payments.h"
 #include "ui_TFrmCustInpay.h"
 
+using core::AppPaths;
+using core::Currency;
+
 TFrmCustInpay::TFrmCustInpay(TDm &dm, const AppPaths &paths, CardTerminal *terminal, QWidget *parent)
     : PostingForm(dm, paths, terminal, parent)
     , ui(std::make_unique<Ui::TFrmCustInpay>())

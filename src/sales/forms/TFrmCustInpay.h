@@ -15,7 +15,7 @@ class TFrmCustInpay : public PostingForm
     Q_OBJECT
 
 public:
-    TFrmCustInpay(TDm &dm, const AppPaths &paths, CardTerminal *terminal, QWidget *parent = nullptr);
+    TFrmCustInpay(TDm &dm, const core::AppPaths &paths, CardTerminal *terminal, QWidget *parent = nullptr);
     ~TFrmCustInpay() override;
 
     void prepareEdit(const sales::LedgerEntry &row) override;

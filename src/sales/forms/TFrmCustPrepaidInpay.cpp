@@ -4,6 +4,8 @@
 #include "Payments.h"
 #include "ui_TFrmCustPrepaidInpay.h"
 
+using core::AppPaths;
+
 TFrmCustPrepaidInpay::TFrmCustPrepaidInpay(TDm &dm, const AppPaths &paths, CardTerminal *terminal, QWidget *parent)
     : PostingForm(dm, paths, terminal, parent)
     , ui(std::make_unique<Ui::TFrmCustPrepaidInpay>())

@@ -14,7 +14,7 @@ class TFrmCustPrepaidInpay : public PostingForm
     Q_OBJECT
 
 public:
-    TFrmCustPrepaidInpay(TDm &dm, const AppPaths &paths, CardTerminal *terminal, QWidget *parent = nullptr);
+    TFrmCustPrepaidInpay(TDm &dm, const core::AppPaths &paths, CardTerminal *terminal, QWidget *parent = nullptr);
     ~TFrmCustPrepaidInpay() override;
 
     void prepareEdit(const sales::LedgerEntry &row) override;

@@ -9,6 +9,9 @@
 #include "TDm.h"
 #include "ui_TFrmGoodsCode.h"
 
+using core::AppError;
+using data::Dataset;
+
 namespace {
 
 const QString kErrorCaption = QStringLiteral("오류 메세지");

@@ -3,7 +3,9 @@
 #include <QDialog>
 #include <memory>
 
+namespace data {
 class Dataset;
+}
 class DbEdit;
 class DbGrid;
 class TDm;
@@ -43,7 +45,7 @@ private:
 
     std::unique_ptr<Ui::TFrmGoodsCode> ui;
     std::unique_ptr<fb::Transaction> m_tr;
-    std::unique_ptr<Dataset> m_goods;
+    std::unique_ptr<data::Dataset> m_goods;
     DbGrid *DBGrid = nullptr;
     DbEdit *DBEdit1 = nullptr;
     DbEdit *DBEdit2 = nullptr;

@@ -14,6 +14,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+using core::Currency;
+using data::Dataset;
+
 namespace {
 
 const char *const kGrades[][2]

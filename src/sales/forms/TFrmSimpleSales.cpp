@@ -13,6 +13,11 @@
 
 #include <QKeyEvent>
 
+using core::AppPaths;
+using core::Currency;
+using core::IniFile;
+using data::Dataset;
+
 TFrmSimpleSales::TFrmSimpleSales(TDm &dm, const AppPaths &paths, CardTerminal *terminal, QWidget *parent)
     : PostingForm(dm, paths, terminal, parent)
     , ui(std::make_unique<Ui::TFrmSimpleSales>())

@@ -5,7 +5,9 @@
 
 #include <memory>
 
+namespace data {
 class Dataset;
+}
 class DbGrid;
 class TNumFloatEdit;
 
@@ -22,7 +24,7 @@ class TFrmSimpleSales : public PostingForm
     Q_OBJECT
 
 public:
-    TFrmSimpleSales(TDm &dm, const AppPaths &paths, CardTerminal *terminal, QWidget *parent = nullptr);
+    TFrmSimpleSales(TDm &dm, const core::AppPaths &paths, CardTerminal *terminal, QWidget *parent = nullptr);
     ~TFrmSimpleSales() override;
 
     void prepareEdit(const sales::LedgerEntry &row) override;
@@ -48,7 +50,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    Currency sale() const;
+    core::Currency sale() const;
     void payInFull(sales::Means means);
     // Enter in a field of the split-payment panel.
     void splitEnter(TNumFloatEdit *field);
@@ -57,7 +59,7 @@ private:
 
     std::unique_ptr<Ui::TFrmSimpleSales> ui;
     std::unique_ptr<fb::Transaction> m_goodsTr;
-    std::unique_ptr<Dataset> m_goods;
+    std::unique_ptr<data::Dataset> m_goods;
     DbGrid *DBGridGoodsList = nullptr;
     bool FGoodsSelectMode = false;
 };

@@ -13,6 +13,10 @@
 #include <QRegularExpression>
 #include <optional>
 
+using core::AppPaths;
+using core::IniFile;
+using core::userInfo;
+
 TMiniPrnter::TMiniPrnter(const AppPaths &paths)
     : m_paths(paths)
 {

@@ -8,10 +8,10 @@ class QImage;
 class QPrinter;
 
 // The printing layer refused: no such printer, the job could not start or end, an unreadable logo.
-class PrintError : public AppError
+class PrintError : public core::AppError
 {
 public:
-    using AppError::AppError;
+    using core::AppError::AppError;
 };
 
 // The receipt printer: the printer numbered "Printer"/"indx" in kelvopnt.conf (0, the first installed
@@ -20,7 +20,7 @@ public:
 class TMiniPrnter
 {
 public:
-    explicit TMiniPrnter(const AppPaths &paths);
+    explicit TMiniPrnter(const core::AppPaths &paths);
 
     // Prints one receipt; throws PrintError (or another AppError) when the printing layer fails.
     void DoMiniPrnter(const TPrnInfo &info, const QString &goodsName) const;
@@ -28,7 +28,7 @@ public:
     int printerIndex() const;
 
 private:
-    AppPaths m_paths;
+    core::AppPaths m_paths;
 };
 
 namespace sales {

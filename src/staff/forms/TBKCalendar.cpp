@@ -6,6 +6,10 @@
 #include <QLocale>
 #include <QPainter>
 
+using staff::CalendarMove;
+using staff::calendarMove;
+using staff::MonthLayout;
+
 namespace {
 
 const QColor kRed(255, 0, 0);

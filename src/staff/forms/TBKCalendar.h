@@ -48,5 +48,5 @@ private:
     QDate m_date;
     QDate m_today;
     MemoLines m_memoLines;
-    LegalDays m_legalDays;
+    staff::LegalDays m_legalDays;
 };

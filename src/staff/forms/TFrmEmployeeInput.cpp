@@ -14,6 +14,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+using core::appTitle;
+using data::Dataset;
+
 namespace {
 
 const QString kRetired = QStringLiteral("EMPRETIRED");

@@ -4,7 +4,9 @@
 #include <QList>
 #include <memory>
 
+namespace data {
 class Dataset;
+}
 class TPhoneDBEdit;
 
 namespace Ui {
@@ -19,7 +21,7 @@ class TFrmEmployeeInput : public QDialog
     Q_OBJECT
 
 public:
-    explicit TFrmEmployeeInput(Dataset &employees, QWidget *parent = nullptr);
+    explicit TFrmEmployeeInput(data::Dataset &employees, QWidget *parent = nullptr);
     ~TFrmEmployeeInput() override;
 
     // Refuses to close with OK while the name is empty.
@@ -37,6 +39,6 @@ private:
     void moveFocus(QWidget *from, int step);
 
     std::unique_ptr<Ui::TFrmEmployeeInput> ui;
-    Dataset &m_employees;
+    data::Dataset &m_employees;
     QList<QWidget *> m_editors; // in the order Enter and the arrows go through them
 };

@@ -12,6 +12,9 @@
 #include <QPainter>
 #include <QStyledItemDelegate>
 
+using core::AppError;
+using core::appTitle;
+
 namespace {
 
 // A 0/1 column drawn as a check box.

@@ -38,6 +38,6 @@ private:
 
     std::unique_ptr<Ui::TFrmEmployeeSdi> ui;
     fb::Transaction trEmployee;
-    Dataset dtEmployee;
+    data::Dataset dtEmployee;
     DbGrid *DBGrid = nullptr;
 };

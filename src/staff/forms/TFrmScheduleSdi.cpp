@@ -11,6 +11,10 @@
 #include <QActionGroup>
 #include <QMenu>
 
+using core::AppError;
+using core::AppPaths;
+using core::IniFile;
+
 namespace {
 const QString kSection = QStringLiteral("SCHEDULE");
 } // namespace

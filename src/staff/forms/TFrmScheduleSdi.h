@@ -22,7 +22,7 @@ class TFrmScheduleSdi : public QDialog
     Q_OBJECT
 
 public:
-    TFrmScheduleSdi(TDm &dm, const AppPaths &paths, QWidget *parent = nullptr);
+    TFrmScheduleSdi(TDm &dm, const core::AppPaths &paths, QWidget *parent = nullptr);
     ~TFrmScheduleSdi() override;
 
     TBKCalendar *calendar() const { return Calendar; }
@@ -53,8 +53,8 @@ private:
 
     std::unique_ptr<Ui::TFrmScheduleSdi> ui;
     TDm &m_dm;
-    AppPaths m_paths;
-    DayTexts m_texts;
+    core::AppPaths m_paths;
+    staff::DayTexts m_texts;
     TBKCalendar *Calendar = nullptr;
     QMenu *PopupMenu_Month = nullptr;
     bool m_shown = false;

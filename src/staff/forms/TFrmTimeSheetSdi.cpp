@@ -17,6 +17,15 @@
 #include <QMenu>
 #include <QMouseEvent>
 
+using core::AppError;
+using core::AppPaths;
+using core::appTitle;
+using core::IniFile;
+using core::logInInfo;
+using data::Dataset;
+using data::DisplayFormats;
+using reports::FooterCell;
+
 namespace {
 
 const QString kSection = QStringLiteral("TIMESHEET");

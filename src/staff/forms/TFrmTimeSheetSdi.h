@@ -29,7 +29,7 @@ class TFrmTimeSheetSdi : public QDialog
     Q_OBJECT
 
 public:
-    TFrmTimeSheetSdi(TDm &dm, const AppPaths &paths, QWidget *parent = nullptr);
+    TFrmTimeSheetSdi(TDm &dm, const core::AppPaths &paths, QWidget *parent = nullptr);
     ~TFrmTimeSheetSdi() override;
 
     // Where "now" comes from for clocking in and out (the system clock unless set).
@@ -70,12 +70,12 @@ private:
 
     std::unique_ptr<Ui::TFrmTimeSheetSdi> ui;
     TDm &m_dm;
-    AppPaths m_paths;
+    core::AppPaths m_paths;
     std::function<QDateTime()> m_clock;
     fb::Transaction trEmployee;
     fb::Transaction trWorkTime;
-    Dataset dtEmployee;
-    Dataset dtWorkTime;
+    data::Dataset dtEmployee;
+    data::Dataset dtWorkTime;
     DbGrid *DBGridEmployee = nullptr;
     DbGrid *DBGridEhWorkTime = nullptr;
     QMenu *PopupMenu = nullptr;

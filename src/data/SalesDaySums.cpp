@@ -1,0 +1,211 @@
+#include "SalesDaySums.h"
+
+#include "Currency.h"
+#include "fb/Statement.h"
+
+#include <QDate>
+
+using core::Currency;
+
+namespace data {
+
+namespace {
+
+const QString kTable = QLatin1String(kDaySumTable);
+
+QString countOf(const QString &column)
+{
+    return column + QStringLiteral("_N");
+}
+
+QString createTable()
+{
+    QStringList columns {QStringLiteral("SDAY DATE NOT NULL"), QStringLiteral("SGJONG CHAR(2)"),
+                         QStringLiteral("SLOT BIGINT NOT NULL"), QStringLiteral("ROWCNT INTEGER NOT NULL")};
+    for (const QString &c : daySumColumns())
+        columns << c + QStringLiteral(" NUMERIC(18,2) NOT NULL") << countOf(c) + QStringLiteral(" INTEGER NOT NULL");
+    return QStringLiteral("CREATE TABLE %1 (%2)").arg(kTable, columns.join(QStringLiteral(", ")));
+}
+
+// Adds (sign "+") or takes back (sign "-") one ledger row, OLD or NEW, in this connection's slot.
+QString mergeRow(const QString &row, const QString &sign)
+{
+    const QString day = QStringLiteral("CAST(%1.SDATETIME AS DATE)").arg(row);
+    QStringList set {QStringLiteral("ROWCNT = S.ROWCNT %1 1").arg(sign)};
+    QStringList names {QStringLiteral("SDAY"), QStringLiteral("SGJONG"), QStringLiteral("SLOT"),
+                       QStringLiteral("ROWCNT")};
+    QStringList values {day, row + QStringLiteral(".SGJONG"), QStringLiteral("CURRENT_CONNECTION"), sign + "1"};
+    for (const QString &c : daySumColumns()) {
+        const QString amount = QStringLiteral("COALESCE(%1.%2, 0)").arg(row, c);
+        const QString present = QStringLiteral("IIF(%1.%2 IS NULL, 0, 1)").arg(row, c);
+        set << QStringLiteral("%1 = S.%1 %2 %3").arg(c, sign, amount)
+            << QStringLiteral("%1 = S.%1 %2 %3").arg(countOf(c), sign, present);
+        names << c << countOf(c);
+        values << sign + amount << sign + present;
+    }
+    return QStringLiteral("MERGE INTO %1 S USING RDB$DATABASE ON S.SLOT = CURRENT_CONNECTION AND S.SDAY = %2 "
+                          "AND S.SGJONG IS NOT DISTINCT FROM %3.SGJONG "
+                          "WHEN MATCHED THEN UPDATE SET %4 WHEN NOT MATCHED THEN INSERT (%5) VALUES (%6);")
+        .arg(kTable, day, row, set.join(QStringLiteral(", ")), names.join(QStringLiteral(", ")),
+             values.join(QStringLiteral(", ")));
+}
+
+QString createTrigger()
+{
+    // An edit of the memo, the goods name or the time within the day moves nothing.
+    QStringList same {QStringLiteral("CAST(OLD.SDATETIME AS DATE) IS NOT DISTINCT FROM CAST(NEW.SDATETIME AS DATE)"),
+                      QStringLiteral("OLD.SGJONG IS NOT DISTINCT FROM NEW.SGJONG")};
+    for (const QString &c : daySumColumns())
+        same << QStringLiteral("OLD.%1 IS NOT DISTINCT FROM NEW.%1").arg(c);
+    return QStringLiteral("CREATE TRIGGER %1 FOR TB_SALES ACTIVE AFTER INSERT OR UPDATE OR DELETE POSITION 0 AS\n"
+                          "BEGIN\n"
+                          "  IF (UPDATING AND %2) THEN EXIT;\n"
+                          "  IF ((DELETING OR UPDATING) AND OLD.SDATETIME IS NOT NULL) THEN\n    %3\n"
+                          "  IF ((INSERTING OR UPDATING) AND NEW.SDATETIME IS NOT NULL) THEN\n    %4\n"
+                          "END")
+        .arg(QLatin1String(kDaySumTrigger), same.join(QStringLiteral(" AND ")), mergeRow("OLD", "-"),
+             mergeRow("NEW", "+"));
+}
+
+// The sums per day and kind straight from the ledger, under the table's column names.
+// slot: what goes between SGJONG and ROWCNT ("0," for the table's fill).
+QString ledgerSums(const QString &slot)
+{
+    QStringList sums;
+    for (const QString &c : daySumColumns())
+        sums << QStringLiteral("COALESCE(SUM(%1), 0) AS %1, COUNT(%1) AS %2").arg(c, countOf(c));
+    return QStringLiteral("SELECT CAST(SDATETIME AS DATE) AS SDAY, SGJONG, %1 COUNT(*) AS ROWCNT, %2 FROM TB_SALES "
+                          "WHERE SDATETIME IS NOT NULL GROUP BY CAST(SDATETIME AS DATE), SGJONG")
+        .arg(slot, sums.join(QStringLiteral(", ")));
+}
+
+QString text(const QVariant &v)
+{
+    if (v.isNull())
+        return QStringLiteral("0");
+    if (v.userType() == qMetaTypeId<Currency>())
+        return v.value<Currency>().toString();
+    return v.toString();
+}
+
+QStringList sumNames()
+{
+    QStringList names {QStringLiteral("ROWCNT")};
+    for (const QString &c : daySumColumns())
+        names << c << countOf(c);
+    return names;
+}
+
+bool exists(fb::Transaction &tr, const char *sql, const char *name)
+{
+    fb::Statement st(tr, QLatin1String(sql));
+    st.bind(QStringLiteral("NAME"), QLatin1String(name));
+    st.execute();
+    const bool found = st.next();
+    st.close();
+    return found;
+}
+
+const char *const kTableExists = "SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = :NAME";
+const char *const kTriggerExists = "SELECT 1 FROM RDB$TRIGGERS WHERE RDB$TRIGGER_NAME = :NAME";
+
+} // namespace
+
+const QStringList &daySumColumns()
+{
+    static const QStringList columns = {"SSALEPAY",  "SCASHPAY", "SCARDPAY",   "SETCPAY",
+                                        "SUSEPOINT", "SMIPAY",   "SBONUSPOINT"};
+    return columns;
+}
+
+void addSalesDaySums(fb::Attachment &db)
+{
+    try {
+        {
+            fb::Transaction tr(db);
+            fb::TransactionScope scope(tr);
+            if (exists(tr, kTriggerExists, kDaySumTrigger)) {
+                scope.commit();
+                return;
+            }
+            // A table must be committed before rows go into it.
+            if (!exists(tr, kTableExists, kDaySumTable)) {
+                fb::Statement(tr, createTable(), fb::Statement::Text::AsWritten).execute();
+                fb::Statement(tr, QStringLiteral("CREATE INDEX IX_%1_SDAY ON %1 (SDAY)").arg(kTable),
+                              fb::Statement::Text::AsWritten)
+                    .execute();
+            }
+            scope.commit();
+        }
+        // The trigger starts counting at the commit that ends the fill; holding the ledger still until
+        // then means no posting is counted twice or missed.
+        fb::Transaction tr(db, fb::Transaction::Mode::ReadWrite, fb::Transaction::Isolation::TableStability);
+        fb::TransactionScope scope(tr);
+        fb::Statement(tr, QStringLiteral("DELETE FROM %1").arg(kTable), fb::Statement::Text::AsWritten).execute();
+        const QString names = QStringLiteral("SDAY, SGJONG, SLOT, ") + sumNames().join(QStringLiteral(", "));
+        fb::Statement(tr, QStringLiteral("INSERT INTO %1 (%2) %3").arg(kTable, names, ledgerSums(QStringLiteral("0,"))),
+                      fb::Statement::Text::AsWritten)
+            .execute();
+        fb::Statement(tr, createTrigger(), fb::Statement::Text::AsWritten).execute();
+        scope.commit();
+    } catch (const fb::Error &e) {
+        if (e.isConnectionLost())
+            throw;
+        qWarning("sales day sums not added: %s", qPrintable(e.message()));
+    }
+}
+
+bool salesDaySumsKept(fb::Transaction &tr)
+{
+    return exists(tr, kTriggerExists, kDaySumTrigger);
+}
+
+QString daySumSelect(const QString &dayExpression, const QList<std::pair<QString, QString>> &aliases)
+{
+    QStringList sums;
+    for (const auto &[column, alias] : aliases)
+        sums << QStringLiteral("IIF(SUM(%1) = 0, NULL, SUM(%2)) AS %3").arg(countOf(column), column, alias);
+    return QStringLiteral("SELECT %1 AS SDATE, %2 FROM %3 WHERE SDAY >= :SDATE AND SDAY <= :EDATE GROUP BY %1 "
+                          "HAVING SUM(ROWCNT) > 0")
+        .arg(dayExpression, sums.join(QStringLiteral(", ")), kTable);
+}
+
+QStringList daySumDisagreements(fb::Transaction &tr)
+{
+    QStringList kept, differs, stray;
+    for (const QString &n : sumNames()) {
+        kept << QStringLiteral("SUM(%1) AS %1").arg(n);
+        differs << QStringLiteral("L.%1 IS DISTINCT FROM K.%1").arg(n);
+        stray << QStringLiteral("K.%1 <> 0").arg(n);
+    }
+    QStringList shown;
+    for (const QString &n : sumNames())
+        shown << QStringLiteral("L.%1 AS L_%1, K.%1 AS K_%1").arg(n);
+    // Days and kinds whose rows are all gone may stay in the table holding nothing.
+    fb::Statement st(tr,
+                     QStringLiteral("SELECT COALESCE(L.SDAY, K.SDAY) AS SDAY, COALESCE(L.SGJONG, K.SGJONG) AS SGJONG, %1 "
+                                    "FROM (%2) L FULL JOIN (SELECT SDAY, SGJONG, %3 FROM %4 GROUP BY SDAY, SGJONG) K "
+                                    "ON L.SDAY = K.SDAY AND L.SGJONG IS NOT DISTINCT FROM K.SGJONG "
+                                    "WHERE (L.SDAY IS NULL AND (%5)) OR (L.SDAY IS NOT NULL AND (%6)) ORDER BY 1, 2")
+                         .arg(shown.join(QStringLiteral(", ")), ledgerSums(QString()), kept.join(QStringLiteral(", ")),
+                              kTable, stray.join(QStringLiteral(" OR ")), differs.join(QStringLiteral(" OR "))),
+                     fb::Statement::Text::AsWritten);
+    st.execute();
+    QStringList lines;
+    while (st.next()) {
+        QStringList parts;
+        for (const QString &n : sumNames()) {
+            const QString ledger = text(st.value(QStringLiteral("L_") + n));
+            const QString held = text(st.value(QStringLiteral("K_") + n));
+            if (ledger != held)
+                parts << QStringLiteral("%1 %2 (원장 %3)").arg(n, held, ledger);
+        }
+        lines << QStringLiteral("일별 합계 %1 %2: %3")
+                     .arg(st.value(QStringLiteral("SDAY")).toDate().toString(QStringLiteral("yyyy-MM-dd")),
+                          st.value(QStringLiteral("SGJONG")).toString().trimmed(), parts.join(QStringLiteral(", ")));
+    }
+    st.close();
+    return lines;
+}
+
+} // namespace data
