@@ -78,10 +78,7 @@ bool prepareFirebirdRoot(const AppPaths &paths, QString *error)
         + kSystemRoot.toUtf8()
         + "/UDF\n"
           "# Super mode: the engine holds an open database file exclusively.\n"
-          "ServerMode = Super\n"
-          "# Sorts beyond this (a report grouping a year of the ledger) go to temporary files instead of\n"
-          "# holding tens of megabytes while the customer list is held as well; they run as fast.\n"
-          "TempCacheLimit = 8M\n";
+          "ServerMode = Super\n";
     const QString confFile = root + QStringLiteral("/firebird.conf");
     QFile existing(confFile);
     if (!existing.open(QIODevice::ReadOnly) || existing.readAll() != conf) {
