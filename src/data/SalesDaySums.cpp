@@ -5,6 +5,10 @@
 
 #include <QDate>
 
+#include <map>
+#include <set>
+#include <tuple>
+
 using core::Currency;
 
 namespace data {
@@ -172,39 +176,54 @@ QString daySumSelect(const QString &dayExpression, const QList<std::pair<QString
 
 QStringList daySumDisagreements(fb::Transaction &tr)
 {
-    QStringList kept, differs, stray;
-    for (const QString &n : sumNames()) {
-        kept << QStringLiteral("SUM(%1) AS %1").arg(n);
-        differs << QStringLiteral("L.%1 IS DISTINCT FROM K.%1").arg(n);
-        stray << QStringLiteral("K.%1 <> 0").arg(n);
-    }
-    QStringList shown;
-    for (const QString &n : sumNames())
-        shown << QStringLiteral("L.%1 AS L_%1, K.%1 AS K_%1").arg(n);
-    // Days and kinds whose rows are all gone may stay in the table holding nothing.
-    fb::Statement st(tr,
-                     QStringLiteral("SELECT COALESCE(L.SDAY, K.SDAY) AS SDAY, COALESCE(L.SGJONG, K.SGJONG) AS SGJONG, %1 "
-                                    "FROM (%2) L FULL JOIN (SELECT SDAY, SGJONG, %3 FROM %4 GROUP BY SDAY, SGJONG) K "
-                                    "ON L.SDAY = K.SDAY AND L.SGJONG IS NOT DISTINCT FROM K.SGJONG "
-                                    "WHERE (L.SDAY IS NULL AND (%5)) OR (L.SDAY IS NOT NULL AND (%6)) ORDER BY 1, 2")
-                         .arg(shown.join(QStringLiteral(", ")), ledgerSums(QString()), kept.join(QStringLiteral(", ")),
-                              kTable, stray.join(QStringLiteral(" OR ")), differs.join(QStringLiteral(" OR "))),
-                     fb::Statement::Text::AsWritten);
-    st.execute();
-    QStringList lines;
-    while (st.next()) {
-        QStringList parts;
-        for (const QString &n : sumNames()) {
-            const QString ledger = text(st.value(QStringLiteral("L_") + n));
-            const QString held = text(st.value(QStringLiteral("K_") + n));
-            if (ledger != held)
-                parts << QStringLiteral("%1 %2 (원장 %3)").arg(n, held, ledger);
+    // Two grouped passes compared in memory: a join of the two groupings would group the whole ledger
+    // again for every kept day.
+    using Key = std::tuple<QDate, bool, QString>; // the day, whether the kind is known, the kind
+    const QStringList names = sumNames();
+    auto read = [&](const QString &sql) {
+        std::map<Key, QStringList> sums;
+        fb::Statement st(tr, sql, fb::Statement::Text::AsWritten);
+        st.execute();
+        while (st.next()) {
+            const QVariant kind = st.value(QStringLiteral("SGJONG"));
+            QStringList values;
+            for (const QString &n : names)
+                values << text(st.value(n));
+            sums[Key {st.value(QStringLiteral("SDAY")).toDate(), !kind.isNull(), kind.toString().trimmed()}] = values;
         }
+        st.close();
+        return sums;
+    };
+    QStringList kept;
+    for (const QString &n : names)
+        kept << QStringLiteral("SUM(%1) AS %1").arg(n);
+    const std::map<Key, QStringList> ledger = read(ledgerSums(QString()));
+    const std::map<Key, QStringList> held
+        = read(QStringLiteral("SELECT SDAY, SGJONG, %1 FROM %2 GROUP BY SDAY, SGJONG").arg(kept.join(QStringLiteral(", ")), kTable));
+
+    std::set<Key> keys;
+    for (const auto &[key, values] : ledger)
+        keys.insert(key);
+    for (const auto &[key, values] : held)
+        keys.insert(key);
+    const QStringList nothing(names.size(), QStringLiteral("0"));
+    QStringList lines;
+    for (const Key &key : keys) {
+        const auto l = ledger.find(key);
+        const auto k = held.find(key);
+        const QStringList &fromLedger = l == ledger.end() ? nothing : l->second;
+        const QStringList &kept = k == held.end() ? nothing : k->second;
+        // Days and kinds whose rows are all gone may stay in the table holding nothing.
+        if (fromLedger == kept)
+            continue;
+        QStringList parts;
+        for (qsizetype i = 0; i < names.size(); ++i)
+            if (fromLedger[i] != kept[i])
+                parts << QStringLiteral("%1 %2 (원장 %3)").arg(names[i], kept[i], fromLedger[i]);
         lines << QStringLiteral("일별 합계 %1 %2: %3")
-                     .arg(st.value(QStringLiteral("SDAY")).toDate().toString(QStringLiteral("yyyy-MM-dd")),
-                          st.value(QStringLiteral("SGJONG")).toString().trimmed(), parts.join(QStringLiteral(", ")));
+                     .arg(std::get<0>(key).toString(QStringLiteral("yyyy-MM-dd")), std::get<2>(key),
+                          parts.join(QStringLiteral(", ")));
     }
-    st.close();
     return lines;
 }
 
