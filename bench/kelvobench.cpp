@@ -386,13 +386,29 @@ int main(int argc, char *argv[])
     const double sortMs = medianMs(runs, [&] {
         proxy.setSortKeys({});
         proxy.toggleSort(nameColumn, false);
+        proxy.rowCount(); // as the grid asks at once: a proxy may defer its work
     });
     line(QStringLiteral("sort the %1 customers by name in a grid").arg(proxy.rowCount()), sortMs, 0);
-    const double filterMs = medianMs(runs, [&] {
-        proxy.setColumnFilter(nameColumn, {});
-        proxy.setColumnFilter(nameColumn, QStringLiteral("고객7"));
-    });
-    line(QStringLiteral("filter them by a typed name (%1 shown)").arg(proxy.rowCount()), filterMs, 0);
+    // Per keystroke: a name typed a letter at a time into the sorted grid, then wiped out again; the
+    // figure is the slowest keystroke of each typing (wiping out shows every row again).
+    int filtered = 0;
+    std::vector<double> slowest;
+    for (int run = 0; run < runs; ++run) {
+        double worst = 0;
+        for (const QString &typed : {QStringLiteral("고"), QStringLiteral("고객"), QStringLiteral("고객7"), QString()}) {
+            QElapsedTimer t;
+            t.start();
+            proxy.setColumnFilter(nameColumn, typed);
+            const int shown = proxy.rowCount(); // as the grid asks at once: a proxy may defer its work
+            worst = std::max(worst, t.nsecsElapsed() / 1e6);
+            if (!typed.isEmpty())
+                filtered = shown;
+        }
+        slowest.push_back(worst);
+    }
+    std::sort(slowest.begin(), slowest.end());
+    const double filterMs = slowest[slowest.size() / 2];
+    line(QStringLiteral("filter them by a typed name, slowest keystroke (%1 shown)").arg(filtered), filterMs, 0);
 
     // The sales report over one year of the ledger (about a third of its rows), as its window opens it.
     fb::Transaction reportTr(dm.Database(), fb::Transaction::Mode::ReadOnly);

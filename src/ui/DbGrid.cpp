@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QInputDialog>
 #include <QKeyEvent>
+#include <utility>
 
 using core::AppError;
 using core::IniFile;
@@ -43,7 +44,10 @@ DbGrid::DbGrid(QWidget *parent)
         const auto mods = QApplication::keyboardModifiers();
         m_proxy.toggleSort(logical, mods & (Qt::ControlModifier | Qt::ShiftModifier));
     });
-    connect(&titles(), &GridHeader::filterChanged, &m_proxy, &GridProxy::setColumnFilter);
+    m_filterPause.setSingleShot(true);
+    m_filterPause.setInterval(kFilterPauseMs);
+    connect(&m_filterPause, &QTimer::timeout, this, &DbGrid::applyTypedFilters);
+    connect(&titles(), &GridHeader::filterChanged, this, &DbGrid::filterTyped);
     connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this, &DbGrid::syncFromView);
     connect(&m_proxy, &QAbstractItemModel::modelAboutToBeReset, this, &DbGrid::keepWidths);
     connect(&m_proxy, &QAbstractItemModel::modelReset, this, &DbGrid::applyWidths);
@@ -151,11 +155,31 @@ void DbGrid::refreshFooter()
     m_footer.recompute(m_proxy, [this](const QString &field) { return m_model.columnOf(field); });
 }
 
+void DbGrid::filterTyped(int column, const QString &text)
+{
+    m_typedFilters.insert(column, text);
+    if (m_model.rowCount() <= m_instantFilterRows)
+        applyTypedFilters();
+    else
+        m_filterPause.start(); // each keystroke starts the pause again
+}
+
+void DbGrid::applyTypedFilters()
+{
+    m_filterPause.stop();
+    const QHash<int, QString> typed = std::exchange(m_typedFilters, {});
+    for (auto it = typed.cbegin(); it != typed.cend(); ++it)
+        m_proxy.setColumnFilter(it.key(), it.value());
+}
+
 void DbGrid::setFilterRowVisible(bool visible)
 {
     titles().setFilterRowVisible(visible);
-    if (!visible)
+    if (!visible) {
+        m_filterPause.stop();
+        m_typedFilters.clear();
         m_proxy.clearFilters();
+    }
     updateGeometries();
 }
 
@@ -295,6 +319,7 @@ void DbGrid::restoreLayout(const IniFile &ini, const QString &section)
 
 bool DbGrid::find(const QString &text)
 {
+    applyTypedFilters(); // what was typed is what is searched
     if (text.isEmpty() || m_proxy.rowCount() == 0)
         return false;
     m_dataset->fetchAll();
@@ -329,6 +354,7 @@ void DbGrid::keyPressEvent(QKeyEvent *event)
 
 reports::ReportTable DbGrid::reportTable(const QString &title) const
 {
+    const_cast<DbGrid *>(this)->applyTypedFilters(); // the rows as typed, not as before the pause
     // The footer sums what is there: a list still arriving would be summed over its first rows.
     if (m_dataset)
         m_dataset->fetchAll();

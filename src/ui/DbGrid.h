@@ -6,8 +6,10 @@
 #include "GridProxy.h"
 #include "ReportTable.h"
 
+#include <QHash>
 #include <QPointer>
 #include <QTableView>
+#include <QTimer>
 
 class GridHeader;
 namespace core {
@@ -50,6 +52,10 @@ public:
 
     void setFooter(const QList<reports::FooterCell> &cells);
     void setFilterRowVisible(bool visible);
+    // A text typed into the filter row filters at once in a grid of up to this many rows; in a larger
+    // one it filters when the typing pauses, so no keystroke waits for a pass over every row.
+    void setInstantFilterRows(int rows) { m_instantFilterRows = rows; }
+    static constexpr int kFilterPauseMs = 200;
 
     // "필드 감추기": hides the current column; the selection goes to the nearest shown column to its
     // left (the first shown one when there is none). "숨긴 필드 보기": shows every hidden column.
@@ -76,6 +82,8 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    void filterTyped(int column, const QString &text);
+    void applyTypedFilters();
     void showCurrent();
     void syncFromView(const QModelIndex &current);
     void refreshFooter();
@@ -90,4 +98,7 @@ private:
     bool m_placingFooter = false;
     bool m_syncing = false;
     QList<int> m_widths; // pixels per column; 0: the default
+    int m_instantFilterRows = 5000;
+    QHash<int, QString> m_typedFilters; // typed, not applied yet
+    QTimer m_filterPause;
 };

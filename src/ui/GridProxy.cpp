@@ -4,6 +4,8 @@
 
 #include <QDateTime>
 
+#include <numeric>
+
 using core::Currency;
 
 namespace {
@@ -58,6 +60,263 @@ int compareValues(const QVariant &a, const QVariant &b)
     return a.toString().compare(b.toString());
 }
 
+namespace {
+
+// Texts of one column back to back in one buffer: a few allocations for the whole column instead of
+// one per row. A replaced text takes new room at the end; its old room stays until the column goes.
+class TextStore
+{
+public:
+    int size() const { return static_cast<int>(m_spans.size()); }
+    QStringView operator[](int row) const
+    {
+        const Span s = m_spans[static_cast<size_t>(row)];
+        return QStringView(m_chars.data() + s.offset, static_cast<qsizetype>(s.length));
+    }
+    void append(QStringView text)
+    {
+        m_spans.push_back(put(text));
+    }
+    void set(int row, QStringView text) { m_spans[static_cast<size_t>(row)] = put(text); }
+    void reserve(int rows) { m_spans.reserve(static_cast<size_t>(rows)); }
+
+private:
+    struct Span
+    {
+        quint32 offset; // a column's texts stay far below four thousand million characters
+        quint32 length;
+    };
+    Span put(QStringView text)
+    {
+        const Span s {static_cast<quint32>(m_chars.size()), static_cast<quint32>(text.size())};
+        m_chars.insert(m_chars.end(), text.utf16(), text.utf16() + text.size());
+        return s;
+    }
+    std::vector<char16_t> m_chars;
+    std::vector<Span> m_spans;
+};
+
+} // namespace
+
+// The sort values of one column in the form compareValues compares them: numbers as numbers, dates
+// and times as themselves, texts as texts. A column whose values are of several kinds keeps the values
+// and compares them as compareValues does, so the order is the same whichever way is taken.
+class GridProxy::SortColumn
+{
+public:
+    int size() const { return m_rows; }
+
+    void read(const QAbstractItemModel &model, int column, int role, int upTo)
+    {
+        for (int r = m_rows; r < upTo; ++r) {
+            const QVariant v = model.index(r, column).data(role);
+            if (!append(v)) {
+                readMixed(model, column, role, upTo);
+                return;
+            }
+        }
+    }
+
+    // False when the value is of another kind than the column's: then it must be read as mixed.
+    bool set(int row, const QVariant &v)
+    {
+        m_ranks.clear();
+        if (m_kind == Kind::Mixed) {
+            m_values[static_cast<size_t>(row)] = v;
+            return true;
+        }
+        const bool null = v.isNull();
+        const Kind kind = null ? m_kind : kindOf(v);
+        if (kind == Kind::Mixed || (m_kind != Kind::None && kind != m_kind))
+            return false;
+        if (m_kind == Kind::None && !null)
+            takeKind(kind);
+        m_null[static_cast<size_t>(row)] = null;
+        if (!null)
+            store(row, v);
+        return true;
+    }
+
+    int compare(int a, int b) const
+    {
+        if (m_ranks.size() == static_cast<size_t>(m_rows))
+            return order(m_ranks[static_cast<size_t>(a)], m_ranks[static_cast<size_t>(b)]);
+        return compareKeys(a, b);
+    }
+
+    // Each row's place among the column's values (equal values share one), so that the sorts that
+    // follow compare two numbers. Made for a sort; a row added or changed drops them until the next.
+    void rank()
+    {
+        if (m_ranks.size() == static_cast<size_t>(m_rows))
+            return;
+        std::vector<int> rows(static_cast<size_t>(m_rows));
+        std::iota(rows.begin(), rows.end(), 0);
+        std::stable_sort(rows.begin(), rows.end(), [this](int a, int b) { return compareKeys(a, b) < 0; });
+        m_ranks.assign(rows.size(), 0);
+        int place = 0;
+        for (size_t i = 1; i < rows.size(); ++i) {
+            if (compareKeys(rows[i - 1], rows[i]) != 0)
+                ++place;
+            m_ranks[static_cast<size_t>(rows[i])] = place;
+        }
+    }
+
+private:
+    int compareKeys(int a, int b) const
+    {
+        const auto i = static_cast<size_t>(a), j = static_cast<size_t>(b);
+        if (m_kind == Kind::Mixed)
+            return compareValues(m_values[i], m_values[j]);
+        const bool nullA = m_null[i], nullB = m_null[j];
+        if (nullA || nullB)
+            return nullA == nullB ? 0 : (nullA ? -1 : 1);
+        switch (m_kind) {
+        case Kind::Number:
+            return order(m_numbers[i], m_numbers[j]);
+        case Kind::Date:
+            return order(m_dates[i], m_dates[j]);
+        case Kind::DateTime:
+            return order(m_dateTimes[i], m_dateTimes[j]);
+        case Kind::Time:
+            return order(m_times[i], m_times[j]);
+        case Kind::Text:
+            return m_texts[a].compare(m_texts[b]);
+        default:
+            return 0;
+        }
+    }
+
+    enum class Kind { None, Number, Date, DateTime, Time, Text, Mixed };
+
+    static Kind kindOf(const QVariant &v)
+    {
+        if (isNumber(v))
+            return Kind::Number;
+        switch (v.typeId()) {
+        case QMetaType::QDate:
+            return Kind::Date;
+        case QMetaType::QDateTime:
+            return Kind::DateTime;
+        case QMetaType::QTime:
+            return Kind::Time;
+        case QMetaType::QString:
+            return Kind::Text;
+        default:
+            return Kind::Mixed; // compared through their text, as compareValues does
+        }
+    }
+
+    bool append(const QVariant &v)
+    {
+        m_ranks.clear();
+        if (m_kind == Kind::Mixed) {
+            m_values.push_back(v);
+            ++m_rows;
+            return true;
+        }
+        m_null.push_back(true);
+        grow();
+        ++m_rows;
+        return set(m_rows - 1, v);
+    }
+
+    void takeKind(Kind kind)
+    {
+        m_kind = kind;
+        for (int r = 0; r < m_rows; ++r)
+            grow(r);
+    }
+
+    // Room for one more row of the column's kind (the rows before it already have theirs).
+    void grow(int row = -1)
+    {
+        Q_UNUSED(row);
+        switch (m_kind) {
+        case Kind::Number:
+            m_numbers.emplace_back();
+            break;
+        case Kind::Date:
+            m_dates.emplace_back();
+            break;
+        case Kind::DateTime:
+            m_dateTimes.emplace_back();
+            break;
+        case Kind::Time:
+            m_times.emplace_back();
+            break;
+        case Kind::Text:
+            m_texts.append({});
+            break;
+        default:
+            break;
+        }
+    }
+
+    void store(int row, const QVariant &v)
+    {
+        const auto i = static_cast<size_t>(row);
+        switch (m_kind) {
+        case Kind::Number:
+            m_numbers[i] = asNumber(v);
+            break;
+        case Kind::Date:
+            m_dates[i] = v.toDate();
+            break;
+        case Kind::DateTime:
+            m_dateTimes[i] = v.toDateTime();
+            break;
+        case Kind::Time:
+            m_times[i] = v.toTime();
+            break;
+        case Kind::Text:
+            m_texts.set(row, *static_cast<const QString *>(v.constData()));
+            break;
+        default:
+            break;
+        }
+    }
+
+    void readMixed(const QAbstractItemModel &model, int column, int role, int upTo)
+    {
+        *this = SortColumn();
+        m_kind = Kind::Mixed;
+        m_values.reserve(static_cast<size_t>(upTo));
+        for (int r = 0; r < upTo; ++r)
+            m_values.push_back(model.index(r, column).data(role));
+        m_rows = upTo;
+    }
+
+    Kind m_kind = Kind::None; // None: no value but nulls so far
+    int m_rows = 0;
+    std::vector<bool> m_null;
+    std::vector<long double> m_numbers;
+    std::vector<QDate> m_dates;
+    std::vector<QDateTime> m_dateTimes;
+    std::vector<QTime> m_times;
+    TextStore m_texts;
+    std::vector<QVariant> m_values; // mixed kinds
+    std::vector<int> m_ranks;
+};
+
+// What the cells of one column show, as the filters search it.
+class GridProxy::TextColumn
+{
+public:
+    int size() const { return m_texts.size(); }
+    QStringView operator[](int row) const { return m_texts[row]; }
+    void read(const QAbstractItemModel &model, int column, int upTo)
+    {
+        m_texts.reserve(upTo);
+        for (int r = size(); r < upTo; ++r)
+            m_texts.append(model.index(r, column).data(Qt::DisplayRole).toString());
+    }
+    void set(int row, const QString &text) { m_texts.set(row, text); }
+
+private:
+    TextStore m_texts;
+};
+
 GridProxy::GridProxy(QObject *parent)
     : QSortFilterProxyModel(parent)
 {
@@ -65,25 +324,80 @@ GridProxy::GridProxy(QObject *parent)
     setDynamicSortFilter(true);
 }
 
+GridProxy::~GridProxy() = default;
+
 void GridProxy::setSourceModel(QAbstractItemModel *model)
 {
-    if (sourceModel())
-        disconnect(sourceModel(), nullptr, this, nullptr);
+    for (const QMetaObject::Connection &c : std::as_const(m_sourceConnections))
+        disconnect(c);
+    m_sourceConnections.clear();
+    dropCache();
+    // Connected before the proxy's own handling, so what it compares and filters on is up to date by
+    // the time it sorts and filters the changed rows.
+    if (model) {
+        m_sourceConnections = {
+            connect(model, &QAbstractItemModel::modelAboutToBeReset, this, &GridProxy::dropCache),
+            // Rows added at the end (a list still arriving) are read when first compared.
+            connect(model, &QAbstractItemModel::rowsAboutToBeInserted, this,
+                    [this, model](const QModelIndex &, int first) {
+                        if (first < model->rowCount())
+                            dropCache();
+                    }),
+            connect(model, &QAbstractItemModel::rowsAboutToBeRemoved, this, &GridProxy::dropCache),
+            connect(model, &QAbstractItemModel::layoutAboutToBeChanged, this, &GridProxy::dropCache),
+            connect(model, &QAbstractItemModel::dataChanged, this,
+                    [this](const QModelIndex &topLeft, const QModelIndex &bottomRight) {
+                        sourceRowsChanged(topLeft.row(), bottomRight.row());
+                    }),
+        };
+    }
     QSortFilterProxyModel::setSourceModel(model);
-    m_cache.clear();
-    if (!model)
-        return;
-    // Cached values must never outlive the rows they came from. Connected before the proxy's own
-    // handling would not help: the proxy connected first, so the cache is dropped as changes begin.
-    connect(model, &QAbstractItemModel::modelAboutToBeReset, this, &GridProxy::dropCache);
-    // Rows added at the end (a list still arriving) only extend the cache.
-    connect(model, &QAbstractItemModel::rowsAboutToBeInserted, this, [this](const QModelIndex &, int first) {
-        if (first < sourceModel()->rowCount())
-            dropCache();
-    });
-    connect(model, &QAbstractItemModel::rowsAboutToBeRemoved, this, &GridProxy::dropCache);
-    connect(model, &QAbstractItemModel::dataChanged, this, &GridProxy::dropCache);
-    connect(model, &QAbstractItemModel::layoutAboutToBeChanged, this, &GridProxy::dropCache);
+}
+
+void GridProxy::dropCache()
+{
+    m_sortColumns.clear();
+    m_textColumns.clear();
+}
+
+void GridProxy::sourceRowsChanged(int first, int last)
+{
+    const QAbstractItemModel *model = sourceModel();
+    for (size_t c = 0; c < m_sortColumns.size(); ++c) {
+        SortColumn *keys = m_sortColumns[c].get();
+        for (int r = first; keys && r <= last && r < keys->size(); ++r)
+            if (!keys->set(r, model->index(r, static_cast<int>(c)).data(sortRole())))
+                m_sortColumns[c].reset(), keys = nullptr; // read again, as mixed, when next compared
+    }
+    for (size_t c = 0; c < m_textColumns.size(); ++c) {
+        TextColumn *texts = m_textColumns[c].get();
+        for (int r = first; texts && r <= last && r < texts->size(); ++r)
+            texts->set(r, model->index(r, static_cast<int>(c)).data(Qt::DisplayRole).toString());
+    }
+}
+
+GridProxy::SortColumn &GridProxy::sortColumn(int column, int row) const
+{
+    if (m_sortColumns.size() <= static_cast<size_t>(column))
+        m_sortColumns.resize(static_cast<size_t>(column) + 1);
+    auto &keys = m_sortColumns[static_cast<size_t>(column)];
+    if (!keys)
+        keys = std::make_shared<SortColumn>();
+    if (row >= keys->size())
+        keys->read(*sourceModel(), column, sortRole(), sourceModel()->rowCount());
+    return *keys;
+}
+
+const GridProxy::TextColumn &GridProxy::textColumn(int column, int row) const
+{
+    if (m_textColumns.size() <= static_cast<size_t>(column))
+        m_textColumns.resize(static_cast<size_t>(column) + 1);
+    auto &texts = m_textColumns[static_cast<size_t>(column)];
+    if (!texts)
+        texts = std::make_shared<TextColumn>();
+    if (row >= texts->size())
+        texts->read(*sourceModel(), column, sourceModel()->rowCount());
+    return *texts;
 }
 
 void GridProxy::setSortKeys(const QList<SortKey> &keys)
@@ -108,36 +422,24 @@ void GridProxy::toggleSort(int sourceColumn, bool adding)
 
 void GridProxy::applySort()
 {
-    m_cache.clear();
     if (m_sortKeys.isEmpty()) {
         sort(-1);
         return;
     }
+    if (sourceModel())
+        for (const SortKey &key : std::as_const(m_sortKeys))
+            sortColumn(key.column, sourceModel()->rowCount() - 1).rank();
     // Columns are compared in lessThan; the proxy's own column is only the trigger.
     invalidate();
     sort(m_sortKeys.first().column, Qt::AscendingOrder);
     emit headerDataChanged(Qt::Horizontal, 0, std::max(0, columnCount() - 1));
 }
 
-const QVariant &GridProxy::cached(int column, int sourceRow) const
-{
-    auto it = m_cache.find(column);
-    if (it == m_cache.end())
-        it = m_cache.insert(column, {});
-    std::vector<QVariant> &values = *it;
-    const int rows = sourceModel()->rowCount();
-    if (static_cast<int>(values.size()) < rows) {
-        values.reserve(static_cast<size_t>(rows));
-        for (int r = static_cast<int>(values.size()); r < rows; ++r)
-            values.push_back(sourceModel()->index(r, column).data(sortRole()));
-    }
-    return values[static_cast<size_t>(sourceRow)];
-}
-
 bool GridProxy::lessThan(const QModelIndex &left, const QModelIndex &right) const
 {
+    const int last = std::max(left.row(), right.row());
     for (const SortKey &key : m_sortKeys) {
-        const int c = compareValues(cached(key.column, left.row()), cached(key.column, right.row()));
+        const int c = sortColumn(key.column, last).compare(left.row(), right.row());
         if (c != 0)
             return key.order == Qt::AscendingOrder ? c < 0 : c > 0;
     }
@@ -147,11 +449,14 @@ bool GridProxy::lessThan(const QModelIndex &left, const QModelIndex &right) cons
 
 void GridProxy::setColumnFilter(int sourceColumn, const QString &text)
 {
+    const QString before = m_filters.value(sourceColumn);
+    if (text == before)
+        return;
     if (text.isEmpty())
         m_filters.remove(sourceColumn);
     else
         m_filters.insert(sourceColumn, text);
-    invalidateFilter();
+    invalidateRowsFilter();
 }
 
 void GridProxy::clearFilters()
@@ -162,11 +467,10 @@ void GridProxy::clearFilters()
 
 bool GridProxy::filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const
 {
-    for (auto it = m_filters.cbegin(); it != m_filters.cend(); ++it) {
-        const QString shown = sourceModel()->index(sourceRow, it.key(), sourceParent).data(Qt::DisplayRole).toString();
-        if (!shown.contains(it.value(), Qt::CaseInsensitive))
+    Q_UNUSED(sourceParent); // a table: every row is the root's
+    for (auto it = m_filters.cbegin(); it != m_filters.cend(); ++it)
+        if (!textColumn(it.key(), sourceRow)[sourceRow].contains(it.value(), Qt::CaseInsensitive))
             return false;
-    }
     return true;
 }
 

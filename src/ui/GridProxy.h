@@ -2,6 +2,7 @@
 
 #include <QSortFilterProxyModel>
 #include <QVariant>
+#include <memory>
 #include <vector>
 
 // What a grid shows of its model: rows sorted by several columns at once and filtered by a text per
@@ -13,6 +14,7 @@ class GridProxy : public QSortFilterProxyModel
 
 public:
     explicit GridProxy(QObject *parent = nullptr);
+    ~GridProxy() override;
     void setSourceModel(QAbstractItemModel *model) override;
 
     struct SortKey
@@ -40,14 +42,24 @@ protected:
     bool filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const override;
 
 private:
+    class SortColumn;
+    class TextColumn;
+
     void applySort();
-    const QVariant &cached(int column, int sourceRow) const;
-    void dropCache() { m_cache.clear(); }
+    // The column's keys, read at least up to the row.
+    SortColumn &sortColumn(int column, int row) const;
+    const TextColumn &textColumn(int column, int row) const;
+    void dropCache();
+    void sourceRowsChanged(int first, int last);
 
     QList<SortKey> m_sortKeys;
     QHash<int, QString> m_filters;
-    // Values of the sort columns, read once per sort instead of once per comparison.
-    mutable QHash<int, std::vector<QVariant>> m_cache;
+    // Read from the model once per column and kept while the rows stay: the values the sort compares
+    // and the texts the filters search, so neither asks the model for a cell per comparison or per
+    // keystroke. Rows arriving at the end extend them; an edited row is read again.
+    mutable std::vector<std::shared_ptr<SortColumn>> m_sortColumns; // by source column
+    mutable std::vector<std::shared_ptr<TextColumn>> m_textColumns;
+    QList<QMetaObject::Connection> m_sourceConnections;
 };
 
 // Compares two cell values as what they are; null sorts first.
