@@ -92,7 +92,7 @@ private slots:
         const QString storedPassword = crypto::EncryptString("old", kKey);
         ini.writeString("BACKUP", "UPW", storedPassword);
         const QByteArray before = contents(iniFile());
-        FtpAccount account {"old.example.com", "olduser", "old", 21, false};
+        FtpAccount account {"old.example.com", "olduser", "old", 21, false, false, {}};
 
         // The password field left empty keeps the stored password.
         const bool saved = saveFtpAccount(ini, {"new.example.com", "newuser", QString(), port, false}, kKey, account);
@@ -201,7 +201,7 @@ private slots:
         install.hostedBackupHost = hostedHost;
         install.hostedBackupUser = "hosted-user";
         install.hostedBackupPassword = "hosted-password";
-        const UploadPlan plan = planUpload({host, user, password, 2121, hosted}, install);
+        const UploadPlan plan = planUpload({host, user, password, 2121, hosted, false, {}}, install);
         QCOMPARE(int(plan.problem), problem);
         if (plan.problem != UploadPlan::Problem::None)
             return;
