@@ -1,5 +1,6 @@
 #include "CustomerChange.h"
 
+#include "SchemaLookup.h"
 #include "fb/Statement.h"
 
 #include <QThread>
@@ -76,12 +77,7 @@ void addCardNumberGuard(fb::Attachment &db)
     fb::Transaction tr(db);
     try {
         tr.start();
-        fb::Statement present(tr, QStringLiteral("SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = :NAME"));
-        present.bind(QStringLiteral("NAME"), QLatin1String(kCardNumberGuardTable));
-        present.execute();
-        const bool exists = present.next();
-        present.close();
-        if (!exists)
+        if (!schemaHas(tr, SchemaObject::Table, kCardNumberGuardTable))
             fb::Statement(tr, QStringLiteral("CREATE TABLE %1 (ID INTEGER NOT NULL PRIMARY KEY)")
                                   .arg(QLatin1String(kCardNumberGuardTable)))
                 .execute();

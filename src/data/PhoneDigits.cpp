@@ -1,5 +1,6 @@
 #include "PhoneDigits.h"
 
+#include "SchemaLookup.h"
 #include "fb/Attachment.h"
 #include "fb/Statement.h"
 #include "fb/Transaction.h"
@@ -12,27 +13,15 @@ namespace data {
 
 namespace {
 
-bool exists(fb::Transaction &tr, const char *sql, const char *name)
-{
-    fb::Statement st(tr, QString::fromLatin1(sql));
-    st.bind(QStringLiteral("NAME"), QLatin1String(name));
-    st.execute();
-    const bool found = st.next();
-    st.close();
-    return found;
-}
-
 bool tableExists(fb::Transaction &tr)
 {
-    return exists(tr, "SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = :NAME", kPhoneDigitsTable);
+    return schemaHas(tr, SchemaObject::Table, kPhoneDigitsTable);
 }
 
 // The table is only trusted while its trigger runs.
 bool kept(fb::Transaction &tr)
 {
-    return exists(tr,
-                  "SELECT 1 FROM RDB$TRIGGERS WHERE RDB$TRIGGER_NAME = :NAME AND COALESCE(RDB$TRIGGER_INACTIVE, 0) = 0",
-                  kPhoneDigitsTrigger);
+    return schemaHas(tr, SchemaObject::ActiveTrigger, kPhoneDigitsTrigger);
 }
 
 // PSQL that adds the runs of one customer, each once (SEEN holds those added); the same text serves the
@@ -141,7 +130,7 @@ void addPhoneDigits(fb::Attachment &db)
             // The trigger and the fill commit together: a table with its trigger is a filled one.
             fb::Transaction tr(db);
             fb::TransactionScope scope(tr);
-            if (!exists(tr, "SELECT 1 FROM RDB$TRIGGERS WHERE RDB$TRIGGER_NAME = :NAME", kPhoneDigitsTrigger)) {
+            if (!schemaHas(tr, SchemaObject::Trigger, kPhoneDigitsTrigger)) {
                 fb::Statement(tr, triggerSql(), fb::Statement::Text::AsWritten).execute();
                 fb::Statement(tr, fillSql(), fb::Statement::Text::AsWritten).execute();
             }
@@ -151,8 +140,7 @@ void addPhoneDigits(fb::Attachment &db)
         // that a million inserts into them would.
         fb::Transaction tr(db);
         fb::TransactionScope scope(tr);
-        if (!exists(tr, "SELECT 1 FROM RDB$RELATION_CONSTRAINTS WHERE RDB$CONSTRAINT_NAME = :NAME",
-                    qPrintable(QStringLiteral("PK_%1").arg(table)))) {
+        if (!schemaHas(tr, SchemaObject::Constraint, qPrintable(QStringLiteral("PK_%1").arg(table)))) {
             fb::Statement(tr, QStringLiteral("ALTER TABLE %1 ADD CONSTRAINT PK_%1 PRIMARY KEY (RUN, CUSTOMERIDNO)").arg(table))
                 .execute();
             fb::Statement(tr, QStringLiteral("CREATE INDEX IX_%1_CUST ON %1 (CUSTOMERIDNO)").arg(table)).execute();

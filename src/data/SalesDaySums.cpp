@@ -1,6 +1,7 @@
 #include "SalesDaySums.h"
 
 #include "Currency.h"
+#include "SchemaLookup.h"
 #include "fb/Statement.h"
 
 #include <QDate>
@@ -100,18 +101,6 @@ QStringList sumNames()
     return names;
 }
 
-bool exists(fb::Transaction &tr, const char *sql, const char *name)
-{
-    fb::Statement st(tr, QLatin1String(sql));
-    st.bind(QStringLiteral("NAME"), QLatin1String(name));
-    st.execute();
-    const bool found = st.next();
-    st.close();
-    return found;
-}
-
-const char *const kTableExists = "SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = :NAME";
-const char *const kTriggerExists = "SELECT 1 FROM RDB$TRIGGERS WHERE RDB$TRIGGER_NAME = :NAME";
 
 } // namespace
 
@@ -128,12 +117,12 @@ void addSalesDaySums(fb::Attachment &db)
         {
             fb::Transaction tr(db);
             fb::TransactionScope scope(tr);
-            if (exists(tr, kTriggerExists, kDaySumTrigger)) {
+            if (schemaHas(tr, SchemaObject::Trigger, kDaySumTrigger)) {
                 scope.commit();
                 return;
             }
             // A table must be committed before rows go into it.
-            if (!exists(tr, kTableExists, kDaySumTable)) {
+            if (!schemaHas(tr, SchemaObject::Table, kDaySumTable)) {
                 fb::Statement(tr, createTable(), fb::Statement::Text::AsWritten).execute();
                 fb::Statement(tr, QStringLiteral("CREATE INDEX IX_%1_SDAY ON %1 (SDAY)").arg(kTable),
                               fb::Statement::Text::AsWritten)
@@ -161,7 +150,7 @@ void addSalesDaySums(fb::Attachment &db)
 
 bool salesDaySumsKept(fb::Transaction &tr)
 {
-    return exists(tr, kTriggerExists, kDaySumTrigger);
+    return schemaHas(tr, SchemaObject::Trigger, kDaySumTrigger);
 }
 
 QString daySumSelect(const QString &dayExpression, const QList<std::pair<QString, QString>> &aliases)
