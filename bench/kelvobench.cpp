@@ -466,23 +466,35 @@ int main(int argc, char *argv[])
     const double digitsFillMs = fillClock.nsecsElapsed() / 1e6;
     line(QStringLiteral("make and fill the telephone digits at the first connect"), digitsFillMs, 0);
 
-    // The check command's work: the ledger against the totals, the telephone digits against the numbers.
+    // The check command's work: the ledger against the totals and the day sums, the telephone digits
+    // against the numbers, its parts on connections of their own at the same time as the command runs them.
     const int fewRuns = std::min(runs, 3);
     int ledgerFindings = 0, digitFindings = 0;
     double digitsMs = 0;
+    const auto connect = [&paths] {
+        auto own = std::make_unique<fb::Attachment>();
+        data::openProgramDatabase(*own, paths);
+        return own;
+    };
     const double checkMs = medianMs(fewRuns, [&] {
-        const sales::LedgerCheck ledger = sales::checkLedger(dm.Database());
-        ledgerFindings = int(ledger.mismatches.size() + ledger.orphans.size());
-        QElapsedTimer t;
-        t.start();
-        digitFindings = int(data::checkPhoneDigits(dm.Database()).disagreeing.size());
-        digitsMs = t.nsecsElapsed() / 1e6;
+        const sales::DatabaseCheck check = sales::checkDatabase(dm.Database(), connect);
+        ledgerFindings = int(check.ledger.mismatches.size() + check.ledger.orphans.size() + check.ledger.daySums.size());
+        digitFindings = int(check.digits.disagreeing.size());
     });
     line(QStringLiteral("check the ledger of %1 rows and the telephone digits (%2 and %3 findings)")
              .arg(kLedgerRows)
              .arg(ledgerFindings)
              .arg(digitFindings),
          checkMs, 0);
+    // Its parts one after the other, on one connection, as a single core would take them.
+    const double checkOneByOneMs = medianMs(1, [&] {
+        sales::checkLedger(dm.Database());
+        QElapsedTimer t;
+        t.start();
+        data::checkPhoneDigits(dm.Database());
+        digitsMs = t.nsecsElapsed() / 1e6;
+    });
+    line(QStringLiteral("  the same, its parts one after the other"), checkOneByOneMs, 0);
     line(QStringLiteral("  of which the telephone digits"), digitsMs, 0);
 
     // A backup to a ZIP archive and the restore from it, as the backup window does them: the

@@ -7,6 +7,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <future>
 
 using core::Currency;
 
@@ -52,14 +53,9 @@ QString money(const Currency &c)
     return c.toString();
 }
 
-} // namespace
-
-LedgerCheck checkLedger(fb::Attachment &db)
+// The totals and the ledger's rows of no customer, read in the transaction's snapshot.
+void checkTotals(fb::Transaction &tr, LedgerCheck &check)
 {
-    LedgerCheck check;
-    // One snapshot for every read: counters posting meanwhile must not show as disagreements.
-    fb::Transaction tr(db, fb::Transaction::Mode::ReadOnly, fb::Transaction::Isolation::Snapshot);
-    fb::TransactionScope scope(tr);
     QHash<qint64, LedgerSums> ledger;
     bool rowsOfNobody = false;
     fb::Statement sums(tr, QString::fromLatin1(kLedgerSums));
@@ -112,9 +108,52 @@ LedgerCheck checkLedger(fb::Attachment &db)
     }
     std::sort(check.orphans.begin(), check.orphans.end(),
               [](const OrphanRow &a, const OrphanRow &b) { return a.salesIdno < b.salesIdno; });
-    if (data::salesDaySumsKept(tr))
-        check.daySums = data::daySumDisagreements(tr);
+}
+
+QStringList checkDaySums(fb::Transaction &tr)
+{
+    return data::salesDaySumsKept(tr) ? data::daySumDisagreements(tr) : QStringList();
+}
+
+} // namespace
+
+LedgerCheck checkLedger(fb::Attachment &db)
+{
+    LedgerCheck check;
+    // One snapshot for every read: counters posting meanwhile must not show as disagreements.
+    fb::Transaction tr(db, fb::Transaction::Mode::ReadOnly, fb::Transaction::Isolation::Snapshot);
+    fb::TransactionScope scope(tr);
+    checkTotals(tr, check);
+    check.daySums = checkDaySums(tr);
     scope.commit();
+    return check;
+}
+
+DatabaseCheck checkDatabase(fb::Attachment &db, const Connect &connect)
+{
+    const auto apart = [&connect](auto work) {
+        return std::async(std::launch::async, [&connect, work] {
+            const std::unique_ptr<fb::Attachment> own = connect();
+            return work(*own);
+        });
+    };
+    std::future<QStringList> daySums = apart([](fb::Attachment &own) {
+        fb::Transaction tr(own, fb::Transaction::Mode::ReadOnly, fb::Transaction::Isolation::Snapshot);
+        fb::TransactionScope scope(tr);
+        QStringList lines = checkDaySums(tr);
+        scope.commit();
+        return lines;
+    });
+    std::future<data::PhoneDigitsCheck> digits = apart([](fb::Attachment &own) { return data::checkPhoneDigits(own); });
+    DatabaseCheck check;
+    {
+        fb::Transaction tr(db, fb::Transaction::Mode::ReadOnly, fb::Transaction::Isolation::Snapshot);
+        fb::TransactionScope scope(tr);
+        checkTotals(tr, check.ledger);
+        scope.commit();
+    }
+    check.ledger.daySums = daySums.get();
+    check.digits = digits.get();
     return check;
 }
 
