@@ -35,20 +35,30 @@ quint64 getLength(const char *&p)
     }
 }
 
+std::int64_t getSigned(const char *&p)
+{
+    const quint64 n = getLength(p);
+    return static_cast<std::int64_t>(n >> 1) ^ -static_cast<std::int64_t>(n & 1);
+}
+
 // Skips the value at p; returns the position after it.
 const char *skip(const char *p)
 {
     switch (static_cast<Tag>(*p++)) {
-    case Int32:
     case Date:
     case Time:
         return p + 4;
-    case Int64:
     case Double:
     case Timestamp:
         return p + 8;
+    case Int32:
+    case Int64:
+        getLength(p);
+        return p;
     case Scaled:
-        return p + 9;
+        ++p;
+        getLength(p);
+        return p;
     case Text:
     case Bytes: {
         const quint64 n = getLength(p);
@@ -165,11 +175,13 @@ QVariant value(QByteArrayView row, int index)
     case Null:
         return {};
     case Int32:
-        return get<std::int32_t>(p);
+        return static_cast<std::int32_t>(getSigned(p));
     case Int64:
-        return static_cast<qint64>(get<std::int64_t>(p));
-    case Scaled:
-        return QVariant::fromValue(Currency::fromScaled(get<std::int64_t>(p + 1), static_cast<signed char>(*p)));
+        return static_cast<qint64>(getSigned(p));
+    case Scaled: {
+        const auto scale = static_cast<signed char>(*p++);
+        return QVariant::fromValue(Currency::fromScaled(getSigned(p), scale));
+    }
     case Double:
         return get<double>(p);
     case Date:
