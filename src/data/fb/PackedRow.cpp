@@ -59,6 +59,9 @@ const char *skip(const char *p)
         ++p;
         getLength(p);
         return p;
+    case Shared:
+        getLength(p);
+        return p;
     case Text:
     case Bytes: {
         const quint64 n = getLength(p);
@@ -165,11 +168,26 @@ void appendValue(QByteArray &row, const QVariant &v)
     write(text.size(), [&](char *p) { return putString(p, Text, text.constData(), text.size()); });
 }
 
-QVariant value(QByteArrayView row, int index)
+const char *skipValue(const char *p)
+{
+    return skip(p);
+}
+
+quint64 sharedOffset(const char *p)
+{
+    ++p;
+    return getLength(p);
+}
+
+QVariant value(QByteArrayView row, int index, const char *shared)
 {
     const char *p = seek(row, index);
     if (!p)
         return {};
+    if (*p == Shared) {
+        Q_ASSERT(shared);
+        p = shared + sharedOffset(p);
+    }
     const auto tag = static_cast<Tag>(*p++);
     switch (tag) {
     case Null:
@@ -202,6 +220,8 @@ QVariant value(QByteArrayView row, int index)
         return false;
     case True:
         return true;
+    case Shared:
+        break; // what the room holds is never itself shared
     }
     return {};
 }

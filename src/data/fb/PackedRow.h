@@ -14,7 +14,9 @@ namespace fb {
 // second), so a fetched row is packed without converting anything.
 namespace packed {
 
-enum Tag : char { Null, Int32, Int64, Scaled, Double, Date, Time, Timestamp, Text, Bytes, False, True };
+// Shared: a text held once beside the rows, by its offset there (see data::RowStore); such a row is
+// read with that room given.
+enum Tag : char { Null, Int32, Int64, Scaled, Double, Date, Time, Timestamp, Text, Bytes, False, True, Shared };
 
 // The most bytes one value takes besides the bytes of a text: a tag, a scale and a number of ten
 // bytes.
@@ -103,8 +105,12 @@ inline char *putString(char *p, Tag tag, const char *data, qsizetype length)
 void appendValue(QByteArray &row, const QVariant &value);
 
 // The value at index (null past the end): QString, QByteArray, int, qint64, Currency, double, QDate,
-// QTime, QDateTime or bool.
-QVariant value(QByteArrayView row, int index);
+// QTime, QDateTime or bool. shared: the room of the texts the row holds by their offset.
+QVariant value(QByteArrayView row, int index, const char *shared = nullptr);
+// The position after the value at p.
+const char *skipValue(const char *p);
+// The offset a Shared value at p names.
+quint64 sharedOffset(const char *p);
 bool isNull(QByteArrayView row, int index);
 int count(QByteArrayView row);
 
