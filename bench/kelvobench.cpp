@@ -466,6 +466,16 @@ int main(int argc, char *argv[])
     const double digitsFillMs = fillClock.nsecsElapsed() / 1e6;
     line(QStringLiteral("make and fill the telephone digits at the first connect"), digitsFillMs, 0);
 
+    int toolsPeak = 0;
+    // Each tool's own peak, then the highest of them.
+    const auto toolDone = [&](const char *what) {
+        const int mib = peakMib();
+        out << "  peak memory of " << what << ": " << mib << " MiB\n";
+        toolsPeak = std::max(toolsPeak, mib);
+        resetPeak();
+    };
+    toolDone("making and filling the telephone digits");
+
     // The check command's work: the ledger against the totals and the day sums, the telephone digits
     // against the numbers, its parts on connections of their own at the same time as the command runs them.
     const int fewRuns = std::min(runs, 3);
@@ -496,6 +506,7 @@ int main(int argc, char *argv[])
     });
     line(QStringLiteral("  the same, its parts one after the other"), checkOneByOneMs, 0);
     line(QStringLiteral("  of which the telephone digits"), digitsMs, 0);
+    toolDone("the check");
 
     // A backup to a ZIP archive and the restore from it, as the backup window does them: the
     // connection closes, the file is archived or put back, the connection opens again.
@@ -529,6 +540,7 @@ int main(int argc, char *argv[])
     });
     line(QStringLiteral("restore it from that archive"), restoreMs, 0);
     QFile::remove(archive);
+    toolDone("the backup and the restore");
 
     // 100,000 customers from a CSV file into a new shop's database, as the import window takes them.
     const QString importRoot = root + QStringLiteral("/import");
@@ -577,7 +589,8 @@ int main(int argc, char *argv[])
     const double importMs = importTimes[importTimes.size() / 2];
     line(QStringLiteral("import %1 customers from a CSV file").arg(imported), importMs, 0);
 
-    const int peakTools = peakMib();
+    toolDone("the import");
+    const int peakTools = toolsPeak;
     out << "peak memory of the check, the backup, the restore and the import: " << peakTools << " MiB\n";
 
     out << "move_ms=" << move << " post_refresh_ms=" << postRefresh << " hp_lookup_ms=" << hp
