@@ -7,6 +7,7 @@
 #include "PhoneDigits.h"
 #include "RunRecords.h"
 #include "SalesDaySums.h"
+#include "ShopRulesTable.h"
 #include "SchemaScript.h"
 #include "fb/Script.h"
 #include "fb/Statement.h"
@@ -174,6 +175,7 @@ bool TDm::ConnectDatabase()
         data::addCardNumberGuard(*m_database);
         data::addSalesDaySums(*m_database);
         data::addPhoneDigits(*m_database);
+        data::addShopRules(*m_database);
         DatabaseAfterConnect();
         dtCustomer().open();
         dtSales().open();
