@@ -1,14 +1,15 @@
 #include "TDm.h"
 
 #include "AppTitle.h"
+#include "CarriedOver.h"
 #include "Columns.h"
 #include "CustomerChange.h"
 #include "InstallSettings.h"
 #include "PhoneDigits.h"
 #include "RunRecords.h"
 #include "SalesDaySums.h"
-#include "ShopRulesTable.h"
 #include "SchemaScript.h"
+#include "ShopRulesTable.h"
 #include "fb/Script.h"
 #include "fb/Statement.h"
 
@@ -176,6 +177,7 @@ bool TDm::ConnectDatabase()
         data::addSalesDaySums(*m_database);
         data::addPhoneDigits(*m_database);
         data::addShopRules(*m_database);
+        data::addCarriedOver(*m_database);
         DatabaseAfterConnect();
         dtCustomer().open();
         dtSales().open();
