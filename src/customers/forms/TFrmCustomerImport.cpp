@@ -4,6 +4,7 @@
 #include "Formats.h"
 #include "IniFile.h"
 #include "MessageBox.h"
+#include "RunRecords.h"
 #include "TDm.h"
 
 #include <QCheckBox>
@@ -146,6 +147,7 @@ bool TFrmCustomerImport::openFile(const QString &fileName)
         return false;
     const QStringList firstRow = table.rows.value(0);
     m_import = std::make_unique<customers::CustomerImport>(m_dm.Database(), std::move(table), m_cardNoLength);
+    m_import->setOperatorName(core::logInInfo().FUserName);
     ImportSettings settings = ImportSettings::load(IniFile(m_iniFileName), firstRow);
     // Columns kept from another file that this one does not have are not taken.
     settings.columns.removeIf([&](const auto &it) { return it.value() >= firstRow.size(); });
