@@ -16,7 +16,7 @@ void addCarriedOver(fb::Attachment &db)
         fb::TransactionScope scope(tr);
         if (!schemaHas(tr, SchemaObject::Table, kCarriedOverTable))
             fb::Statement(tr, QStringLiteral("CREATE TABLE %1 (SALESIDNO INTEGER NOT NULL CONSTRAINT PK_%1 PRIMARY KEY, "
-                                             "BALANCE CHAR(1) NOT NULL CHECK (BALANCE IN ('P', 'D', 'R')), "
+                                             "BALANCE CHAR(1) NOT NULL, "
                                              "AWARDDAY DATE)")
                                   .arg(QLatin1String(kCarriedOverTable)))
                 .execute();

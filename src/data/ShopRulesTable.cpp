@@ -18,7 +18,7 @@ void addShopRules(fb::Attachment &db)
             fb::TransactionScope scope(tr);
             if (!schemaHas(tr, SchemaObject::Table, kShopRulesTable))
                 fb::Statement(tr, QStringLiteral("CREATE TABLE %1 ("
-                                                 "ID SMALLINT NOT NULL CONSTRAINT PK_%1 PRIMARY KEY CHECK (ID = 1), "
+                                                 "ID SMALLINT NOT NULL CONSTRAINT PK_%1 PRIMARY KEY, "
                                                  "LAPSEMONTHS SMALLINT DEFAULT 0 NOT NULL, "
                                                  "NOTICEDAYS1 SMALLINT DEFAULT 60 NOT NULL, "
                                                  "NOTICEDAYS2 SMALLINT DEFAULT 30 NOT NULL, "
