@@ -488,11 +488,13 @@ int main(int argc, char *argv[])
          checkMs, 0);
     line(QStringLiteral("  of which the telephone digits"), digitsMs, 0);
 
-    // The grade review's list over every customer, by the default rules (a year's spending).
+    // The grade review's list over every customer, with a period long enough for every ledger row to
+    // count: the most the review can have to sum.
     int gradeProposals = 0;
     const double gradeReviewMs = medianMs(fewRuns, [&] {
         fb::Transaction tr(dm.Database());
-        const sales::ShopRules rules = sales::loadShopRules(tr);
+        sales::ShopRules rules = sales::loadShopRules(tr);
+        rules.gradeMonths = sales::kMostGradeMonths;
         gradeProposals = int(sales::proposeGrades(dm.Database(), rules, QDate::currentDate()).size());
     });
     line(QStringLiteral("review the grades of every customer (%1 proposed)").arg(gradeProposals), gradeReviewMs, 0);
