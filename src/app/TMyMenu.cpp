@@ -23,6 +23,7 @@
 #include "TFrmLocalBakup.h"
 #include "TFrmGradeReview.h"
 #include "TFrmOpeningBalances.h"
+#include "TMiniPrnter.h"
 #include "TFrmPointRate.h"
 #include "TFrmShopRules.h"
 #include "TFrmReaderCidSet.h"
@@ -280,8 +281,11 @@ void TMyMenu::OpeningBalances()
     Dataset &customers = m_dm.dtCustomer();
     if (!customers.isOpen() || customers.currentRow() < 0)
         return;
-    TFrmOpeningBalances form(m_dm, customers.value(QStringLiteral("CUSTOMERIDNO")).toInt(), logInInfo().FUserName,
-                             m_owner);
+    const core::AppPaths &paths = m_paths;
+    TFrmOpeningBalances form(
+        m_dm, customers.value(QStringLiteral("CUSTOMERIDNO")).toInt(), logInInfo().FUserName,
+        [&paths](const TPrnInfo &info, const QString &goodsName) { TMiniPrnter(paths).DoMiniPrnter(info, goodsName); },
+        m_owner);
     if (form.exec() == QDialog::Accepted)
         showCustomerChange();
     focusSearch();

@@ -1,12 +1,14 @@
 #include "FormTest.h"
 #include "LedgerCheck.h"
 #include "MessageBox.h"
+#include "Receipt.h"
 #include "Sql.h"
 #include "TDm.h"
 #include "TFrmOpeningBalances.h"
 #include "TestFolder.h"
 #include "fb/Attachment.h"
 
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -39,9 +41,18 @@ private slots:
 
     void postsTheBalancesAndTheCounterShowsThem()
     {
-        TFrmOpeningBalances form(m_db->dm(), 5, QStringLiteral("관리자"), nullptr, m_today);
+        TPrnInfo printed;
+        QString goodsLine;
+        TFrmOpeningBalances form(
+            m_db->dm(), 5, QStringLiteral("관리자"),
+            [&](const TPrnInfo &info, const QString &goodsName) {
+                printed = info;
+                goodsLine = goodsName;
+            },
+            nullptr, m_today);
         form.show();
         QCOMPARE(child<QLineEdit>(&form, "dspCustName")->text(), QStringLiteral("홍길동"));
+        child<QCheckBox>(&form, "chkPrintReceipt")->setChecked(true);
         keepRendering(form, "openingbalances.png");
         type(form, "edtPoints", "1,500");
         type(form, "edtPointsAwarded", "2023-01-02");
@@ -50,6 +61,12 @@ private slots:
         child<QPushButton>(&form, "btnOk")->click();
         QVERIFY(boxes.shown().isEmpty());
         QCOMPARE(form.result(), int(QDialog::Accepted));
+        QCOMPARE(goodsLine, QStringLiteral("잔액 이월"));
+        QCOMPARE(printed.FCarriedPoints, Currency::fromWhole(1500));
+        QCOMPARE(printed.FCarriedDeposit, Currency::fromWhole(10000));
+        QCOMPARE(printed.FCarriedMisu, Currency());
+        QCOMPARE(printed.FBonusPoint, Currency::fromWhole(11500));
+        QCOMPARE(printed.FDamdang, QStringLiteral("관리자"));
 
         auto db = m_db->folder.attach();
         QVERIFY(sales::checkLedger(*db).clean());
@@ -84,8 +101,12 @@ private slots:
         QFETCH(QString, field);
         QFETCH(QString, typed);
         QFETCH(QString, message);
-        TFrmOpeningBalances form(m_db->dm(), 5, QStringLiteral("관리자"), nullptr, m_today);
+        bool printed = false;
+        TFrmOpeningBalances form(
+            m_db->dm(), 5, QStringLiteral("관리자"), [&](const TPrnInfo &, const QString &) { printed = true; }, nullptr,
+            m_today);
         form.show();
+        child<QCheckBox>(&form, "chkPrintReceipt")->setChecked(true);
         if (field == QLatin1String("edtPointsAwarded"))
             type(form, "edtPoints", "100");
         type(form, qPrintable(field), typed);
@@ -95,6 +116,7 @@ private slots:
         QCOMPARE(boxes.shown()[0].caption, QStringLiteral("잔액 이월"));
         QCOMPARE(boxes.shown()[0].text, message);
         QVERIFY(form.isVisible());
+        QVERIFY(!printed);
         QCOMPARE(sql::scalar(*m_db->folder.attach(), "SELECT COUNT(*) FROM TB_SALES").toInt(), 0);
     }
 };

@@ -3,6 +3,7 @@
 #include "Formats.h"
 #include "Ledger.h"
 #include "MessageBox.h"
+#include "Receipt.h"
 #include "TDm.h"
 #include "WaitingNotice.h"
 #include "fb/Statement.h"
@@ -29,14 +30,15 @@ bool amountIn(const QLineEdit *edit, Currency *out)
 
 } // namespace
 
-TFrmOpeningBalances::TFrmOpeningBalances(TDm &dm, int custNo, QString operatorName, QWidget *parent,
-                                         const QDate &today)
+TFrmOpeningBalances::TFrmOpeningBalances(TDm &dm, int custNo, QString operatorName, ReceiptPrinter printReceipt,
+                                         QWidget *parent, const QDate &today)
     : QDialog(parent)
     , ui(std::make_unique<Ui::TFrmOpeningBalances>())
     , m_dm(dm)
     , m_custNo(custNo)
     , m_operator(std::move(operatorName))
     , m_today(today)
+    , m_printReceipt(std::move(printReceipt))
 {
     ui->setupUi(this);
     setObjectName(QStringLiteral("FrmOpeningBalances"));
@@ -96,6 +98,20 @@ void TFrmOpeningBalances::btnOkClick()
             ledger.InsertOpeningBalances(m_custNo, balances, m_today, QStringLiteral("직접 입력"));
         },
         MessageBox::errorCaption(), MessageBox::Icon::Warning);
-    if (posted)
-        accept();
+    if (!posted)
+        return;
+    if (ui->chkPrintReceipt->isChecked() && m_printReceipt) {
+        TPrnInfo info;
+        info.FCust = true;
+        info.FCustName = ui->dspCustName->text();
+        info.FCustCardNo = ui->dspCardNo->text();
+        info.FCarriedPoints = balances.points;
+        info.FCarriedDeposit = balances.deposit;
+        info.FCarriedMisu = balances.receivable;
+        info.FDamdang = m_operator;
+        info.FDateTime = QDateTime(m_today, QTime::currentTime());
+        if (m_dm.GetCustPointAndMisupay(m_custNo, info.FBonusPoint, info.FMisu))
+            MessageBox::guarded(this, [&] { m_printReceipt(info, QStringLiteral("잔액 이월")); });
+    }
+    accept();
 }
