@@ -82,9 +82,11 @@ void Program::reviewGradesOfTheMonth()
     try {
         const int changed = sales::reviewGradesOfTheMonth(m_dm->Database(), core::logInInfo().FUserName,
                                                           QDateTime::currentDateTime());
-        if (changed > 0)
-            MessageBox::information(m_mainWindow.get(), QStringLiteral("등급 조정"),
-                                    QStringLiteral("이번 달 등급 조정으로 고객 %1명의 등급이 바뀌었습니다.").arg(changed));
+        if (changed <= 0)
+            return;
+        m_dm->reopenCustomerAndLedger();
+        MessageBox::information(m_mainWindow.get(), QStringLiteral("등급 조정"),
+                                QStringLiteral("이번 달 등급 조정으로 고객 %1명의 등급이 바뀌었습니다.").arg(changed));
     } catch (const core::AppError &e) {
         // Another counter doing the same at that moment, or the database refused: the next start tries again.
         qWarning("monthly grade review not applied: %s", qPrintable(e.message()));

@@ -2,6 +2,7 @@
 #include "CompoundFile.h"
 #include "CustomerDatabase.h"
 #include "CustomerImport.h"
+#include "FormTest.h"
 #include "IniFile.h"
 #include "LedgerCheck.h"
 #include "MessageBox.h"
@@ -329,6 +330,24 @@ private slots:
         QCOMPARE(list.value(QStringLiteral("ORDCNT")).toInt(), 0);
     }
 
+    // The window's preview shows the balances as amounts.
+    void previewShowsOpeningBalances()
+    {
+        const QString csv = file("balances.csv");
+        QVERIFY(writeFileBytes(csv, csvText({{"성명", "적립금", "적립일"}, {"홍길동", "\"1,200\"", "2023-11-05"}})));
+        TFrmCustomerImport form(dm(), file("kelvopnt.ini"), 7, nullptr);
+        MessageBox::Script boxes;
+        QVERIFY(form.openFile(csv));
+        auto *preview = form.findChild<QTableWidget *>("gridPreview");
+        QStringList shown;
+        for (int c = 0; c < preview->columnCount(); ++c) {
+            const QString title = preview->horizontalHeaderItem(c)->text();
+            if (title == QStringLiteral("이월 적립금") || title == QStringLiteral("적립일"))
+                shown << title + QLatin1Char('=') + preview->item(0, c)->text();
+        }
+        QCOMPARE(shown, (QStringList {"이월 적립금=1,200", "적립일=2023-11-05"}));
+    }
+
     // A balance that cannot be taken refuses the whole file, naming the row.
     void badOpeningBalancesImportNothing_data()
     {
@@ -465,6 +484,7 @@ private slots:
         QVERIFY(form.openFile(csv));
         QCOMPARE(form.findChild<QTableWidget *>("gridPreview")->rowCount(), 3);
         QCOMPARE(form.findChild<QLabel *>("dspSummary")->text(), QStringLiteral("고객 3명, 중복 0명, 잘못된 줄 0개"));
+        keepRendering(form, "customerimport.png");
         form.findChild<QRadioButton *>("rbImport")->setChecked(true);
         form.findChild<QPushButton *>("btnImport")->click();
         QCOMPARE(boxes.shown().size(), 1);

@@ -1,6 +1,7 @@
 #include "TFrmCustomerImport.h"
 
 #include "Columns.h"
+#include "Currency.h"
 #include "Formats.h"
 #include "IniFile.h"
 #include "MessageBox.h"
@@ -248,7 +249,12 @@ void TFrmCustomerImport::refreshPreview()
         put(1, notes.join(QStringLiteral(" / ")));
         for (int f = 0; f < fields.size(); ++f) {
             const QVariant v = row.values.value(fields[f].column);
-            put(f + 2, v.typeId() == QMetaType::QDate ? core::formats::dateToText(v.toDate()) : v.toString());
+            if (v.typeId() == QMetaType::QDate)
+                put(f + 2, core::formats::dateToText(v.toDate()));
+            else if (v.typeId() == qMetaTypeId<core::Currency>())
+                put(f + 2, v.value<core::Currency>().format(0, true));
+            else
+                put(f + 2, v.toString());
         }
     }
     gridPreview->resizeColumnsToContents();
