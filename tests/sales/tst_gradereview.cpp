@@ -198,6 +198,27 @@ private slots:
         QCOMPARE(grade(a), QStringLiteral("VVIP"));
         QCOMPARE(sql::scalar(*m_att, "SELECT COUNT(*) FROM TB_GRADEREVIEWS").toInt(), 2);
     }
+
+    // Two counters starting at once: the one that marks the month first applies it; the other stores
+    // nothing and, once that is committed, finds the month done.
+    void theMonthIsAppliedByOneCounterOnly()
+    {
+        const int a = addCustomer("실버");
+        addRow(a, "판매", 3000000, QDate(2024, 6, 1));
+        sql::exec(*m_att, "UPDATE TB_SHOPRULES SET REVIEWMONTHLY = 1");
+        auto other = m_folder.attach();
+        fb::Transaction first(*other);
+        first.start();
+        fb::Statement mark(first, "INSERT INTO TB_GRADEREVIEWS (REVIEWMONTH, APPLIEDAT, CHANGED) VALUES ('2024-06', "
+                                  "CURRENT_TIMESTAMP, 0)");
+        mark.execute();
+        QVERIFY_THROWS_EXCEPTION(AppError, reviewGradesOfTheMonth(*m_att, "관리자", kNow));
+        QCOMPARE(grade(a), QStringLiteral("실버"));
+        first.commit();
+        QCOMPARE(reviewGradesOfTheMonth(*m_att, "관리자", kNow), -1);
+        QCOMPARE(grade(a), QStringLiteral("실버"));
+        QCOMPARE(sql::scalar(*m_att, "SELECT COUNT(*) FROM TB_GRADECHANGES").toInt(), 0);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestGradeReview)
