@@ -924,8 +924,9 @@ void TFrmMain::MenuEditSalesClick()
     else if (kind == sales::kPrepaidKind)
         m_menu.EditPrePaidInpay();
     else if (kind == sales::kCarriedOverKind)
-        MessageBox::information(this, QStringLiteral("수정 불가"),
-                                QStringLiteral("이월 내역은 수정할 수 없습니다.\r\n잘못 이월했으면 삭제하고 다시 이월하세요."));
+        MessageBox::information(
+            this, QStringLiteral("수정 불가"),
+            QStringLiteral("이월 내역은 수정할 수 없습니다.\r\n잘못 이월했으면 삭제하고 다시 이월하세요."));
 }
 
 void TFrmMain::MenuDeleteSalesClick()

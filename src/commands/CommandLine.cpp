@@ -132,7 +132,8 @@ int reviewGrades(const AppPaths &paths, bool apply, QTextStream &out, QTextStrea
             const sales::GradeApplied applied = sales::applyGrades(*db, proposals, kCommandOperator, now);
             out << QStringLiteral("등급을 바꾼 고객 %1명").arg(applied.changed);
             if (!applied.leftAlone.isEmpty())
-                out << QStringLiteral(", 그동안 다른 계산대에서 바뀌어 그대로 둔 고객 %1명").arg(applied.leftAlone.size());
+                out << QStringLiteral(", 그동안 다른 계산대에서 바뀌어 그대로 둔 고객 %1명")
+                           .arg(applied.leftAlone.size());
             out << '\n';
         }
         return 0;

@@ -329,7 +329,9 @@ ImportRow CustomerImport::convert(int index) const
                 if (amountOf(text, &amount))
                     value = QVariant::fromValue(amount);
                 else
-                    problem(r, QLatin1Char(' ') + quoted(text) + QStringLiteral("은(는) 0 이상의 원 단위 금액이 아닙니다."));
+                    problem(r,
+                            QLatin1Char(' ') + quoted(text)
+                                + QStringLiteral("은(는) 0 이상의 원 단위 금액이 아닙니다."));
             }
             break;
         }

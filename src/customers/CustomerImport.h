@@ -79,10 +79,11 @@ public:
     QList<ImportRow> rows() const;
 
     // Stores the rows in one transaction: nothing at all when a row is bad or the database refuses
-    // one. Opening balances of a row become its "이월" ledger rows, dated today, their memo the file's
-    // name, in the same transaction. Duplicates are left out, or stored when the settings say so, a duplicate card number then
+    // one. Duplicates are left out, or stored when the settings say so, a duplicate card number then
     // replaced (by a new number when new card numbers are asked for, else left empty) so that no card
     // ever names two customers. newCardNo draws a card serial (0 after a failure it has reported).
+    // Opening balances of a row become its "이월" ledger rows, dated today, their memo the file's
+    // name, in the same transaction.
     ImportResult run(const std::function<qint64()> &newCardNo) const;
 
 private:

@@ -16,8 +16,8 @@ namespace sales {
 
 namespace {
 
-const QString kGrades[] = {QStringLiteral("실버"), QStringLiteral("골드"), QStringLiteral("VIP"),
-                           QStringLiteral("VVIP")};
+const QString kGrades[]
+    = {QStringLiteral("실버"), QStringLiteral("골드"), QStringLiteral("VIP"), QStringLiteral("VVIP")};
 
 // One grouped pass over the period's sales. "+ 0" keeps the customer index out of it: through it the
 // engine would visit the rows in customer order, each data page again and again.
@@ -33,9 +33,11 @@ constexpr int kOperatorLength = 20;
 // Marks the month's review done, unless a counter did so already: false then.
 bool markMonth(fb::Transaction &tr, const QString &month, const QDateTime &when)
 {
-    fb::Statement mark(tr, QStringLiteral("INSERT INTO %1 (REVIEWMONTH, APPLIEDAT, CHANGED) SELECT :MONTH, :WHEN, 0 "
-                                          "FROM RDB$DATABASE WHERE NOT EXISTS (SELECT 1 FROM %1 WHERE REVIEWMONTH = :MONTH)")
-                               .arg(QLatin1String(data::kGradeReviewsTable)));
+    fb::Statement mark(
+        tr,
+        QStringLiteral("INSERT INTO %1 (REVIEWMONTH, APPLIEDAT, CHANGED) SELECT :MONTH, :WHEN, 0 "
+                       "FROM RDB$DATABASE WHERE NOT EXISTS (SELECT 1 FROM %1 WHERE REVIEWMONTH = :MONTH)")
+            .arg(QLatin1String(data::kGradeReviewsTable)));
     mark.bind("MONTH", month);
     mark.bind("WHEN", when);
     mark.execute();
@@ -46,8 +48,9 @@ bool monthDone(fb::Attachment &db, const QString &month)
 {
     fb::Transaction tr(db, fb::Transaction::Mode::ReadOnly);
     fb::TransactionScope scope(tr);
-    fb::Statement st(tr, QStringLiteral("SELECT COUNT(*) FROM %1 WHERE REVIEWMONTH = :MONTH")
-                             .arg(QLatin1String(data::kGradeReviewsTable)));
+    fb::Statement st(tr,
+                     QStringLiteral("SELECT COUNT(*) FROM %1 WHERE REVIEWMONTH = :MONTH")
+                         .arg(QLatin1String(data::kGradeReviewsTable)));
     st.bind("MONTH", month);
     st.execute();
     const bool done = st.next() && st.value(0).toInt() > 0;
@@ -114,12 +117,14 @@ bool applyIn(fb::Transaction &tr, const QList<GradeProposal> &chosen, const QStr
 {
     if (!reviewMonth.isEmpty() && !markMonth(tr, reviewMonth, when))
         return false;
-    fb::Statement update(tr, QStringLiteral("UPDATE TB_CUSTOMER SET GROUPNAME = :NEWGRADE "
-                                            "WHERE CUSTOMERIDNO = :CUSTOMERIDNO AND GROUPNAME = :OLDGRADE"));
-    fb::Statement record(tr, QStringLiteral("INSERT INTO %1 (CUSTOMERIDNO, OLDGRADE, NEWGRADE, SPENDING, CHANGEDBY, "
-                                            "CHANGEDAT, REVIEWMONTH) VALUES (:CUSTOMERIDNO, :OLDGRADE, :NEWGRADE, "
-                                            ":SPENDING, :CHANGEDBY, :CHANGEDAT, :REVIEWMONTH)")
-                                 .arg(QLatin1String(data::kGradeChangesTable)));
+    fb::Statement update(tr,
+                         QStringLiteral("UPDATE TB_CUSTOMER SET GROUPNAME = :NEWGRADE "
+                                        "WHERE CUSTOMERIDNO = :CUSTOMERIDNO AND GROUPNAME = :OLDGRADE"));
+    fb::Statement record(tr,
+                         QStringLiteral("INSERT INTO %1 (CUSTOMERIDNO, OLDGRADE, NEWGRADE, SPENDING, CHANGEDBY, "
+                                        "CHANGEDAT, REVIEWMONTH) VALUES (:CUSTOMERIDNO, :OLDGRADE, :NEWGRADE, "
+                                        ":SPENDING, :CHANGEDBY, :CHANGEDAT, :REVIEWMONTH)")
+                             .arg(QLatin1String(data::kGradeChangesTable)));
     for (const GradeProposal &p : chosen) {
         update.bind("NEWGRADE", p.proposed);
         update.bind("CUSTOMERIDNO", p.custNo);
@@ -148,8 +153,9 @@ bool applyIn(fb::Transaction &tr, const QList<GradeProposal> &chosen, const QStr
         ++applied.changed;
     }
     if (!reviewMonth.isEmpty()) {
-        fb::Statement count(tr, QStringLiteral("UPDATE %1 SET CHANGED = :CHANGED WHERE REVIEWMONTH = :MONTH")
-                                    .arg(QLatin1String(data::kGradeReviewsTable)));
+        fb::Statement count(tr,
+                            QStringLiteral("UPDATE %1 SET CHANGED = :CHANGED WHERE REVIEWMONTH = :MONTH")
+                                .arg(QLatin1String(data::kGradeReviewsTable)));
         count.bind("CHANGED", applied.changed);
         count.bind("MONTH", reviewMonth);
         count.execute();
@@ -203,8 +209,7 @@ QStringList describe(const QList<GradeProposal> &proposals)
     for (const GradeProposal &p : proposals)
         lines << QStringLiteral("고객 %1 (%2): %3 → %4, 구매금액 %5원")
                      .arg(p.custNo)
-                     .arg(p.name, p.current, p.proposed,
-                          english.toString(qlonglong(p.spending.roundedWhole())));
+                     .arg(p.name, p.current, p.proposed, english.toString(qlonglong(p.spending.roundedWhole())));
     lines << QStringLiteral("등급이 바뀔 고객 %1명").arg(proposals.size());
     return lines;
 }

@@ -2,8 +2,8 @@
 
 #include "CarriedOver.h"
 #include "CustomerChange.h"
-#include "SchemaLookup.h"
 #include "Formats.h"
+#include "SchemaLookup.h"
 #include "fb/Statement.h"
 
 #include <QCoreApplication>
@@ -456,8 +456,9 @@ void Ledger::DeleteSales(const LedgerRow &row)
         const QDate rowDate = remove.value("SDATETIME").toDateTime().date();
         remove.close();
         if (kind == kCarriedOverKind && data::schemaHas(tr, data::SchemaObject::Table, data::kCarriedOverTable)) {
-            fb::Statement carried(tr, QStringLiteral("DELETE FROM %1 WHERE SALESIDNO = :SALESIDNO")
-                                          .arg(QLatin1String(data::kCarriedOverTable)));
+            fb::Statement carried(tr,
+                                  QStringLiteral("DELETE FROM %1 WHERE SALESIDNO = :SALESIDNO")
+                                      .arg(QLatin1String(data::kCarriedOverTable)));
             carried.bind("SALESIDNO", row.SalesIdno);
             carried.execute();
         }
@@ -518,9 +519,10 @@ QList<int> Ledger::postOpeningBalances(fb::Transaction &tr, int custNo, const Op
     };
     QList<int> written;
     fb::Statement insert(tr, QString::fromLatin1(kInsertRow));
-    fb::Statement carried(tr, QStringLiteral("INSERT INTO %1 (SALESIDNO, BALANCE, AWARDDAY) "
-                                             "VALUES (:SALESIDNO, :BALANCE, :AWARDDAY)")
-                                  .arg(QLatin1String(data::kCarriedOverTable)));
+    fb::Statement carried(tr,
+                          QStringLiteral("INSERT INTO %1 (SALESIDNO, BALANCE, AWARDDAY) "
+                                         "VALUES (:SALESIDNO, :BALANCE, :AWARDDAY)")
+                              .arg(QLatin1String(data::kCarriedOverTable)));
     for (const Balance &b : rows) {
         if (b.amount == Currency())
             continue;

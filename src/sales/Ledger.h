@@ -22,7 +22,10 @@ struct OpeningBalances
     core::Currency receivable;
     core::Currency deposit;
 
-    bool isEmpty() const { return points == core::Currency() && receivable == core::Currency() && deposit == core::Currency(); }
+    bool isEmpty() const
+    {
+        return points == core::Currency() && receivable == core::Currency() && deposit == core::Currency();
+    }
 };
 
 // The first balance that cannot be taken, as the Korean text the forms show; empty when all can.
@@ -91,8 +94,8 @@ public:
     // LASTORDER stay. Refuses negative or fractional balances (openingBalancesFault). The first form
     // joins the caller's transaction (an import's); the second is a posting of its own. Both return
     // the rows written.
-    QList<int> postOpeningBalances(fb::Transaction &tr, int custNo, const OpeningBalances &balances,
-                                   const QDate &day, const QString &memo);
+    QList<int> postOpeningBalances(fb::Transaction &tr, int custNo, const OpeningBalances &balances, const QDate &day,
+                                   const QString &memo);
     QList<int> InsertOpeningBalances(int custNo, const OpeningBalances &balances, const QDate &day,
                                      const QString &memo);
 

@@ -2,8 +2,8 @@
 
 #include "CarriedOver.h"
 #include "LedgerRecords.h"
-#include "SchemaLookup.h"
 #include "SalesDaySums.h"
+#include "SchemaLookup.h"
 #include "fb/Statement.h"
 
 #include <QHash>
@@ -76,7 +76,8 @@ QStringList carriedOverFaults(fb::Transaction &tr)
                                st.value(2).isNull() ? QStringLiteral("(없음)")
                                                     : QStringLiteral(" (%1)").arg(st.value(2).toString()));
         else
-            faults << QStringLiteral("원장 %1 (이월 %2): 판매 %3, 적립사용 %4, 적립 %5, 미수 %6 - 이월한 잔액과 맞지 않음")
+            faults << QStringLiteral(
+                          "원장 %1 (이월 %2): 판매 %3, 적립사용 %4, 적립 %5, 미수 %6 - 이월한 잔액과 맞지 않음")
                           .arg(id, balance, amount(st, "SSALEPAY").toString(), amount(st, "SUSEPOINT").toString(),
                                amount(st, "SBONUSPOINT").toString(), amount(st, "SMIPAY").toString());
     }

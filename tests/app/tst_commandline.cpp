@@ -46,9 +46,9 @@ private slots:
         TestFolder folder;
         const Run r = run(folder, {"--help"});
         QCOMPARE(r.exitCode, 0);
-        for (const char *option : {"--check-ledger", "--backup", "--export", "--review-grades", "--apply", "--help",
-                                   "customers", "receivables",
-                                   "birthdays", "sales", "daily-sales", "monthly-sales", "dormant"})
+        for (const char *option :
+             {"--check-ledger", "--backup", "--export", "--review-grades", "--apply", "--help", "customers",
+              "receivables", "birthdays", "sales", "daily-sales", "monthly-sales", "dormant"})
             QVERIFY2(r.out.contains(QLatin1String(option)), option);
         QCOMPARE(run(folder, {"--no-such-option"}).exitCode, 2);
     }
@@ -213,12 +213,15 @@ private slots:
         folder.createDatabase();
         {
             auto db = folder.attach();
-            sql::exec(*db, "INSERT INTO TB_CUSTOMER (CUSTOMERIDNO, GROUPNAME, CUSTNAME, BONUSPOINT) VALUES "
-                           "(1, '실버', '홍길동', 500)");
-            sql::exec(*db, "INSERT INTO TB_CUSTOMER (CUSTOMERIDNO, GROUPNAME, CUSTNAME, BONUSPOINT) VALUES "
-                           "(2, '골드', '김영희', 0)");
-            sql::exec(*db, "INSERT INTO TB_SALES (SALESIDNO, SCUSTIDNO, SGJONG, SDATETIME, SSALEPAY) VALUES "
-                           "(1, 1, '판매', ?, 1234567)",
+            sql::exec(*db,
+                      "INSERT INTO TB_CUSTOMER (CUSTOMERIDNO, GROUPNAME, CUSTNAME, BONUSPOINT) VALUES "
+                      "(1, '실버', '홍길동', 500)");
+            sql::exec(*db,
+                      "INSERT INTO TB_CUSTOMER (CUSTOMERIDNO, GROUPNAME, CUSTNAME, BONUSPOINT) VALUES "
+                      "(2, '골드', '김영희', 0)");
+            sql::exec(*db,
+                      "INSERT INTO TB_SALES (SALESIDNO, SCUSTIDNO, SGJONG, SDATETIME, SSALEPAY) VALUES "
+                      "(1, 1, '판매', ?, 1234567)",
                       {QDateTime(QDate::currentDate(), QTime(0, 0))});
         }
         Run r = run(folder, {"--review-grades"});
@@ -232,8 +235,9 @@ private slots:
         auto db = folder.attach();
         QVERIFY2(r.out.endsWith(QStringLiteral("등급을 바꾼 고객 1명\n")), qPrintable(r.out));
         QCOMPARE(sql::scalar(*db, "SELECT LIST(GROUPNAME) FROM TB_CUSTOMER").toString(), "VIP,골드");
-        QCOMPARE(sql::scalar(*db, "SELECT CHANGEDBY || ' ' || OLDGRADE || ' ' || NEWGRADE FROM TB_GRADECHANGES").toString(),
-                 "명령줄 실버 VIP");
+        QCOMPARE(
+            sql::scalar(*db, "SELECT CHANGEDBY || ' ' || OLDGRADE || ' ' || NEWGRADE FROM TB_GRADECHANGES").toString(),
+            "명령줄 실버 VIP");
         QCOMPARE(sql::scalar(*db, "SELECT BONUSPOINT FROM TB_CUSTOMER WHERE CUSTOMERIDNO = 1").value<Currency>(),
                  Currency::fromWhole(500));
         QCOMPARE(run(folder, {"--review-grades", "--now"}).exitCode, 2);

@@ -439,8 +439,9 @@ private slots:
         QCOMPARE(boxes.shown().size(), 1);
         QCOMPARE(boxes.shown()[0].text,
                  QStringLiteral("이월 내역은 수정할 수 없습니다.\r\n잘못 이월했으면 삭제하고 다시 이월하세요."));
-        QCOMPARE(sql::scalar(dm().Database(), "SELECT SMIPAY FROM TB_SALES WHERE SALESIDNO = ?", {id}).value<Currency>(),
-                 Currency::fromWhole(4000));
+        QCOMPARE(
+            sql::scalar(dm().Database(), "SELECT SMIPAY FROM TB_SALES WHERE SALESIDNO = ?", {id}).value<Currency>(),
+            Currency::fromWhole(4000));
     }
 
     // Enter in the empty search box sells to the current customer; four digits search by telephone;

@@ -311,14 +311,17 @@ private slots:
             QCOMPARE(r.value("SDAMDANG").toString(), QStringLiteral("관리자"));
             QCOMPARE(r.value("SSALEPAY").value<core::Currency>(), core::Currency());
             QCOMPARE(r.value("SUSEPOINT").value<core::Currency>(), core::Currency());
-            seen << QStringList {r.value("CUSTNAME").toString(), r.value("BALANCE").toString(),
+            seen << QStringList {r.value("CUSTNAME").toString(),
+                                 r.value("BALANCE").toString(),
                                  r.value("SBONUSPOINT").value<core::Currency>().toString(),
                                  r.value("SMIPAY").value<core::Currency>().toString(),
-                                 r.value("AWARDDAY").toDate().toString(Qt::ISODate), r.value("SGOODSNAME").toString()}
+                                 r.value("AWARDDAY").toDate().toString(Qt::ISODate),
+                                 r.value("SGOODSNAME").toString()}
                         .join(QLatin1Char('|'));
         }
-        QCOMPARE(seen, (QStringList {"홍길동|P|1200|0|2023-11-05|적립금 이월", "홍길동|D|20000|0||선불금 이월",
-                                     "홍길동|R|0|5000||미수금 이월", "이순신|P|300|0||적립금 이월"}));
+        QCOMPARE(seen,
+                 (QStringList {"홍길동|P|1200|0|2023-11-05|적립금 이월", "홍길동|D|20000|0||선불금 이월",
+                               "홍길동|R|0|5000||미수금 이월", "이순신|P|300|0||적립금 이월"}));
 
         // What the counter's customer list shows.
         QVERIFY(dm().reopenCustomerAndLedger());
@@ -368,7 +371,8 @@ private slots:
     {
         QFETCH(QStringList, row);
         QFETCH(QString, message);
-        const QList<QStringList> rows = {{"성명", "적립금", "적립일", "미수금", "선불금"}, {"나", "100", "", "", ""}, row};
+        const QList<QStringList> rows
+            = {{"성명", "적립금", "적립일", "미수금", "선불금"}, {"나", "100", "", "", ""}, row};
         QList<QStringList> shifted = rows;
         shifted.swapItemsAt(1, 2); // the bad row is the file's second
         const ImportResult result = importOf(readCsv(csvText(shifted))).run(cardSerials());

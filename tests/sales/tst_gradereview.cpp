@@ -145,8 +145,9 @@ private slots:
         QCOMPARE(applied.leftAlone, (QList<int> {b, held}));
         QCOMPARE((QStringList {grade(a), grade(b), grade(c), grade(held)}),
                  (QStringList {"VIP", "골드", "VIP", "실버"}));
-        const auto recorded = sql::rows(*m_att, "SELECT CUSTOMERIDNO, OLDGRADE, NEWGRADE, SPENDING, CHANGEDBY, CHANGEDAT, "
-                                                "REVIEWMONTH FROM TB_GRADECHANGES ORDER BY CUSTOMERIDNO");
+        const auto recorded = sql::rows(*m_att,
+                                        "SELECT CUSTOMERIDNO, OLDGRADE, NEWGRADE, SPENDING, CHANGEDBY, CHANGEDAT, "
+                                        "REVIEWMONTH FROM TB_GRADECHANGES ORDER BY CUSTOMERIDNO");
         QCOMPARE(recorded.size(), 2);
         QCOMPARE(recorded[0].value("CUSTOMERIDNO").toInt(), a);
         QCOMPARE(recorded[1].value("CUSTOMERIDNO").toInt(), c);
@@ -164,9 +165,10 @@ private slots:
         // A failure half-way stores none of it.
         sql::exec(*m_att, "UPDATE TB_CUSTOMER SET GROUPNAME = '실버'");
         sql::exec(*m_att, "CREATE EXCEPTION E_GRADE_REFUSED 'refused by the test'");
-        sql::exec(*m_att, QStringLiteral("CREATE TRIGGER T_GRADE_REFUSED FOR TB_CUSTOMER BEFORE UPDATE AS BEGIN "
-                                         "IF (OLD.CUSTOMERIDNO = %1) THEN EXCEPTION E_GRADE_REFUSED; END")
-                              .arg(held));
+        sql::exec(*m_att,
+                  QStringLiteral("CREATE TRIGGER T_GRADE_REFUSED FOR TB_CUSTOMER BEFORE UPDATE AS BEGIN "
+                                 "IF (OLD.CUSTOMERIDNO = %1) THEN EXCEPTION E_GRADE_REFUSED; END")
+                      .arg(held));
         QVERIFY_THROWS_EXCEPTION(AppError, applyGrades(*m_att, shown, QStringLiteral("관리자"), kNow));
         sql::exec(*m_att, "DROP TRIGGER T_GRADE_REFUSED");
         sql::exec(*m_att, "DROP EXCEPTION E_GRADE_REFUSED");
@@ -209,8 +211,9 @@ private slots:
         auto other = m_folder.attach();
         fb::Transaction first(*other);
         first.start();
-        fb::Statement mark(first, "INSERT INTO TB_GRADEREVIEWS (REVIEWMONTH, APPLIEDAT, CHANGED) VALUES ('2024-06', "
-                                  "CURRENT_TIMESTAMP, 0)");
+        fb::Statement mark(first,
+                           "INSERT INTO TB_GRADEREVIEWS (REVIEWMONTH, APPLIEDAT, CHANGED) VALUES ('2024-06', "
+                           "CURRENT_TIMESTAMP, 0)");
         mark.execute();
         QVERIFY_THROWS_EXCEPTION(AppError, reviewGradesOfTheMonth(*m_att, "관리자", kNow));
         QCOMPARE(grade(a), QStringLiteral("실버"));

@@ -38,12 +38,15 @@ private slots:
         m_db = std::make_unique<StartedDataModule>();
         auto db = m_db->folder.attach();
         int id = 0;
-        for (const auto &[grade, spent] : {std::pair {"실버", 350000}, {"실버", 1500000}, {"VIP", 100}, {"골드", 400000}}) {
+        for (const auto &[grade, spent] :
+             {std::pair {"실버", 350000}, {"실버", 1500000}, {"VIP", 100}, {"골드", 400000}}) {
             ++id;
             sql::exec(*db, "INSERT INTO TB_CUSTOMER (CUSTOMERIDNO, GROUPNAME, CUSTNAME) VALUES (?, ?, ?)",
                       {id, QString::fromUtf8(grade), QStringLiteral("고객%1").arg(id)});
-            sql::exec(*db, "INSERT INTO TB_SALES (SALESIDNO, SCUSTIDNO, SGJONG, SDATETIME, SSALEPAY) VALUES (?, ?, '판매', ?, ?)",
-                      {id, id, QDateTime(QDate(2024, 5, 1), QTime(12, 0)), spent});
+            sql::exec(
+                *db,
+                "INSERT INTO TB_SALES (SALESIDNO, SCUSTIDNO, SGJONG, SDATETIME, SSALEPAY) VALUES (?, ?, '판매', ?, ?)",
+                {id, id, QDateTime(QDate(2024, 5, 1), QTime(12, 0)), spent});
         }
     }
     void cleanup() { m_db.reset(); }
@@ -56,8 +59,9 @@ private slots:
         auto *grid = child<QTableView>(&form, "grdGrades");
         QAbstractItemModel *model = grid->model();
         QCOMPARE(rowsOf(model), (QStringList {"1|고객1|실버|350,000|골드", "2|고객2|실버|1,500,000|VIP"}));
-        QCOMPARE(child<QLabel>(&form, "dspPeriod")->text(),
-                 QStringLiteral("구매 기간 2023-06-16 ~ 2024-06-15 (12개월), 등급이 바뀔 고객 2명 (등급은 내리지 않음)"));
+        QCOMPARE(
+            child<QLabel>(&form, "dspPeriod")->text(),
+            QStringLiteral("구매 기간 2023-06-16 ~ 2024-06-15 (12개월), 등급이 바뀔 고객 2명 (등급은 내리지 않음)"));
         keepRendering(form, "gradereview.png");
 
         QVERIFY(model->setData(model->index(0, 0), Qt::Unchecked, Qt::CheckStateRole));
@@ -69,10 +73,12 @@ private slots:
         QCOMPARE(boxes.shown()[1].text, QStringLiteral("고객 1명의 등급을 바꿨습니다."));
         QVERIFY(form.changedAny());
         auto db = m_db->folder.attach();
-        QCOMPARE(sql::scalar(*db, "SELECT LIST(GROUPNAME, ',') FROM (SELECT GROUPNAME FROM TB_CUSTOMER ORDER BY CUSTOMERIDNO)")
+        QCOMPARE(sql::scalar(
+                     *db, "SELECT LIST(GROUPNAME, ',') FROM (SELECT GROUPNAME FROM TB_CUSTOMER ORDER BY CUSTOMERIDNO)")
                      .toString(),
                  QStringLiteral("실버,VIP,VIP,골드"));
-        QCOMPARE(sql::scalar(*db, "SELECT CHANGEDBY || ' ' || CUSTOMERIDNO || ' ' || CHANGEDAT FROM TB_GRADECHANGES").toString(),
+        QCOMPARE(sql::scalar(*db, "SELECT CHANGEDBY || ' ' || CUSTOMERIDNO || ' ' || CHANGEDAT FROM TB_GRADECHANGES")
+                     .toString(),
                  QStringLiteral("관리자 2 2024-06-15 10:00:00.0000"));
         // The list is read again: what was left unticked is still proposed.
         QCOMPARE(rowsOf(model), (QStringList {"1|고객1|실버|350,000|골드"}));

@@ -939,8 +939,9 @@ private slots:
                            .value(0)
                            .value("T")
                            .toString();
-        QCOMPARE(carried, (QStringList {"이월 P 2023-12-24 직접 입력 김점원", "이월 D - 직접 입력 김점원",
-                                        "이월 R - 직접 입력 김점원"}));
+        QCOMPARE(carried,
+                 (QStringList {"이월 P 2023-12-24 직접 입력 김점원", "이월 D - 직접 입력 김점원",
+                               "이월 R - 직접 입력 김점원"}));
 
         ledger.DeleteSales(ledgerRow(ids[2]));
         QCOMPARE(movement(before, totals(custNo)), QStringLiteral("0 0 8000 0"));

@@ -115,10 +115,12 @@ private slots:
         QVERIFY2(check.clean(), qPrintable(describe(check).join('\n')));
         QCOMPARE(sql::scalar(*db, "SELECT COUNT(*) FROM TB_CARRIEDOVER").toInt(), int(carried.size()));
 
-        sql::exec(*db, "UPDATE TB_SALES SET SMIPAY = 1 WHERE SALESIDNO = (SELECT MIN(SALESIDNO) FROM TB_CARRIEDOVER "
-                       "WHERE BALANCE <> 'R')");
-        sql::exec(*db, "INSERT INTO TB_CARRIEDOVER (SALESIDNO, BALANCE) SELECT MIN(SALESIDNO), 'P' FROM TB_SALES "
-                       "WHERE SGJONG = '판매'");
+        sql::exec(*db,
+                  "UPDATE TB_SALES SET SMIPAY = 1 WHERE SALESIDNO = (SELECT MIN(SALESIDNO) FROM TB_CARRIEDOVER "
+                  "WHERE BALANCE <> 'R')");
+        sql::exec(*db,
+                  "INSERT INTO TB_CARRIEDOVER (SALESIDNO, BALANCE) SELECT MIN(SALESIDNO), 'P' FROM TB_SALES "
+                  "WHERE SGJONG = '판매'");
         check = checkLedger(*db);
         QCOMPARE(check.carriedOver.size(), 2);
         QVERIFY2(check.carriedOver.join('\n').contains(QStringLiteral("이월 내역이 아닌 원장 (판매)")),

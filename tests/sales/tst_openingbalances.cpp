@@ -34,8 +34,9 @@ private slots:
     void init()
     {
         m_db = std::make_unique<StartedDataModule>();
-        sql::exec(*m_db->folder.attach(), "INSERT INTO TB_CUSTOMER (CUSTOMERIDNO, GROUPNAME, CUSTNAME, CARDNO, TOTAMOUNT, "
-                                          "MISUPAY, BONUSPOINT, ORDCNT) VALUES (5, '실버', '홍길동', '0000005', 0, 0, 0, 0)");
+        sql::exec(*m_db->folder.attach(),
+                  "INSERT INTO TB_CUSTOMER (CUSTOMERIDNO, GROUPNAME, CUSTNAME, CARDNO, TOTAMOUNT, "
+                  "MISUPAY, BONUSPOINT, ORDCNT) VALUES (5, '실버', '홍길동', '0000005', 0, 0, 0, 0)");
     }
     void cleanup() { m_db.reset(); }
 
@@ -70,9 +71,10 @@ private slots:
 
         auto db = m_db->folder.attach();
         QVERIFY(sales::checkLedger(*db).clean());
-        QCOMPARE(sql::scalar(*db, "SELECT LIST(S.SGJONG || ' ' || O.BALANCE || ' ' || COALESCE(O.AWARDDAY, '-') || ' ' "
-                                  "|| S.SBIGO, '; ') FROM (SELECT * FROM TB_SALES ORDER BY SALESIDNO) S "
-                                  "JOIN TB_CARRIEDOVER O ON O.SALESIDNO = S.SALESIDNO")
+        QCOMPARE(sql::scalar(*db,
+                             "SELECT LIST(S.SGJONG || ' ' || O.BALANCE || ' ' || COALESCE(O.AWARDDAY, '-') || ' ' "
+                             "|| S.SBIGO, '; ') FROM (SELECT * FROM TB_SALES ORDER BY SALESIDNO) S "
+                             "JOIN TB_CARRIEDOVER O ON O.SALESIDNO = S.SALESIDNO")
                      .toString(),
                  QStringLiteral("이월 P 2023-01-02 직접 입력; 이월 D - 직접 입력"));
         QVERIFY(m_db->dm().reopenCustomerAndLedger());
@@ -87,13 +89,21 @@ private slots:
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("message");
-        QTest::newRow("nothing") << "edtPoints" << "" << "이월할 잔액을 입력하세요.";
-        QTest::newRow("no amount") << "edtReceivable" << "abc" << "\"abc\"은(는) 금액이 아닙니다.";
-        QTest::newRow("negative") << "edtDeposit" << "-10"
-                                  << "이월 잔액(적립금, 미수금, 선불금)은 0부터 99,999,999까지 원 단위로 입력할 수 있습니다.";
-        QTest::newRow("no date") << "edtPointsAwarded" << "2023-13-01"
+        QTest::newRow("nothing") << "edtPoints"
+                                 << ""
+                                 << "이월할 잔액을 입력하세요.";
+        QTest::newRow("no amount") << "edtReceivable"
+                                   << "abc"
+                                   << "\"abc\"은(는) 금액이 아닙니다.";
+        QTest::newRow("negative")
+            << "edtDeposit"
+            << "-10"
+            << "이월 잔액(적립금, 미수금, 선불금)은 0부터 99,999,999까지 원 단위로 입력할 수 있습니다.";
+        QTest::newRow("no date") << "edtPointsAwarded"
+                                 << "2023-13-01"
                                  << "적립일 \"2023-13-01\"은(는) 날짜가 아닙니다. (yyyy-MM-dd)";
-        QTest::newRow("awarded later") << "edtPointsAwarded" << "2024-06-16"
+        QTest::newRow("awarded later") << "edtPointsAwarded"
+                                       << "2024-06-16"
                                        << "적립일(2024-06-16)은 이월하는 날(2024-06-15)보다 늦을 수 없습니다.";
     }
     void refusesWhatCannotBeTaken()
@@ -103,8 +113,8 @@ private slots:
         QFETCH(QString, message);
         bool printed = false;
         TFrmOpeningBalances form(
-            m_db->dm(), 5, QStringLiteral("관리자"), [&](const TPrnInfo &, const QString &) { printed = true; }, nullptr,
-            m_today);
+            m_db->dm(), 5, QStringLiteral("관리자"), [&](const TPrnInfo &, const QString &) { printed = true; },
+            nullptr, m_today);
         form.show();
         child<QCheckBox>(&form, "chkPrintReceipt")->setChecked(true);
         if (field == QLatin1String("edtPointsAwarded"))

@@ -80,16 +80,23 @@ private slots:
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("message");
-        QTest::newRow("lapse months") << "edtLapseMonths" << "121"
+        QTest::newRow("lapse months") << "edtLapseMonths"
+                                      << "121"
                                       << "적립금 소멸 기간은 0부터 120개월까지 입력할 수 있습니다. (0: 소멸하지 않음)";
-        QTest::newRow("notice days") << "edtNoticeDays3" << "400"
+        QTest::newRow("notice days") << "edtNoticeDays3"
+                                     << "400"
                                      << "소멸 안내 일수는 0부터 365일까지 입력할 수 있습니다. (0: 안내하지 않음)";
-        QTest::newRow("same notice day") << "edtNoticeDays3" << "30"
+        QTest::newRow("same notice day") << "edtNoticeDays3"
+                                         << "30"
                                          << "소멸 안내 일수가 겹칩니다. 서로 다른 일수를 입력하세요.";
-        QTest::newRow("grade months") << "edtGradeMonths" << "0" << "등급 산정 기간은 1부터 120개월까지 입력할 수 있습니다.";
-        QTest::newRow("no number") << "edtVvipFrom" << "lots"
+        QTest::newRow("grade months") << "edtGradeMonths"
+                                      << "0"
+                                      << "등급 산정 기간은 1부터 120개월까지 입력할 수 있습니다.";
+        QTest::newRow("no number") << "edtVvipFrom"
+                                   << "lots"
                                    << "등급 기준 금액은 1원부터 99,999,999원까지 원 단위로 입력할 수 있습니다.";
-        QTest::newRow("out of order") << "edtVipFrom" << "200000"
+        QTest::newRow("out of order") << "edtVipFrom"
+                                      << "200000"
                                       << "등급 기준 금액은 골드, VIP, VVIP 순으로 커야 합니다.";
     }
     void refusesRulesOutOfRange()

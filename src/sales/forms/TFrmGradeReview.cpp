@@ -44,9 +44,9 @@ public:
 
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override
     {
-        static const QString titles[] = {QStringLiteral("고객번호"), QStringLiteral("고객성명"),
-                                         QStringLiteral("현재 등급"), QStringLiteral("구매금액"),
-                                         QStringLiteral("조정 등급")};
+        static const QString titles[]
+            = {QStringLiteral("고객번호"), QStringLiteral("고객성명"), QStringLiteral("현재 등급"),
+               QStringLiteral("구매금액"), QStringLiteral("조정 등급")};
         if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < 5)
             return titles[section];
         return QAbstractTableModel::headerData(section, orientation, role);
@@ -133,12 +133,12 @@ void TFrmGradeReview::readProposals()
         }
         const QDate today = m_now.date();
         m_model->setProposals(sales::proposeGrades(m_dm.Database(), rules, today));
-        ui->dspPeriod->setText(QStringLiteral("구매 기간 %1 ~ %2 (%3개월), 등급이 바뀔 고객 %4명%5")
-                                   .arg(sales::gradePeriodStart(rules, today).toString(Qt::ISODate),
-                                        today.toString(Qt::ISODate))
-                                   .arg(rules.gradeMonths)
-                                   .arg(m_model->rowCount())
-                                   .arg(rules.gradesMayGoDown ? QString() : QStringLiteral(" (등급은 내리지 않음)")));
+        ui->dspPeriod->setText(
+            QStringLiteral("구매 기간 %1 ~ %2 (%3개월), 등급이 바뀔 고객 %4명%5")
+                .arg(sales::gradePeriodStart(rules, today).toString(Qt::ISODate), today.toString(Qt::ISODate))
+                .arg(rules.gradeMonths)
+                .arg(m_model->rowCount())
+                .arg(rules.gradesMayGoDown ? QString() : QStringLiteral(" (등급은 내리지 않음)")));
     });
 }
 
@@ -149,8 +149,9 @@ void TFrmGradeReview::btnApplyClick()
         MessageBox::information(this, windowTitle(), QStringLiteral("선택한 고객이 없습니다."));
         return;
     }
-    if (!MessageBox::confirm(this, windowTitle(),
-                             QStringLiteral("선택한 고객 %1명의 등급을 바꿉니다.\r\n계속하시겠습니까?").arg(chosen.size())))
+    if (!MessageBox::confirm(
+            this, windowTitle(),
+            QStringLiteral("선택한 고객 %1명의 등급을 바꿉니다.\r\n계속하시겠습니까?").arg(chosen.size())))
         return;
     sales::GradeApplied applied;
     if (!MessageBox::guarded(this, [&] { applied = sales::applyGrades(m_dm.Database(), chosen, m_operator, m_now); }))
