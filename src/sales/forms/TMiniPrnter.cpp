@@ -89,6 +89,8 @@ void TMiniPrnter::previewReceipt(const TPrnInfo &info, const QString &goodsName,
     const sales::ReceiptLayout layout = sales::receiptLayout(info, userInfo(), goodsName);
     const std::optional<QImage> picture = logo();
     QPrinter printer(QPrinter::HighResolution);
+    // The receipt counts from the paper's corner, 2 mm in: a page printer's usual margins would cut it.
+    printer.setFullPage(true);
     QPrintPreviewDialog preview(&printer, parent);
     preview.setWindowTitle(QStringLiteral("영수증 미리 보기"));
     QString failure;
