@@ -1,6 +1,8 @@
 #include "TDm.h"
 
 #include "AppTitle.h"
+#include "CarriedOver.h"
+#include "GradeChanges.h"
 #include "Columns.h"
 #include "CustomerChange.h"
 #include "InstallSettings.h"
@@ -8,6 +10,7 @@
 #include "RunRecords.h"
 #include "SalesDaySums.h"
 #include "SchemaScript.h"
+#include "ShopRulesTable.h"
 #include "fb/Script.h"
 #include "fb/Statement.h"
 
@@ -174,6 +177,9 @@ bool TDm::ConnectDatabase()
         data::addCardNumberGuard(*m_database);
         data::addSalesDaySums(*m_database);
         data::addPhoneDigits(*m_database);
+        data::addShopRules(*m_database);
+        data::addCarriedOver(*m_database);
+        data::addGradeChanges(*m_database);
         DatabaseAfterConnect();
         dtCustomer().open();
         dtSales().open();
