@@ -50,27 +50,34 @@ QByteArrayView RowStore::share(QByteArrayView row)
     using namespace fb::packed;
     const char *p = row.data();
     const char *end = p + row.size();
-    const char *copied = p; // the bytes before this are in m_sharing
-    m_sharing.resize(0); // keeps its room for the next row
+    const char *copied = p; // the bytes before this are written out
+    char *out = nullptr; // into m_sharing, which a shared row never outgrows: a name is shorter than its text
     while (p < end) {
         const char *next = skipValue(p);
         // Offsets stay below four thousand million: the room of one list's texts never comes near.
         if (*p == Text && next - p >= kLeastShared && m_texts.size() < 0xF0000000u) {
             if (const std::optional<quint64> offset = sharedPlace(QByteArrayView(p, next - p))) {
-                m_sharing.append(copied, p - copied);
                 char ref[kMaxValueSize];
                 ref[0] = Shared;
-                const char *refEnd = putVarint(ref + 1, *offset);
-                m_sharing.append(ref, refEnd - ref);
-                copied = next;
+                const qsizetype refSize = putVarint(ref + 1, *offset) - ref;
+                if (refSize < next - p) {
+                    if (!out) {
+                        if (m_sharing.size() < row.size())
+                            m_sharing.resize(row.size());
+                        out = m_sharing.data();
+                    }
+                    out = std::copy(copied, p, out);
+                    out = std::copy(ref, ref + refSize, out);
+                    copied = next;
+                }
             }
         }
         p = next;
     }
-    if (copied == row.data())
+    if (!out)
         return row;
-    m_sharing.append(copied, end - copied);
-    return m_sharing;
+    out = std::copy(copied, end, out);
+    return QByteArrayView(m_sharing.constData(), out - m_sharing.constData());
 }
 
 // A text is held once from the second time it comes, as long as its place in the table of recent texts
@@ -107,6 +114,7 @@ void RowStore::dropTexts(bool release)
     if (release) {
         std::vector<char>().swap(m_texts);
         std::vector<Recent>().swap(m_recent);
+        m_sharing = QByteArray();
     } else {
         m_texts.clear();
         std::fill(m_recent.begin(), m_recent.end(), Recent {});

@@ -38,7 +38,7 @@ public:
 
 private:
     QByteArrayView copy(QByteArrayView bytes);
-    // The row with its texts held once: in m_sharing, or the row itself when it has none.
+    // The row with its repeated texts named: in m_sharing, or the row itself when it has none.
     QByteArrayView share(QByteArrayView row);
     std::optional<quint64> sharedPlace(QByteArrayView text);
     void dropTexts(bool release);
