@@ -6,6 +6,7 @@
 #include "CustomerChange.h"
 #include "InstallSettings.h"
 #include "PhoneDigits.h"
+#include "PointLapseTables.h"
 #include "RunRecords.h"
 #include "SalesDaySums.h"
 #include "SchemaScript.h"
@@ -178,6 +179,7 @@ bool TDm::ConnectDatabase()
         data::addPhoneDigits(*m_database);
         data::addShopRules(*m_database);
         data::addCarriedOver(*m_database);
+        data::addPointLapseTables(*m_database);
         DatabaseAfterConnect();
         dtCustomer().open();
         dtSales().open();
