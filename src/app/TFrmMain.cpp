@@ -23,6 +23,7 @@
 #include "TFrmBlog.h"
 #include "TFrmCapture.h"
 #include "TFrmLogIn.h"
+#include "PointLapseRun.h"
 #include "TReaderInfo.h"
 #include "TextLimit.h"
 #include "TSendSms.h"
@@ -324,7 +325,20 @@ bool TFrmMain::DoLogin()
         return false;
     ApplyUserRights(true);
     dspLogin->setText(QStringLiteral("로그인:") + logInInfo().FUserName);
+    expireLapsedPoints();
     return true;
+}
+
+void TFrmMain::expireLapsedPoints()
+{
+    // Once a day, at the first start that logs in; a failure only waits for the next start or command.
+    try {
+        const auto run = sales::expirePointsIfDue(m_dm.Database(), QDate::currentDate(), logInInfo().FUserName);
+        if (run && run->customers > 0)
+            m_menu.showListChange();
+    } catch (const AppError &e) {
+        qWarning("lapse run failed: %s", qPrintable(e.message()));
+    }
 }
 
 void TFrmMain::logOff()
@@ -920,6 +934,10 @@ void TFrmMain::MenuEditSalesClick()
         m_menu.EditInpay();
     else if (kind == sales::kPrepaidKind)
         m_menu.EditPrePaidInpay();
+    else if (kind == sales::kLapseKind)
+        MessageBox::information(this, QStringLiteral("알림"),
+                                QStringLiteral("소멸 내역은 수정할 수 없습니다.\r\n잘못된 소멸은 삭제하면 적립금이 "
+                                               "돌아옵니다."));
 }
 
 void TFrmMain::MenuDeleteSalesClick()

@@ -416,6 +416,27 @@ private slots:
         QCOMPARE(grid->currentIndex().row(), shownRow);
     }
 
+    // A lapse row shows in the ledger like any row, and its edit is refused with a word why.
+    void aLapseRowIsNotEdited()
+    {
+        addCustomer(dm(), 1, QStringLiteral("가"));
+        sql::exec(dm().Database(), "INSERT INTO TB_SALES (SALESIDNO, SCUSTIDNO, SGJONG, SDATETIME, SUSEPOINT, SBONUSPOINT) "
+                                   "VALUES (101, 1, '소멸', '2030-01-01 10:00:00', 300, 0)");
+        dm().reopenCustomerAndLedger();
+        QVERIFY(dm().dtSales().locate("SALESIDNO", 101));
+        DialogHook<TFrmSimpleSales> sale([](TFrmSimpleSales *form) { form->reject(); });
+        DialogHook<TFrmCustInpay> inpay([](TFrmCustInpay *form) { form->reject(); });
+        DialogHook<TFrmCustPrepaidInpay> prepaid([](TFrmCustPrepaidInpay *form) { form->reject(); });
+        QAction *edit = window().findChild<QAction *>("MenuEditSales");
+        emit qobject_cast<QMenu *>(edit->parent())->aboutToShow();
+        QVERIFY(edit->isEnabled());
+        MessageBox::Script boxes;
+        edit->trigger();
+        QVERIFY(!sale.fired() && !inpay.fired() && !prepaid.fired());
+        QCOMPARE(boxes.shown().size(), 1);
+        QVERIFY(boxes.shown().first().text.contains(QStringLiteral("소멸 내역은 수정할 수 없습니다")));
+    }
+
     // Enter in the empty search box sells to the current customer; four digits search by telephone;
     // characters typed into the grid pass as card data at Enter, and the next Enter sells.
     void searchBoxAndGridKeys()
