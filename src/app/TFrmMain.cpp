@@ -24,6 +24,8 @@
 #include "TFrmCapture.h"
 #include "TFrmLogIn.h"
 #include "PointLapseRun.h"
+#include "ShopRules.h"
+#include "fb/Transaction.h"
 #include "TReaderInfo.h"
 #include "TextLimit.h"
 #include "TSendSms.h"
@@ -44,6 +46,7 @@
 #include <QStatusBar>
 
 using core::AppError;
+using core::Currency;
 using core::AppPaths;
 using core::appTitle;
 using core::FocusSearchEvent;
@@ -236,18 +239,22 @@ void TFrmMain::buildGrids()
         connect(&customers, signal, this, [this] {
             showMemo();
             DsImageViewDataChange();
+            showLapseSoon();
         });
     connect(&customers, &Dataset::opened, this, [this] {
         showMemo();
         DsImageViewDataChange();
+        showLapseSoon();
     });
     connect(&customers, &Dataset::closed, this, [this] {
         showMemo();
         DsImageViewDataChange();
+        showLapseSoon();
     });
     // The list is open before the window exists: its current customer is shown now, not at the next move.
     showMemo();
     DsImageViewDataChange();
+    showLapseSoon();
 
     for (QWidget *w : {static_cast<QWidget *>(DBGridCust), static_cast<QWidget *>(DBGridSales),
                        static_cast<QWidget *>(ui->edtCardFind), static_cast<QWidget *>(ui->ImageView)})
@@ -255,6 +262,28 @@ void TFrmMain::buildGrids()
     ui->edtCardFind->setInputMethodHints(Qt::ImhLatinOnly | Qt::ImhPreferNumbers);
     // Room for a whole magnetic track typed by a keyboard-type reader; the card number is cut from it.
     limitText(ui->edtCardFind, TextLimit::ofChars(120));
+}
+
+void TFrmMain::showLapseSoon()
+{
+    const Dataset &customers = m_dm.dtCustomer();
+    sales::SoonLapsing soon;
+    if (m_dm.connected() && customers.isOpen() && customers.currentRow() >= 0) {
+        const int custNo = customers.value(QStringLiteral("CUSTOMERIDNO")).toInt();
+        try {
+            fb::Transaction tr(m_dm.Database(), fb::Transaction::Mode::ReadOnly);
+            fb::TransactionScope scope(tr);
+            const int months = sales::loadShopRules(tr).lapseMonths;
+            soon = sales::soonLapsing(tr, months, custNo, QDate::currentDate());
+        } catch (const AppError &e) {
+            qWarning("points lapsing soon not read: %s", qPrintable(e.message()));
+        }
+    }
+    ui->lblLapseSoon->setVisible(soon.points > Currency());
+    ui->lblLapseSoon->setText(soon.points > Currency()
+                                  ? QStringLiteral("30일 안에 소멸 예정 적립금 : %1 (%2 소멸)")
+                                        .arg(soon.points.format(0, true), soon.day.toString(QStringLiteral("yyyy-MM-dd")))
+                                  : QString());
 }
 
 void TFrmMain::showMemo()

@@ -60,6 +60,8 @@ public:
     bool DoLogin();
     // The lapse run of the day when lapsing is on and none was made today.
     void expireLapsedPoints();
+    // The current customer's points lapsing within 30 days and the day, under the details; hidden when none.
+    void showLapseSoon();
     // Log-off, from the menu or the navigation bar: the login again; leaving it by "종료" ends the
     // program, so the operator before is never left logged in at the counter.
     void logOff();

@@ -416,6 +416,31 @@ private slots:
         QCOMPARE(grid->currentIndex().row(), shownRow);
     }
 
+    // The details say what lapses within 30 days, and when; nothing while lapsing is off.
+    void theDetailsShowPointsLapsingSoon()
+    {
+        addCustomer(dm(), 1, QStringLiteral("가"));
+        const QDate awarded = QDate::currentDate().addMonths(-12).addDays(10);
+        sql::exec(dm().Database(), "INSERT INTO TB_SALES (SALESIDNO, SCUSTIDNO, SGJONG, SDATETIME, SBONUSPOINT, SUSEPOINT) "
+                                   "VALUES (101, 1, '판매', ?, 1200, 0)",
+                  {QDateTime(awarded, QTime(10, 0))});
+        sql::exec(dm().Database(), "UPDATE TB_CUSTOMER SET BONUSPOINT = 1200 WHERE CUSTOMERIDNO = 1");
+        dm().reopenCustomerAndLedger();
+        auto *label = window().findChild<QLabel *>("lblLapseSoon");
+        QVERIFY(label->isHidden());
+        sql::exec(dm().Database(), "UPDATE TB_SHOPRULES SET LAPSEMONTHS = 12");
+        dm().reopenCustomerAndLedger();
+        QVERIFY(!label->isHidden());
+        QCOMPARE(label->text(), QStringLiteral("30일 안에 소멸 예정 적립금 : 1,200 (%1 소멸)")
+                                    .arg(awarded.addMonths(12).toString(QStringLiteral("yyyy-MM-dd"))));
+        if (!qEnvironmentVariableIsEmpty("KELVO_SHOT_DIR")) {
+            window().show();
+            QVERIFY(QTest::qWaitForWindowExposed(&window()));
+            window().grab().save(qEnvironmentVariable("KELVO_SHOT_DIR") + "/lapse-soon.png");
+        }
+        sql::exec(dm().Database(), "UPDATE TB_SHOPRULES SET LAPSEMONTHS = 0");
+    }
+
     // A lapse row shows in the ledger like any row, and its edit is refused with a word why.
     void aLapseRowIsNotEdited()
     {
