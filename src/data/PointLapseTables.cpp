@@ -25,6 +25,12 @@ void addPointLapseTables(fb::Attachment &db)
                                              "CONSTRAINT PK_%1 PRIMARY KEY (SCUSTIDNO, LAPSEDAY, NOTICEDAYS))")
                                   .arg(QLatin1String(kLapseNoticesTable)))
                 .execute();
+        if (!schemaHas(tr, SchemaObject::Table, kLapsingListTable))
+            fb::Statement(tr, QStringLiteral("CREATE GLOBAL TEMPORARY TABLE %1 (SCUSTIDNO INTEGER NOT NULL, "
+                                             "LAPSEPOINTS NUMERIC(18,2) NOT NULL, LAPSEDAY DATE NOT NULL) "
+                                             "ON COMMIT PRESERVE ROWS")
+                                  .arg(QLatin1String(kLapsingListTable)))
+                .execute();
         scope.commit();
     } catch (const fb::Error &e) {
         if (e.isConnectionLost())

@@ -12,7 +12,11 @@ constexpr char kLapseRunsTable[] = "TB_LAPSERUNS";
 // NOTICEDAYS days before (or later, when no run came on that very day). Never announced twice.
 constexpr char kLapseNoticesTable[] = "TB_LAPSENOTICES";
 
-// At connect: makes both tables when missing.
+// The lapsing list of the report window, as the draw order computed it, for this connection only (a
+// global temporary table: every counter fills its own and sees nobody else's).
+constexpr char kLapsingListTable[] = "TB_LAPSINGLIST";
+
+// At connect: makes the three tables when missing.
 void addPointLapseTables(fb::Attachment &db);
 
 } // namespace data
