@@ -69,7 +69,7 @@ const QString kCommandOperator = QStringLiteral("자동");
 // The program's existing database, attached; null after the reason was written.
 std::unique_ptr<fb::Attachment> attachExisting(const AppPaths &paths, QTextStream &err)
 {
-    setInstallSettings(InstallSettings::loadOrCreate(paths.installFileName()));
+    setInstallSettings(InstallSettings::loadOrCreate(paths.installFileName(), paths.isInstalled()));
     QString error;
     if (!data::prepareFirebirdRoot(paths, &error)) {
         err << error << '\n';
@@ -227,6 +227,7 @@ std::optional<int> runCommandLine(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
     const AppPaths paths = AppPaths::ofRunningProgram();
+    core::applyShopFileMask(paths);
     QTextStream out(stdout), err(stderr);
     const QString command = args.first();
     if (command == QLatin1String("--help") && args.size() == 1) {
