@@ -163,8 +163,9 @@ private slots:
         QVERIFY(dm.DataModuleCreate());
         QVERIFY(boxes.shown().isEmpty());
         // The schema's 13 tables, and what the connection adds: the card-number guard, the sales day sums,
-        // the telephone digits, the shop rules and the carried-over balances.
-        QCOMPARE(scalar(dm.Database(), "SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$SYSTEM_FLAG = 0").toInt(), 18);
+        // the telephone digits, the shop rules, the carried-over balances, the lapse runs, the lapse
+        // notices and the connection's lapsing list.
+        QCOMPARE(scalar(dm.Database(), "SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$SYSTEM_FLAG = 0").toInt(), 21);
     }
 
     // A shop's own script with PSQL and transaction control, as isql would run it.
