@@ -247,6 +247,25 @@ private slots:
         QCOMPARE(list[0].day, day("2026-01-25"));
     }
 
+    // The check knows what a lapse row may hold.
+    void theCheckFindsALapseRowWithOtherAmounts()
+    {
+        const int a = sql::addCustomer(*m_db, {});
+        sql::exec(*m_db, "INSERT INTO TB_SALES (SALESIDNO, SCUSTIDNO, SGJONG, SDATETIME, SUSEPOINT, SBONUSPOINT, SMIPAY) "
+                         "VALUES (900, ?, '소멸', '2026-01-10 09:00:00', 50, 0, 20)", {a});
+        sql::exec(*m_db, "UPDATE TB_CUSTOMER SET BONUSPOINT = -50, MISUPAY = 20 WHERE CUSTOMERIDNO = ?", {a});
+        LedgerCheck check = sales::checkLedger(*m_db);
+        QVERIFY(check.mismatches.isEmpty());
+        QCOMPARE(check.lapseRows.size(), 1);
+        QVERIFY2(check.lapseRows.first().startsWith(QStringLiteral("원장 900 (소멸 2026-01-10 09:00:00)")),
+                 qPrintable(check.lapseRows.first()));
+        QVERIFY(!check.clean());
+        QVERIFY(sales::describe(check).last().endsWith(QStringLiteral("잘못된 소멸 내역 1건")));
+        sql::exec(*m_db, "UPDATE TB_SALES SET SMIPAY = 0 WHERE SALESIDNO = 900");
+        sql::exec(*m_db, "UPDATE TB_CUSTOMER SET MISUPAY = 0 WHERE CUSTOMERIDNO = ?", {a});
+        QVERIFY(sales::checkLedger(*m_db).clean());
+    }
+
     // Random postings, edits and deletions, two lapse runs in between: the totals still equal the ledger.
     void randomPostingsAndTwoRunsKeepTheLedger()
     {
