@@ -3,6 +3,8 @@
 #include "AppPaths.h"
 #include "BackupCommand.h"
 #include "FirebirdRoot.h"
+#include "GradeChanges.h"
+#include "GradeReview.h"
 #include "InstallSettings.h"
 #include "LedgerCheck.h"
 #include "ListExport.h"
@@ -13,9 +15,11 @@
 #include "PhoneDigits.h"
 #include "PointLapseRun.h"
 #include "PointLapseTables.h"
+#include "ShopRules.h"
 #include "ShopRulesTable.h"
 #include "TDm.h"
 #include "fb/Attachment.h"
+#include "fb/Transaction.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -61,10 +65,12 @@ const char *const kUsage = "사용법: kelvopnt [옵션]\n"
                            "  --lapse-notices     소멸 안내일(기본 60, 30, 3일 전)이 된 고객을 문자 발송 프로그램에\n"
                            "                      넘기고 넘긴 고객 수를 출력합니다. 같은 적립금과 안내일은 한\n"
                            "                      번만 넘깁니다. 종료 코드: 0 성공, 1 실패.\n"
+                           "  --review-grades [--apply]\n"
+                           "                      등급 기준(기초항목의 \"적립금 소멸 · 등급 기준\")에 따라 등급이\n"
+                           "                      바뀔 고객을 출력합니다. --apply 를 주면 그대로 바꿉니다\n"
+                           "                      (한 번에 모두, 바뀐 등급은 기록됩니다). 적립금은 그대로입니다.\n"
+                           "                      종료 코드: 0 성공, 1 실패.\n"
                            "  --help              이 설명을 보여 줍니다.\n";
-
-// SDAMDANG of the rows a command posts: no operator logs in.
-const QString kCommandOperator = QStringLiteral("자동");
 
 // The program's existing database, attached; null after the reason was written.
 std::unique_ptr<fb::Attachment> attachExisting(const AppPaths &paths, QTextStream &err)
@@ -113,6 +119,41 @@ int checkLedger(const AppPaths &paths, QTextStream &out, QTextStream &err)
     } catch (const AppError &e) {
         err << e.message() << '\n';
         return 2;
+    }
+}
+
+// The operator a change made from the command line is recorded under.
+const QString kCommandOperator = QStringLiteral("명령줄");
+
+int reviewGrades(const AppPaths &paths, bool apply, QTextStream &out, QTextStream &err)
+{
+    const auto db = attachExisting(paths, err);
+    if (!db)
+        return 1;
+    try {
+        // The program adds these at connect; a database not opened by it since may lack them.
+        data::addShopRules(*db);
+        data::addGradeChanges(*db);
+        const sales::ShopRules rules = [&] {
+            fb::Transaction tr(*db);
+            return sales::loadShopRules(tr);
+        }();
+        const QDateTime now = QDateTime::currentDateTime();
+        const QList<sales::GradeProposal> proposals = sales::proposeGrades(*db, rules, now.date());
+        for (const QString &line : sales::describe(proposals))
+            out << line << '\n';
+        if (apply) {
+            const sales::GradeApplied applied = sales::applyGrades(*db, proposals, kCommandOperator, now);
+            out << QStringLiteral("등급을 바꾼 고객 %1명").arg(applied.changed);
+            if (!applied.leftAlone.isEmpty())
+                out << QStringLiteral(", 그동안 다른 계산대에서 바뀌어 그대로 둔 고객 %1명")
+                           .arg(applied.leftAlone.size());
+            out << '\n';
+        }
+        return 0;
+    } catch (const AppError &e) {
+        err << e.message() << '\n';
+        return 1;
     }
 }
 
@@ -239,6 +280,9 @@ std::optional<int> runCommandLine(int argc, char *argv[])
         return data::prepareFirebirdRoot(paths) ? 0 : 1;
     if (command == QLatin1String("--check-ledger") && args.size() == 1)
         return checkLedger(paths, out, err);
+    if (command == QLatin1String("--review-grades") && args.size() <= 2
+        && (args.size() == 1 || args[1] == QLatin1String("--apply")))
+        return reviewGrades(paths, args.size() == 2, out, err);
     if (command == QLatin1String("--export"))
         return exportList(paths, args.mid(1), out, err);
     if (command == QLatin1String("--expire-points"))

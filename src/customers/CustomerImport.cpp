@@ -4,6 +4,7 @@
 #include "CardNumbers.h"
 #include "Formats.h"
 #include "IniFile.h"
+#include "Ledger.h"
 #include "PhoneNumber.h"
 #include "fb/Statement.h"
 
@@ -20,7 +21,7 @@ namespace customers {
 
 namespace {
 
-enum class Kind { Text, Name, Card, Grade, Phone, Date, SolarLunar, Sex };
+enum class Kind { Text, Name, Card, Grade, Phone, Date, SolarLunar, Sex, Amount };
 
 struct FieldRule
 {
@@ -48,7 +49,33 @@ const FieldRule kRules[] = {
     {"MEMO1", "메모", "메모|비고|memo", Kind::Text, 8000},
     {"REGDATE", "등록일", "등록일|가입일", Kind::Date, 0},
     {"LASTORDER", "최종거래", "최종거래|최종구매|최근거래", Kind::Date, 0},
+    // Balances from the old program: ledger rows, not customer columns.
+    {"OPENPOINTS", "이월 적립금", "이월적립금|적립금|적립잔액|포인트|point|points", Kind::Amount, 0},
+    {"OPENPOINTSDAY", "적립일", "적립일|적립일자|포인트적립일", Kind::Date, 0},
+    {"OPENMISU", "이월 미수금", "이월미수금|미수금|미수잔액|미수", Kind::Amount, 0},
+    {"OPENDEPOSIT", "이월 선불금", "이월선불금|선불금|선불잔액|선불|예치금", Kind::Amount, 0},
 };
+
+// What the old program gave a row as balances.
+sales::OpeningBalances balancesOf(const QVariantHash &v)
+{
+    sales::OpeningBalances b;
+    b.points = v.value(QStringLiteral("OPENPOINTS")).value<core::Currency>();
+    b.pointsAwarded = v.value(QStringLiteral("OPENPOINTSDAY")).toDate();
+    b.receivable = v.value(QStringLiteral("OPENMISU")).value<core::Currency>();
+    b.deposit = v.value(QStringLiteral("OPENDEPOSIT")).value<core::Currency>();
+    return b;
+}
+
+// "12,345", "12345원", "1 234": whole won, never negative.
+bool amountOf(const QString &text, core::Currency *out)
+{
+    QString t = text;
+    t.remove(QLatin1Char(',')).remove(QLatin1Char(' '));
+    if (t.endsWith(QStringLiteral("원")))
+        t.chop(1);
+    return core::Currency::parse(t, out) && *out >= core::Currency() && out->raw() % core::Currency::kScale == 0;
+}
 
 const QString kSection = QStringLiteral("CUSTIMPORT");
 
@@ -165,7 +192,7 @@ const char *const kInsert
       "HOMEJUSO1, HOMEJUSO2, CARNUMBER, BIRTHDAY, BSL, YBIRTHDAY, NAI, FM, MEMO1, REGDATE, LASTORDER) "
       "VALUES (GEN_ID(GEN_TB_CUSTOMER_IDNO, 1), :GROUPNAME, :CARDNO, :CUSTNAME, :HOMETEL, :HP, :EMAIL, "
       ":HOMEZIPCODE, :HOMEJUSO1, :HOMEJUSO2, :CARNUMBER, :BIRTHDAY, :BSL, :YBIRTHDAY, :NAI, :FM, :MEMO1, "
-      ":REGDATE, :LASTORDER)";
+      ":REGDATE, :LASTORDER) RETURNING CUSTOMERIDNO";
 
 QString refusal(const QStringList &lines)
 {
@@ -296,6 +323,17 @@ ImportRow CustomerImport::convert(int index) const
         case Kind::Text:
             value = text;
             break;
+        case Kind::Amount:
+            if (!text.isEmpty()) {
+                core::Currency amount;
+                if (amountOf(text, &amount))
+                    value = QVariant::fromValue(amount);
+                else
+                    problem(r,
+                            QLatin1Char(' ') + quoted(text)
+                                + QStringLiteral("은(는) 0 이상의 원 단위 금액이 아닙니다."));
+            }
+            break;
         }
         if (r.length > 0 && value.toString().size() > r.length)
             problem(r, QStringLiteral("이(가) %1자보다 깁니다.").arg(r.length));
@@ -325,6 +363,9 @@ ImportRow CustomerImport::convert(int index) const
         v.insert(QStringLiteral("REGDATE"), m_today);
     if (v.value(QStringLiteral("LASTORDER")).isNull())
         v.insert(QStringLiteral("LASTORDER"), v.value(QStringLiteral("REGDATE")));
+    if (row.problems.isEmpty())
+        if (const QString fault = sales::openingBalancesFault(balancesOf(v), m_today); !fault.isEmpty())
+            row.problems << QStringLiteral("%1행: %2").arg(row.line).arg(fault);
     return row;
 }
 
@@ -360,6 +401,8 @@ ImportResult CustomerImport::run(const std::function<qint64()> &newCardNo) const
         fb::Transaction tr(m_db);
         fb::TransactionScope scope(tr);
         fb::Statement insert(tr, QLatin1String(kInsert));
+        sales::Ledger ledger(m_db, m_operator);
+        const QString memo = m_table.fileName.isEmpty() ? QStringLiteral("고객 가져오기") : m_table.fileName;
         for (const ImportRow &row : all) {
             line = row.line;
             if (!row.duplicate.isEmpty() && m_settings.duplicates == ImportSettings::Duplicates::Skip) {
@@ -383,6 +426,11 @@ ImportResult CustomerImport::run(const std::function<qint64()> &newCardNo) const
             for (const QString &name : insert.parameterNames())
                 insert.bind(name, values.value(name));
             insert.execute();
+            insert.next();
+            const int custNo = insert.value(0).toInt();
+            insert.close();
+            if (const sales::OpeningBalances balances = balancesOf(values); !balances.isEmpty())
+                ledger.postOpeningBalances(tr, custNo, balances, m_today, memo);
             ++result.imported;
         }
         scope.commit();

@@ -5,7 +5,9 @@
 
 namespace customers {
 
-ImportTable readImportFile(const QString &fileName)
+namespace {
+
+ImportTable readByExtension(const QString &fileName)
 {
     const QString suffix = QFileInfo(fileName).suffix().toLower();
     if (suffix == QLatin1String("xls"))
@@ -18,6 +20,15 @@ ImportTable readImportFile(const QString &fileName)
     if (!file.open(QIODevice::ReadOnly))
         throw ImportFileError(QStringLiteral("\"%1\" 파일을 열 수 없습니다.\r\n%2").arg(fileName, file.errorString()));
     return readCsv(file.readAll());
+}
+
+} // namespace
+
+ImportTable readImportFile(const QString &fileName)
+{
+    ImportTable table = readByExtension(fileName);
+    table.fileName = QFileInfo(fileName).fileName();
+    return table;
 }
 
 } // namespace customers

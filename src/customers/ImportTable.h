@@ -15,6 +15,7 @@ struct ImportTable
 {
     QList<QStringList> rows; // every row as long as the longest; trailing empty rows dropped
     QString source; // how the file was read: "UTF-8", "CP949" or "Excel"
+    QString fileName; // the file's name without its folder; empty when not read from a file
     QStringList notes; // what was changed while reading, for the operator (control characters removed)
 };
 

@@ -2,6 +2,7 @@
 
 #include "AppTitle.h"
 #include "CarriedOver.h"
+#include "GradeChanges.h"
 #include "Columns.h"
 #include "CustomerChange.h"
 #include "InstallSettings.h"
@@ -180,6 +181,7 @@ bool TDm::ConnectDatabase()
         data::addShopRules(*m_database);
         data::addCarriedOver(*m_database);
         data::addPointLapseTables(*m_database);
+        data::addGradeChanges(*m_database);
         DatabaseAfterConnect();
         dtCustomer().open();
         dtSales().open();

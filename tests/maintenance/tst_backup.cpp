@@ -257,7 +257,10 @@ private slots:
         if (damage == "cut") {
             writeFile(archive, bytes.left(bytes.size() / 2));
         } else if (damage == "flip") {
-            bytes[bytes.size() / 2] = char(bytes[bytes.size() / 2] ^ 0x5A);
+            // One changed byte can land where the decoder never looks (the code of a symbol the block
+            // does not use), leaving the database as it was; three apart change it.
+            for (int quarter : {1, 2, 3})
+                bytes[bytes.size() * quarter / 4] = char(bytes[bytes.size() * quarter / 4] ^ 0x5A);
             writeFile(archive, bytes);
         } else if (damage == "other entry" || damage == "garbage entry") {
             const QString dir = inRoot("content");
