@@ -247,6 +247,31 @@ private slots:
         QCOMPARE(list[0].day, day("2026-01-25"));
     }
 
+    // Balances brought from the old program: points lapse from their award day, the deposit never.
+    void openingBalancesLapseByTheirAwardDay()
+    {
+        setLapseMonths(*m_db, 12);
+        const int a = sql::addCustomer(*m_db, {});
+        const int b = sql::addCustomer(*m_db, {});
+        Ledger ledger(*m_db, kOperator);
+        OpeningBalances old;
+        old.points = Currency::fromWhole(300);
+        old.pointsAwarded = day("2025-02-01");
+        old.deposit = Currency::fromWhole(5000);
+        ledger.InsertOpeningBalances(a, old, day("2025-06-01"), QStringLiteral("old.csv"));
+        OpeningBalances undated;
+        undated.points = Currency::fromWhole(80);
+        ledger.InsertOpeningBalances(b, undated, day("2025-06-01"), QStringLiteral("old.csv"));
+
+        QCOMPARE(expirePoints(*m_db, day("2026-02-01"), kOperator).points, Currency::fromWhole(300));
+        QCOMPARE(points(*m_db, a), 5000);
+        QCOMPARE(points(*m_db, b), 80);
+        QCOMPARE(expirePoints(*m_db, day("2026-06-01"), kOperator).points, Currency::fromWhole(80));
+        QCOMPARE(points(*m_db, a), 5000);
+        QCOMPARE(points(*m_db, b), 0);
+        QVERIFY(sales::checkLedger(*m_db).clean());
+    }
+
     // The check knows what a lapse row may hold.
     void theCheckFindsALapseRowWithOtherAmounts()
     {
