@@ -37,16 +37,21 @@ QString lapseFigures(TDm &dm, int runs, const std::function<void(const QString &
         fb::Transaction tr(db, fb::Transaction::Mode::ReadOnly);
         months = sales::loadShopRules(tr).lapseMonths;
     }
-    setLapseMonths(db, 12);
-
-    // The ledger runs from 2021 into 2024: the first run on a day of 2023 finds a year's awards lapsed
-    // at almost every customer; each run of a day after it posts only that day's lapses.
-    QDate day(2023, 1, 1);
+    // The ledger runs from 2021-01-01 for about three years, every customer's rows spread over all of it.
+    // A lapse of 36 months seen from 2024-01-03 takes the first days' awards: a first run as a shop that
+    // has run daily meets it, with a few days to catch up; each run of a day after it posts that
+    // day's lapses. (A first run after years without lapsing posts at nearly every customer, about a
+    // millisecond each: "first lapse run" below tells the rate.)
+    setLapseMonths(db, 36);
+    QDate day(2024, 1, 3);
     QElapsedTimer t;
     t.start();
     const sales::LapseRunResult first = sales::expirePoints(db, day, QStringLiteral("bench"));
     const double firstMs = elapsedMs(t);
-    line(QStringLiteral("first lapse run over every customer (%1 lapse rows posted)").arg(first.customers), firstMs, 0);
+    line(QStringLiteral("first lapse run over every customer (%1 lapse rows posted, %2 ms each)")
+             .arg(first.customers)
+             .arg(first.customers > 0 ? firstMs / first.customers : 0.0, 0, 'f', 2),
+         firstMs, 0);
 
     std::vector<double> daily;
     int posted = 0;
@@ -58,8 +63,9 @@ QString lapseFigures(TDm &dm, int runs, const std::function<void(const QString &
     }
     std::sort(daily.begin(), daily.end());
     const double expireAllMs = daily[daily.size() / 2];
-    line(QStringLiteral("daily lapse run over every customer (%1 rows posted in %2 runs)").arg(posted).arg(daily.size()),
-         expireAllMs, 0);
+    line(
+        QStringLiteral("daily lapse run over every customer (%1 rows posted in %2 runs)").arg(posted).arg(daily.size()),
+        expireAllMs, 0);
 
     t.restart();
     sales::expirePoints(db, day, QStringLiteral("bench"));
@@ -77,7 +83,8 @@ QString lapseFigures(TDm &dm, int runs, const std::function<void(const QString &
     }
     std::sort(one.begin(), one.end());
     const double lapseOneMs = one[one.size() / 2];
-    line(QStringLiteral("points lapsing within 30 days for one customer (median of %1)").arg(kCustomers), lapseOneMs, 0);
+    line(QStringLiteral("points lapsing within 30 days for one customer (median of %1)").arg(kCustomers), lapseOneMs,
+         0);
 
     setLapseMonths(db, months);
     return QStringLiteral(" expire_all_ms=%1 expire_first_ms=%2 lapse_one_ms=%3")

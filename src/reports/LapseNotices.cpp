@@ -32,8 +32,9 @@ using Told = QSet<std::pair<int, qint64>>; // (customer, lapse day as a Julian d
 QHash<int, Told> toldFrom(fb::Transaction &tr, const QDate &today)
 {
     QHash<int, Told> told;
-    fb::Statement st(tr, QStringLiteral("SELECT SCUSTIDNO, LAPSEDAY, NOTICEDAYS FROM %1 WHERE LAPSEDAY > :TODAY")
-                             .arg(QLatin1String(data::kLapseNoticesTable)));
+    fb::Statement st(tr,
+                     QStringLiteral("SELECT SCUSTIDNO, LAPSEDAY, NOTICEDAYS FROM %1 WHERE LAPSEDAY > :TODAY")
+                         .arg(QLatin1String(data::kLapseNoticesTable)));
     st.bind("TODAY", today);
     st.execute();
     while (st.next())
@@ -78,7 +79,8 @@ QList<LapseNotice> dueLapseNotices(fb::Transaction &tr, const QDate &today)
     QHash<int, int> at;
     for (int i = 0; i < due.size(); ++i)
         at.insert(due[i].custNo, i);
-    fb::Statement st(tr, QStringLiteral("SELECT CUSTOMERIDNO, CUSTNAME, HP, DMSMS FROM TB_CUSTOMER WHERE BONUSPOINT > 0"));
+    fb::Statement st(tr,
+                     QStringLiteral("SELECT CUSTOMERIDNO, CUSTNAME, HP, DMSMS FROM TB_CUSTOMER WHERE BONUSPOINT > 0"));
     st.execute();
     while (st.next()) {
         const auto i = at.constFind(st.value(0).toInt());
@@ -112,10 +114,11 @@ void recordLapseNotices(fb::Attachment &db, const QList<LapseNotice> &notices, c
     fb::Transaction tr(db);
     fb::TransactionScope scope(tr);
     const sales::ShopRules rules = sales::loadShopRules(tr);
-    fb::Statement st(tr, QStringLiteral("UPDATE OR INSERT INTO %1 (SCUSTIDNO, LAPSEDAY, NOTICEDAYS, SENTAT) "
-                                        "VALUES (:SCUSTIDNO, :LAPSEDAY, :NOTICEDAYS, :SENTAT) "
-                                        "MATCHING (SCUSTIDNO, LAPSEDAY, NOTICEDAYS)")
-                             .arg(QLatin1String(data::kLapseNoticesTable)));
+    fb::Statement st(tr,
+                     QStringLiteral("UPDATE OR INSERT INTO %1 (SCUSTIDNO, LAPSEDAY, NOTICEDAYS, SENTAT) "
+                                    "VALUES (:SCUSTIDNO, :LAPSEDAY, :NOTICEDAYS, :SENTAT) "
+                                    "MATCHING (SCUSTIDNO, LAPSEDAY, NOTICEDAYS)")
+                         .arg(QLatin1String(data::kLapseNoticesTable)));
     const QDateTime now = QDateTime::currentDateTime();
     for (const LapseNotice &n : notices)
         for (const QDate &lapseDay : n.lapseDays)

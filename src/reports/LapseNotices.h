@@ -10,7 +10,7 @@
 namespace fb {
 class Attachment;
 class Transaction;
-}
+} // namespace fb
 
 // Notices before points lapse: the customers whose points have reached a notice day (by default 60,
 // 30 and 3 days before their lapse) and were not yet told for that day, handed to the SMS sender.

@@ -24,7 +24,7 @@ QString entriesSql(const QString &where)
                           "O.BALANCE, O.AWARDDAY FROM %1 LEFT JOIN %2 O ON O.SALESIDNO = S.SALESIDNO "
                           "WHERE %3 AND S.SDATETIME < :UNTILNEXT ORDER BY S.SCUSTIDNO, S.SDATETIME, S.SALESIDNO")
         .arg(where.contains(QLatin1String("C.")) ? QStringLiteral("TB_CUSTOMER C JOIN TB_SALES S ON S.SCUSTIDNO = "
-                                                                   "C.CUSTOMERIDNO")
+                                                                  "C.CUSTOMERIDNO")
                                                  : QStringLiteral("TB_SALES S"),
              QLatin1String(data::kCarriedOverTable), where);
 }
@@ -53,15 +53,18 @@ void recordRun(fb::Attachment &db, const QDate &day, int posted)
         fb::Transaction tr(db);
         fb::TransactionScope scope(tr);
         const QString table = QLatin1String(data::kLapseRunsTable);
-        fb::Statement update(tr, QStringLiteral("UPDATE %1 SET POSTED = POSTED + :POSTED, DONEAT = CURRENT_TIMESTAMP "
-                                                "WHERE RUNDAY = :RUNDAY").arg(table));
+        fb::Statement update(tr,
+                             QStringLiteral("UPDATE %1 SET POSTED = POSTED + :POSTED, DONEAT = CURRENT_TIMESTAMP "
+                                            "WHERE RUNDAY = :RUNDAY")
+                                 .arg(table));
         update.bind("POSTED", posted);
         update.bind("RUNDAY", day);
         update.execute();
         if (update.rowsAffected() == 0) {
-            fb::Statement insert(tr, QStringLiteral("UPDATE OR INSERT INTO %1 (RUNDAY, POSTED, DONEAT) "
-                                                    "VALUES (:RUNDAY, :POSTED, CURRENT_TIMESTAMP) MATCHING (RUNDAY)")
-                                         .arg(table));
+            fb::Statement insert(tr,
+                                 QStringLiteral("UPDATE OR INSERT INTO %1 (RUNDAY, POSTED, DONEAT) "
+                                                "VALUES (:RUNDAY, :POSTED, CURRENT_TIMESTAMP) MATCHING (RUNDAY)")
+                                     .arg(table));
             insert.bind("RUNDAY", day);
             insert.bind("POSTED", posted);
             insert.execute();
@@ -76,7 +79,8 @@ void recordRun(fb::Attachment &db, const QDate &day, int posted)
 
 bool ranOn(fb::Transaction &tr, const QDate &day)
 {
-    fb::Statement st(tr, QStringLiteral("SELECT 1 FROM %1 WHERE RUNDAY = :RUNDAY").arg(QLatin1String(data::kLapseRunsTable)));
+    fb::Statement st(
+        tr, QStringLiteral("SELECT 1 FROM %1 WHERE RUNDAY = :RUNDAY").arg(QLatin1String(data::kLapseRunsTable)));
     st.bind("RUNDAY", day);
     st.execute();
     return st.next();

@@ -11,7 +11,7 @@
 namespace fb {
 class Attachment;
 class Transaction;
-}
+} // namespace fb
 
 // Lapsing points on the database: the rows of the draw order read from the ledger, the lapse run and
 // what is about to lapse. Every read is one statement; failures throw the database's AppError.

@@ -10,8 +10,6 @@ namespace sales {
 
 namespace {
 
-const QString kCarriedOver = QStringLiteral("이월");
-
 Currency whole(Currency value)
 {
     return Currency::fromWhole(value.roundedWhole());
@@ -19,7 +17,7 @@ Currency whole(Currency value)
 
 bool isDeposit(const PointEntry &e)
 {
-    return e.kind == kPrepaidKind || (e.kind == kCarriedOver && e.balance == 'D');
+    return e.kind == kPrepaidKind || (e.kind == kCarriedOverKind && e.balance == 'D');
 }
 
 class Draw
@@ -103,9 +101,10 @@ private:
     // Without lapsing every lot has a null lapse day; sorting by award day then keeps the same order.
     void addLot(const PointLot &lot)
     {
-        const auto later = std::upper_bound(state.lots.begin(), state.lots.end(), lot, [](const PointLot &a, const PointLot &b) {
-            return a.lapseDay != b.lapseDay ? a.lapseDay < b.lapseDay : a.awardDay < b.awardDay;
-        });
+        const auto later
+            = std::upper_bound(state.lots.begin(), state.lots.end(), lot, [](const PointLot &a, const PointLot &b) {
+                  return a.lapseDay != b.lapseDay ? a.lapseDay < b.lapseDay : a.awardDay < b.awardDay;
+              });
         state.lots.insert(later, lot);
     }
 
@@ -171,7 +170,7 @@ PointsState drawPoints(const QList<PointEntry> &entries, int lapseMonths, const 
             if (isDeposit(e))
                 draw.deposit(bonus);
             else
-                draw.award(bonus, e.kind == kCarriedOver && e.awardDay.isValid() ? e.awardDay : e.day, e.day);
+                draw.award(bonus, e.kind == kCarriedOverKind && e.awardDay.isValid() ? e.awardDay : e.day, e.day);
         } else if (bonus < zero) {
             if (isDeposit(e))
                 draw.withdrawDeposit(-bonus);

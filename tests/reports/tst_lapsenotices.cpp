@@ -68,7 +68,8 @@ private slots:
         sales::Ledger ledger(*m_db, QStringLiteral("점원"));
         const int a = sql::addCustomer(*m_db, {{"CUSTNAME", QStringLiteral("가")}, {"HP", "010-1111-2222"}});
         const int b = sql::addCustomer(*m_db, {{"CUSTNAME", QStringLiteral("나")}, {"HP", "010-3333-4444"}});
-        const int c = sql::addCustomer(*m_db, {{"CUSTNAME", QStringLiteral("다")}, {"HP", "010-5555-6666"}, {"DMSMS", 1}});
+        const int c
+            = sql::addCustomer(*m_db, {{"CUSTNAME", QStringLiteral("다")}, {"HP", "010-5555-6666"}, {"DMSMS", 1}});
         sale(ledger, a, day("2025-03-01"), 100); // lapses 2026-03-01
         sale(ledger, a, day("2025-03-01"), 20);
         sale(ledger, b, day("2025-03-20"), 100); // lapses 2026-03-20

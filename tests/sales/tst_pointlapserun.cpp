@@ -130,9 +130,10 @@ private slots:
         QCOMPARE(points(*m_db, b), 300);
         QCOMPARE(points(*m_db, c), 5000);
 
-        const QList<QVariantMap> rows = sql::rows(*m_db, "SELECT SCUSTIDNO, SDATETIME, SSALEPAY, SCASHPAY, SCARDPAY, "
-                                                         "SETCPAY, SMIPAY, SBONUSPOINT, SUSEPOINT, SBIGO, SDAMDANG "
-                                                         "FROM TB_SALES WHERE SGJONG = '소멸' ORDER BY SCUSTIDNO");
+        const QList<QVariantMap> rows = sql::rows(*m_db,
+                                                  "SELECT SCUSTIDNO, SDATETIME, SSALEPAY, SCASHPAY, SCARDPAY, "
+                                                  "SETCPAY, SMIPAY, SBONUSPOINT, SUSEPOINT, SBIGO, SDAMDANG "
+                                                  "FROM TB_SALES WHERE SGJONG = '소멸' ORDER BY SCUSTIDNO");
         QCOMPARE(rows.size(), 2);
         QCOMPARE(rows[0]["SCUSTIDNO"].toInt(), a);
         QCOMPARE(rows[0]["SUSEPOINT"].value<Currency>(), Currency::fromWhole(150));
@@ -153,8 +154,8 @@ private slots:
         QVERIFY(sales::checkLedger(*m_db).clean());
 
         // Deleting the lapse gives the points back.
-        const int lapse = sql::scalar(*m_db, "SELECT SALESIDNO FROM TB_SALES WHERE SGJONG = '소멸' AND SCUSTIDNO = ?", {a})
-                              .toInt();
+        const int lapse
+            = sql::scalar(*m_db, "SELECT SALESIDNO FROM TB_SALES WHERE SGJONG = '소멸' AND SCUSTIDNO = ?", {a}).toInt();
         LedgerRow row;
         row.SalesIdno = lapse;
         ledger.DeleteSales(row);
@@ -175,7 +176,8 @@ private slots:
         {
             fb::Transaction held(*other);
             fb::TransactionScope scope(held);
-            fb::Statement st(held, QStringLiteral("UPDATE TB_CUSTOMER SET CUSTNAME = CUSTNAME WHERE CUSTOMERIDNO = :C"));
+            fb::Statement st(held,
+                             QStringLiteral("UPDATE TB_CUSTOMER SET CUSTNAME = CUSTNAME WHERE CUSTOMERIDNO = :C"));
             st.bind("C", a);
             st.execute();
             const LapseRunResult run = expirePoints(*m_db, day("2025-08-01"), kOperator);
@@ -241,7 +243,8 @@ private slots:
         const SoonLapsing soon = soonLapsing(tr, 12, a, day("2025-12-26"));
         QCOMPARE(soon.points, Currency::fromWhole(150));
         QCOMPARE(soon.day, day("2026-01-10"));
-        const QList<LapsingCustomer> list = lapsingCustomers(tr, 12, day("2025-12-26"), day("2026-01-20"), day("2026-03-31"));
+        const QList<LapsingCustomer> list
+            = lapsingCustomers(tr, 12, day("2025-12-26"), day("2026-01-20"), day("2026-03-31"));
         QCOMPARE(list.size(), 1);
         QCOMPARE(list[0].points, Currency::fromWhole(130));
         QCOMPARE(list[0].day, day("2026-01-25"));
@@ -276,8 +279,10 @@ private slots:
     void theCheckFindsALapseRowWithOtherAmounts()
     {
         const int a = sql::addCustomer(*m_db, {});
-        sql::exec(*m_db, "INSERT INTO TB_SALES (SALESIDNO, SCUSTIDNO, SGJONG, SDATETIME, SUSEPOINT, SBONUSPOINT, SMIPAY) "
-                         "VALUES (900, ?, '소멸', '2026-01-10 09:00:00', 50, 0, 20)", {a});
+        sql::exec(*m_db,
+                  "INSERT INTO TB_SALES (SALESIDNO, SCUSTIDNO, SGJONG, SDATETIME, SUSEPOINT, SBONUSPOINT, SMIPAY) "
+                  "VALUES (900, ?, '소멸', '2026-01-10 09:00:00', 50, 0, 20)",
+                  {a});
         sql::exec(*m_db, "UPDATE TB_CUSTOMER SET BONUSPOINT = -50, MISUPAY = 20 WHERE CUSTOMERIDNO = ?", {a});
         LedgerCheck check = sales::checkLedger(*m_db);
         QVERIFY(check.mismatches.isEmpty());
@@ -310,7 +315,8 @@ private slots:
         QVERIFY2(check.clean(), qPrintable(sales::describe(check).join('\n')));
         const QString wrong = ledgerDisagreements(*m_db);
         QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
-        QCOMPARE(sql::scalar(*m_db, "SELECT COUNT(*) FROM TB_SALES WHERE SGJONG = '소멸' AND SUSEPOINT <= 0").toInt(), 0);
+        QCOMPARE(sql::scalar(*m_db, "SELECT COUNT(*) FROM TB_SALES WHERE SGJONG = '소멸' AND SUSEPOINT <= 0").toInt(),
+                 0);
     }
 };
 

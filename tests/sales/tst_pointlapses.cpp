@@ -60,15 +60,15 @@ private slots:
                                   row("2025-03-01", "판매", 0, 250)}
             << day("2027-01-01") << 0LL << 350LL;
         QTest::newRow("deposits never lapse")
-            << QList<PointEntry> {row("2020-01-10", "선불", 5000), row("2020-01-10", "판매", 70)}
-            << day("2027-01-01") << 70LL << 5000LL;
+            << QList<PointEntry> {row("2020-01-10", "선불", 5000), row("2020-01-10", "판매", 70)} << day("2027-01-01")
+            << 70LL << 5000LL;
         QTest::newRow("a spend after the lapse day cannot use lapsed points")
             << QList<PointEntry> {row("2025-01-10", "판매", 100), row("2025-06-01", "판매", 100),
                                   row("2026-02-01", "판매", 0, 100)}
             << day("2026-02-02") << 100LL << 0LL;
         QTest::newRow("a spend beyond everything live takes lapsed points before owing")
-            << QList<PointEntry> {row("2025-01-10", "판매", 100), row("2026-02-01", "판매", 0, 60)}
-            << day("2026-02-02") << 40LL << 0LL;
+            << QList<PointEntry> {row("2025-01-10", "판매", 100), row("2026-02-01", "판매", 0, 60)} << day("2026-02-02")
+            << 40LL << 0LL;
 
         QTest::newRow("a return takes back the newest award")
             << QList<PointEntry> {row("2025-01-10", "판매", 100), row("2025-05-01", "판매", 200),
@@ -95,7 +95,8 @@ private slots:
             << QList<PointEntry> {row("2025-06-01", "이월", 400, 0, 'P', "2025-02-01")} << day("2026-02-01") << 400LL
             << 0LL;
         QTest::newRow("opening points awarded past their time lapse at once")
-            << QList<PointEntry> {row("2025-06-01", "이월", 400, 0, 'P', "2023-02-01"), row("2025-06-02", "판매", 0, 100)}
+            << QList<PointEntry> {row("2025-06-01", "이월", 400, 0, 'P', "2023-02-01"),
+                                  row("2025-06-02", "판매", 0, 100)}
             << day("2025-06-02") << 300LL << 0LL;
         QTest::newRow("an opening row without its record counts as points")
             << QList<PointEntry> {row("2025-06-01", "이월", 400)} << day("2026-06-01") << 400LL << 0LL;
@@ -133,7 +134,8 @@ private slots:
 
     void withoutLapsingNothingLapses()
     {
-        const QList<PointEntry> rows {row("2000-01-10", "판매", 100), row("2001-01-10", "이월", 40, 0, 'P', "1999-01-01")};
+        const QList<PointEntry> rows {row("2000-01-10", "판매", 100),
+                                      row("2001-01-10", "이월", 40, 0, 'P', "1999-01-01")};
         const sales::PointsState state = sales::drawPoints(rows, 0, day("2027-01-01"));
         QCOMPARE(state.lapsed, Currency());
         QCOMPARE(state.lapsingWithin(day("1990-01-01"), day("2100-01-01")), Currency());
@@ -154,7 +156,8 @@ private slots:
 
     void memoNamesThePeriod()
     {
-        QCOMPARE(sales::lapseMemo(day("2026-01-10"), 12), QStringLiteral("2025-01-10까지 적립분 소멸 (적립 후 12개월)"));
+        QCOMPARE(sales::lapseMemo(day("2026-01-10"), 12),
+                 QStringLiteral("2025-01-10까지 적립분 소멸 (적립 후 12개월)"));
     }
 };
 
