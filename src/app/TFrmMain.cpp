@@ -4,8 +4,8 @@
 #include "AppTitle.h"
 #include "Columns.h"
 #include "CornerNotifier.h"
-#include "CustomerPhotos.h"
 #include "CustomerChange.h"
+#include "CustomerPhotos.h"
 #include "DbEdit.h"
 #include "DbGrid.h"
 #include "FocusSearchEvent.h"
@@ -15,22 +15,22 @@
 #include "MessageBox.h"
 #include "NavigationBar.h"
 #include "NoticeDecision.h"
+#include "PointLapseRun.h"
 #include "ReaderTerminal.h"
 #include "RunRecords.h"
 #include "SalerInfo.h"
+#include "ShopRules.h"
 #include "TCidInfo.h"
 #include "TDm.h"
 #include "TFrmBlog.h"
 #include "TFrmCapture.h"
 #include "TFrmLogIn.h"
-#include "PointLapseRun.h"
-#include "ShopRules.h"
-#include "fb/Transaction.h"
 #include "TReaderInfo.h"
-#include "TextLimit.h"
 #include "TSendSms.h"
+#include "TextLimit.h"
 #include "VersionText.h"
 #include "fb/EventListener.h"
+#include "fb/Transaction.h"
 #include "ui_TFrmMain.h"
 
 #include <QApplication>
@@ -46,9 +46,9 @@
 #include <QStatusBar>
 
 using core::AppError;
-using core::Currency;
 using core::AppPaths;
 using core::appTitle;
+using core::Currency;
 using core::FocusSearchEvent;
 using core::IniFile;
 using core::installSettings;
@@ -280,10 +280,10 @@ void TFrmMain::showLapseSoon()
         }
     }
     ui->lblLapseSoon->setVisible(soon.points > Currency());
-    ui->lblLapseSoon->setText(soon.points > Currency()
-                                  ? QStringLiteral("30일 안에 소멸 예정 적립금 : %1 (%2 소멸)")
-                                        .arg(soon.points.format(0, true), soon.day.toString(QStringLiteral("yyyy-MM-dd")))
-                                  : QString());
+    ui->lblLapseSoon->setText(soon.points > Currency() ? QStringLiteral("30일 안에 소멸 예정 적립금 : %1 (%2 소멸)")
+                                                             .arg(soon.points.format(0, true),
+                                                                  soon.day.toString(QStringLiteral("yyyy-MM-dd")))
+                                                       : QString());
 }
 
 void TFrmMain::showMemo()

@@ -2,19 +2,19 @@
 
 #include "AppPaths.h"
 #include "BackupCommand.h"
+#include "CarriedOver.h"
+#include "CustListFile.h"
 #include "FirebirdRoot.h"
 #include "GradeChanges.h"
 #include "GradeReview.h"
 #include "InstallSettings.h"
+#include "LapseNotices.h"
 #include "LedgerCheck.h"
 #include "ListExport.h"
-#include "CarriedOver.h"
-#include "CustListFile.h"
-#include "LapseNotices.h"
-#include "SenderLink.h"
 #include "PhoneDigits.h"
 #include "PointLapseRun.h"
 #include "PointLapseTables.h"
+#include "SenderLink.h"
 #include "ShopRules.h"
 #include "ShopRulesTable.h"
 #include "TDm.h"
@@ -227,26 +227,27 @@ int lapseNotices(const AppPaths &paths, QTextStream &out, QTextStream &err)
     try {
         addLapseTables(*db);
         QString failure;
-        const int handed = reports::runLapseNotices(*db, QDate::currentDate(), [&](const messaging::TRecipientList &list) {
-            if (!messaging::custlist::write(paths.inProgramDir(QLatin1String(messaging::custlist::kFileName)), list,
-                                            &failure))
-                return false;
-            using namespace messaging::sender;
-            switch (startAndDeliver(paths.programDir(), listReadyMessage(), QStringLiteral("2"),
-                                    std::chrono::milliseconds(500), std::chrono::milliseconds(5000), &failure)) {
-            case HandOverFailure::None:
-                return true;
-            case HandOverFailure::Folder:
-                break;
-            case HandOverFailure::NotStarted:
-                failure = QStringLiteral("켈보 메세지 전송 프로그램을 시작할 수 없습니다.");
-                break;
-            case HandOverFailure::NoAnswer:
-                failure = QStringLiteral("켈보 메세지 전송 프로그램이 응답하지 않습니다.");
-                break;
-            }
-            return false;
-        });
+        const int handed
+            = reports::runLapseNotices(*db, QDate::currentDate(), [&](const messaging::TRecipientList &list) {
+                  if (!messaging::custlist::write(paths.inProgramDir(QLatin1String(messaging::custlist::kFileName)),
+                                                  list, &failure))
+                      return false;
+                  using namespace messaging::sender;
+                  switch (startAndDeliver(paths.programDir(), listReadyMessage(), QStringLiteral("2"),
+                                          std::chrono::milliseconds(500), std::chrono::milliseconds(5000), &failure)) {
+                  case HandOverFailure::None:
+                      return true;
+                  case HandOverFailure::Folder:
+                      break;
+                  case HandOverFailure::NotStarted:
+                      failure = QStringLiteral("켈보 메세지 전송 프로그램을 시작할 수 없습니다.");
+                      break;
+                  case HandOverFailure::NoAnswer:
+                      failure = QStringLiteral("켈보 메세지 전송 프로그램이 응답하지 않습니다.");
+                      break;
+                  }
+                  return false;
+              });
         if (!failure.isEmpty()) {
             err << QStringLiteral("소멸 안내 실패 : ") << failure << '\n';
             return 1;

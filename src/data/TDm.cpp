@@ -2,9 +2,9 @@
 
 #include "AppTitle.h"
 #include "CarriedOver.h"
-#include "GradeChanges.h"
 #include "Columns.h"
 #include "CustomerChange.h"
+#include "GradeChanges.h"
 #include "InstallSettings.h"
 #include "PhoneDigits.h"
 #include "PointLapseTables.h"

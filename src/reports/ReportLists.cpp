@@ -136,28 +136,29 @@ ListDefinition dormantList()
 
 ListDefinition lapsingList()
 {
-    return {QStringLiteral("소멸 예정 적립금"),
-            QStringLiteral("SELECT CUSTOMERIDNO, GROUPNAME, CUSTNAME, HOMETEL, HP, L.LAPSEPOINTS, L.LAPSEDAY, BONUSPOINT, "
-                           "CARDNO, HOMEZIPCODE, HOMEJUSO1, HOMEJUSO2, YBIRTHDAY, DMSMS, DMEMAIL, DMPOST FROM %1 L "
-                           "JOIN TB_CUSTOMER ON CUSTOMERIDNO = L.SCUSTIDNO ORDER BY L.LAPSEDAY, CUSTOMERIDNO")
-                .arg(QLatin1String(data::kLapsingListTable)),
-            true,
-            {{"CUSTOMERIDNO", "고객번호"},
-             {"GROUPNAME", "그룹명"},
-             {"CUSTNAME", "고객성명"},
-             {"HOMETEL", "자택전화"},
-             {"HP", "이동전화"},
-             {"LAPSEPOINTS", "소멸예정금액"},
-             {"LAPSEDAY", "소멸일"},
-             {"BONUSPOINT", "적립잔액"},
-             {"CARDNO", "카드번호"},
-             {"HOMEZIPCODE", "자택우편"},
-             {"HOMEJUSO1", "자택주소1"},
-             {"HOMEJUSO2", "자택주소2"},
-             {"YBIRTHDAY", "금년생일"}},
-            {"DMSMS", "DMEMAIL", "DMPOST"},
-            {{0, "CUSTOMERIDNO", FooterCell::Kind::Text, QStringLiteral("합계")},
-             {0, "LAPSEPOINTS", FooterCell::Kind::Sum, {}}}};
+    return {
+        QStringLiteral("소멸 예정 적립금"),
+        QStringLiteral("SELECT CUSTOMERIDNO, GROUPNAME, CUSTNAME, HOMETEL, HP, L.LAPSEPOINTS, L.LAPSEDAY, BONUSPOINT, "
+                       "CARDNO, HOMEZIPCODE, HOMEJUSO1, HOMEJUSO2, YBIRTHDAY, DMSMS, DMEMAIL, DMPOST FROM %1 L "
+                       "JOIN TB_CUSTOMER ON CUSTOMERIDNO = L.SCUSTIDNO ORDER BY L.LAPSEDAY, CUSTOMERIDNO")
+            .arg(QLatin1String(data::kLapsingListTable)),
+        true,
+        {{"CUSTOMERIDNO", "고객번호"},
+         {"GROUPNAME", "그룹명"},
+         {"CUSTNAME", "고객성명"},
+         {"HOMETEL", "자택전화"},
+         {"HP", "이동전화"},
+         {"LAPSEPOINTS", "소멸예정금액"},
+         {"LAPSEDAY", "소멸일"},
+         {"BONUSPOINT", "적립잔액"},
+         {"CARDNO", "카드번호"},
+         {"HOMEZIPCODE", "자택우편"},
+         {"HOMEJUSO1", "자택주소1"},
+         {"HOMEJUSO2", "자택주소2"},
+         {"YBIRTHDAY", "금년생일"}},
+        {"DMSMS", "DMEMAIL", "DMPOST"},
+        {{0, "CUSTOMERIDNO", FooterCell::Kind::Text, QStringLiteral("합계")},
+         {0, "LAPSEPOINTS", FooterCell::Kind::Sum, {}}}};
 }
 
 // "2022-01": the date's text cut to seven characters, typed that short so that the grouping sorts
@@ -307,8 +308,10 @@ void prepareLapsingList(fb::Attachment &db, const Period &period, const QDate &t
     fb::Statement(tr, QStringLiteral("DELETE FROM %1").arg(table)).execute();
     const QList<sales::LapsingCustomer> lapsing
         = sales::lapsingCustomers(tr, sales::loadShopRules(tr).lapseMonths, today, period.from, period.to);
-    fb::Statement insert(tr, QStringLiteral("INSERT INTO %1 (SCUSTIDNO, LAPSEPOINTS, LAPSEDAY) "
-                                            "VALUES (:SCUSTIDNO, :LAPSEPOINTS, :LAPSEDAY)").arg(table));
+    fb::Statement insert(tr,
+                         QStringLiteral("INSERT INTO %1 (SCUSTIDNO, LAPSEPOINTS, LAPSEDAY) "
+                                        "VALUES (:SCUSTIDNO, :LAPSEPOINTS, :LAPSEDAY)")
+                             .arg(table));
     for (const sales::LapsingCustomer &c : lapsing) {
         insert.bind("SCUSTIDNO", c.custNo);
         insert.bind("LAPSEPOINTS", static_cast<qint64>(c.points.roundedWhole()));
@@ -330,7 +333,7 @@ const QList<std::pair<QString, ListKind>> &namedLists()
         = {{"customers", ListKind::Registered},   {"receivables", ListKind::Receivable},
            {"birthdays", ListKind::Birthday},     {"sales", ListKind::Sales},
            {"daily-sales", ListKind::DailySales}, {"monthly-sales", ListKind::MonthlySales},
-           {"dormant", ListKind::Dormant},         {"lapsing", ListKind::Lapsing}};
+           {"dormant", ListKind::Dormant},        {"lapsing", ListKind::Lapsing}};
     return lists;
 }
 } // namespace

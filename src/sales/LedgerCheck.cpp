@@ -160,8 +160,9 @@ LedgerCheck checkLedger(fb::Attachment &db)
     lapses.bind(QStringLiteral("LAPSE"), kLapseKind);
     lapses.execute();
     while (lapses.next())
-        check.lapseRows << QStringLiteral("원장 %1 (소멸 %2): 소멸 내역에 소멸 적립금(적립사용) 말고 다른 금액이 있거나 "
-                                          "소멸 적립금이 0 이하입니다")
+        check.lapseRows << QStringLiteral(
+                               "원장 %1 (소멸 %2): 소멸 내역에 소멸 적립금(적립사용) 말고 다른 금액이 있거나 "
+                               "소멸 적립금이 0 이하입니다")
                                .arg(lapses.value(0).toInt())
                                .arg(lapses.value(1).toDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
     scope.commit();

@@ -58,8 +58,9 @@ ReceiptLayout receiptLayout(const TPrnInfo &info, const TUserInfo &store, const 
             z = y + 120;
         }
         if (info.FLapsePoints > Currency() && info.FLapseDay.isValid()) {
-            line(z + 40, 30, QStringLiteral("소멸 예정 : ") + amount(info.FLapsePoints) + QStringLiteral(" (")
-                                 + info.FLapseDay.toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char(')'));
+            line(z + 40, 30,
+                 QStringLiteral("소멸 예정 : ") + amount(info.FLapsePoints) + QStringLiteral(" (")
+                     + info.FLapseDay.toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char(')'));
             z += 40;
         }
     }

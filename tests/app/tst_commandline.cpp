@@ -1,7 +1,7 @@
 #include "IniFile.h"
 #include "PhoneDigits.h"
-#include "ShopRulesTable.h"
 #include "PrivateFbServer.h"
+#include "ShopRulesTable.h"
 #include "Sql.h"
 #include "TDm.h"
 #include "TestFiles.h"
@@ -47,10 +47,9 @@ private slots:
         TestFolder folder;
         const Run r = run(folder, {"--help"});
         QCOMPARE(r.exitCode, 0);
-        for (const char *option :
-             {"--check-ledger", "--backup", "--export", "--review-grades", "--apply", "--expire-points",
-              "--lapse-notices", "--help", "customers", "receivables", "birthdays", "sales", "daily-sales",
-              "monthly-sales", "dormant"})
+        for (const char *option : {"--check-ledger", "--backup", "--export", "--review-grades", "--apply",
+                                   "--expire-points", "--lapse-notices", "--help", "customers", "receivables",
+                                   "birthdays", "sales", "daily-sales", "monthly-sales", "dormant"})
             QVERIFY2(r.out.contains(QLatin1String(option)), option);
         QCOMPARE(run(folder, {"--no-such-option"}).exitCode, 2);
     }
@@ -264,10 +263,12 @@ private slots:
         folder.createDatabase();
         {
             auto db = folder.attach();
-            sql::exec(*db, "INSERT INTO TB_CUSTOMER (CUSTOMERIDNO, GROUPNAME, CUSTNAME, BONUSPOINT, ORDCNT, TOTAMOUNT, "
-                           "MISUPAY) VALUES (1, '실버', '가', 70, 1, 1000, 0)");
-            sql::exec(*db, "INSERT INTO TB_SALES (SALESIDNO, SCUSTIDNO, SGJONG, SDATETIME, SSALEPAY, SBONUSPOINT, "
-                           "SUSEPOINT, SMIPAY) VALUES (1, 1, '판매', '2024-02-29 12:00:00', 1000, 70, 0, 0)");
+            sql::exec(*db,
+                      "INSERT INTO TB_CUSTOMER (CUSTOMERIDNO, GROUPNAME, CUSTNAME, BONUSPOINT, ORDCNT, TOTAMOUNT, "
+                      "MISUPAY) VALUES (1, '실버', '가', 70, 1, 1000, 0)");
+            sql::exec(*db,
+                      "INSERT INTO TB_SALES (SALESIDNO, SCUSTIDNO, SGJONG, SDATETIME, SSALEPAY, SBONUSPOINT, "
+                      "SUSEPOINT, SMIPAY) VALUES (1, 1, '판매', '2024-02-29 12:00:00', 1000, 70, 0, 0)");
             sql::exec(*db, "ALTER SEQUENCE GEN_TB_SALES_IDNO RESTART WITH 10");
         }
         Run r = run(folder, {"--expire-points", "--date", "2026-01-01"});
@@ -284,7 +285,8 @@ private slots:
         QCOMPARE(r.out.trimmed(), QStringLiteral("1"));
         QCOMPARE(run(folder, {"--expire-points", "--date", "2026-01-01"}).out.trimmed(), QStringLiteral("0"));
         auto db = folder.attach();
-        QCOMPARE(sql::scalar(*db, "SELECT BONUSPOINT FROM TB_CUSTOMER WHERE CUSTOMERIDNO = 1").value<Currency>(), Currency());
+        QCOMPARE(sql::scalar(*db, "SELECT BONUSPOINT FROM TB_CUSTOMER WHERE CUSTOMERIDNO = 1").value<Currency>(),
+                 Currency());
         db.reset();
         QCOMPARE(run(folder, {"--check-ledger"}).exitCode, 0);
     }

@@ -421,8 +421,9 @@ private slots:
     {
         addCustomer(dm(), 1, QStringLiteral("가"));
         const QDate awarded = QDate::currentDate().addMonths(-12).addDays(10);
-        sql::exec(dm().Database(), "INSERT INTO TB_SALES (SALESIDNO, SCUSTIDNO, SGJONG, SDATETIME, SBONUSPOINT, SUSEPOINT) "
-                                   "VALUES (101, 1, '판매', ?, 1200, 0)",
+        sql::exec(dm().Database(),
+                  "INSERT INTO TB_SALES (SALESIDNO, SCUSTIDNO, SGJONG, SDATETIME, SBONUSPOINT, SUSEPOINT) "
+                  "VALUES (101, 1, '판매', ?, 1200, 0)",
                   {QDateTime(awarded, QTime(10, 0))});
         sql::exec(dm().Database(), "UPDATE TB_CUSTOMER SET BONUSPOINT = 1200 WHERE CUSTOMERIDNO = 1");
         dm().reopenCustomerAndLedger();
@@ -431,8 +432,9 @@ private slots:
         sql::exec(dm().Database(), "UPDATE TB_SHOPRULES SET LAPSEMONTHS = 12");
         dm().reopenCustomerAndLedger();
         QVERIFY(!label->isHidden());
-        QCOMPARE(label->text(), QStringLiteral("30일 안에 소멸 예정 적립금 : 1,200 (%1 소멸)")
-                                    .arg(awarded.addMonths(12).toString(QStringLiteral("yyyy-MM-dd"))));
+        QCOMPARE(label->text(),
+                 QStringLiteral("30일 안에 소멸 예정 적립금 : 1,200 (%1 소멸)")
+                     .arg(awarded.addMonths(12).toString(QStringLiteral("yyyy-MM-dd"))));
         if (!qEnvironmentVariableIsEmpty("KELVO_SHOT_DIR")) {
             window().show();
             QVERIFY(QTest::qWaitForWindowExposed(&window()));
@@ -445,8 +447,9 @@ private slots:
     void aLapseRowIsNotEdited()
     {
         addCustomer(dm(), 1, QStringLiteral("가"));
-        sql::exec(dm().Database(), "INSERT INTO TB_SALES (SALESIDNO, SCUSTIDNO, SGJONG, SDATETIME, SUSEPOINT, SBONUSPOINT) "
-                                   "VALUES (101, 1, '소멸', '2030-01-01 10:00:00', 300, 0)");
+        sql::exec(dm().Database(),
+                  "INSERT INTO TB_SALES (SALESIDNO, SCUSTIDNO, SGJONG, SDATETIME, SUSEPOINT, SBONUSPOINT) "
+                  "VALUES (101, 1, '소멸', '2030-01-01 10:00:00', 300, 0)");
         dm().reopenCustomerAndLedger();
         QVERIFY(dm().dtSales().locate("SALESIDNO", 101));
         DialogHook<TFrmSimpleSales> sale([](TFrmSimpleSales *form) { form->reject(); });

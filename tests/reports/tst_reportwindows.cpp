@@ -307,9 +307,11 @@ print(json.dumps({'owing': cells('미수금액'), 'points': cells('적립잔액'
         const QDate today = QDate::currentDate();
         const QDate first = today.addDays(20).addMonths(-12), second = today.addDays(100).addMonths(-12);
         exec("INSERT INTO TB_SALES (SALESIDNO, SCUSTIDNO, SGJONG, SDATETIME, SBONUSPOINT, SUSEPOINT) "
-             "VALUES (1, 1, '판매', ?, 700, 0)", {QDateTime(first, QTime(10, 0))});
+             "VALUES (1, 1, '판매', ?, 700, 0)",
+             {QDateTime(first, QTime(10, 0))});
         exec("INSERT INTO TB_SALES (SALESIDNO, SCUSTIDNO, SGJONG, SDATETIME, SBONUSPOINT, SUSEPOINT) "
-             "VALUES (2, 2, '판매', ?, 400, 0)", {QDateTime(second, QTime(10, 0))});
+             "VALUES (2, 2, '판매', ?, 400, 0)",
+             {QDateTime(second, QTime(10, 0))});
         exec("UPDATE TB_CUSTOMER SET BONUSPOINT = 700 WHERE CUSTOMERIDNO = 1");
         exec("UPDATE TB_CUSTOMER SET BONUSPOINT = 400 WHERE CUSTOMERIDNO = 2");
         FakeSender::install(paths().programDir());
@@ -337,7 +339,8 @@ print(json.dumps({'owing': cells('미수금액'), 'points': cells('적립잔액'
         QCOMPARE(boxes.shown().last().text, QStringLiteral("소멸 안내 대상 1명을 문자 발송 프로그램에 넘겼습니다."));
         TRecipientList expected;
         expected.append({0, "가나다", "010-1111-1111", {}, {}, {}, first.addMonths(12)});
-        QCOMPARE(fileBytes(paths().inProgramDir(messaging::custlist::kFileName)), messaging::custlist::encode(expected));
+        QCOMPARE(fileBytes(paths().inProgramDir(messaging::custlist::kFileName)),
+                 messaging::custlist::encode(expected));
         QTRY_COMPARE(FakeSender(paths().programDir()).messages().size(), 1);
         click(form, "btnLapseNotice");
         QCOMPARE(boxes.shown().last().text, QStringLiteral("오늘 소멸 안내할 고객이 없습니다."));

@@ -35,8 +35,8 @@ TFrmCustReport::TFrmCustReport(TDm &dm, const AppPaths &paths, QWidget *parent)
 
 void TFrmCustReport::openEntry(int index)
 {
-    static const ListKind lists[] = {ListKind::Registered, ListKind::Receivable, ListKind::Birthday,
-                                     ListKind::Registered, ListKind::Lapsing};
+    static const ListKind lists[]
+        = {ListKind::Registered, ListKind::Receivable, ListKind::Birthday, ListKind::Registered, ListKind::Lapsing};
     if (index >= 0 && index < 5 && index != kEmptyEntry)
         openReport(lists[index], period(), {}, QStringLiteral("REPORT%1").arg(index, 3, 10, QLatin1Char('0')));
     btnLapseNotice->setVisible(index == kLapsingEntry);
@@ -60,10 +60,11 @@ void TFrmCustReport::btnLapseNoticeClick()
     });
     if (!ran || !taken)
         return; // the sender's front has said why
-    MessageBox::information(this, QStringLiteral("소멸 안내"),
-                            handed > 0 ? QStringLiteral("소멸 안내 대상 %1명을 문자 발송 프로그램에 넘겼습니다.")
-                                             .arg(reports::countText(handed))
-                                       : QStringLiteral("오늘 소멸 안내할 고객이 없습니다."));
+    MessageBox::information(
+        this, QStringLiteral("소멸 안내"),
+        handed > 0
+            ? QStringLiteral("소멸 안내 대상 %1명을 문자 발송 프로그램에 넘겼습니다.").arg(reports::countText(handed))
+            : QStringLiteral("오늘 소멸 안내할 고객이 없습니다."));
 }
 
 QString TFrmCustReport::captionFor(int rows) const

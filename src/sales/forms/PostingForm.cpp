@@ -9,12 +9,12 @@
 #include "NumEdit.h"
 #include "Payments.h"
 #include "PointLapseRun.h"
-#include "ShopRules.h"
-#include "fb/Transaction.h"
-#include "WaitingNotice.h"
 #include "RunRecords.h"
+#include "ShopRules.h"
 #include "TDm.h"
 #include "TMiniPrnter.h"
+#include "WaitingNotice.h"
+#include "fb/Transaction.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
