@@ -71,6 +71,14 @@ QString lapseFigures(TDm &dm, int runs, const std::function<void(const QString &
     sales::expirePoints(db, day, QStringLiteral("bench"));
     line(QStringLiteral("the same day's lapse run again (posts nothing)"), elapsedMs(t), 0);
 
+    {
+        fb::Transaction tr(db, fb::Transaction::Mode::ReadOnly, fb::Transaction::Isolation::Snapshot);
+        fb::TransactionScope scope(tr);
+        t.restart();
+        int n = 0;
+        sales::forEachCustomerPoints(tr, 36, day, [&](int, const sales::PointsState &) { ++n; });
+        line(QStringLiteral("the one pass alone (%1 customers)").arg(n), elapsedMs(t), 0);
+    }
     // The figure the customer details show, for customers spread over the list.
     constexpr int kCustomers = 500;
     std::vector<double> one;

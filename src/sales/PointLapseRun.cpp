@@ -2,6 +2,7 @@
 
 #include "CarriedOver.h"
 #include "Ledger.h"
+#include "LedgerRecords.h"
 #include "PointLapseTables.h"
 #include "ShopRules.h"
 #include "fb/Attachment.h"
@@ -9,6 +10,11 @@
 #include "fb/Transaction.h"
 
 #include <QDateTime>
+#include <QHash>
+#include <QSet>
+
+#include <algorithm>
+#include <vector>
 
 using core::Currency;
 
@@ -16,17 +22,14 @@ namespace sales {
 
 namespace {
 
-// The columns the draw order reads, in ledger order. Rows after the day are left out by the
-// statement, as drawPoints() would leave them.
-QString entriesSql(const QString &where)
+// One customer's rows in ledger order, through the customer index alone: a range on SDATETIME or an
+// order the engine could take from its index would make it combine that index's million entries too.
+QString entriesOfSql()
 {
     return QStringLiteral("SELECT S.SCUSTIDNO, CAST(S.SDATETIME AS DATE), S.SGJONG, S.SBONUSPOINT, S.SUSEPOINT, "
-                          "O.BALANCE, O.AWARDDAY FROM %1 LEFT JOIN %2 O ON O.SALESIDNO = S.SALESIDNO "
-                          "WHERE %3 AND S.SDATETIME < :UNTILNEXT ORDER BY S.SCUSTIDNO, S.SDATETIME, S.SALESIDNO")
-        .arg(where.contains(QLatin1String("C.")) ? QStringLiteral("TB_CUSTOMER C JOIN TB_SALES S ON S.SCUSTIDNO = "
-                                                                  "C.CUSTOMERIDNO")
-                                                 : QStringLiteral("TB_SALES S"),
-             QLatin1String(data::kCarriedOverTable), where);
+                          "O.BALANCE, O.AWARDDAY FROM TB_SALES S LEFT JOIN %1 O ON O.SALESIDNO = S.SALESIDNO "
+                          "WHERE S.SCUSTIDNO = :CUSTNO ORDER BY S.SDATETIME + 0, S.SALESIDNO + 0")
+        .arg(QLatin1String(data::kCarriedOverTable));
 }
 
 PointEntry entryOf(const fb::Statement &st)
@@ -96,9 +99,8 @@ int lapseMonthsOf(fb::Attachment &db)
 
 QList<PointEntry> pointEntriesOf(fb::Transaction &tr, int custNo)
 {
-    fb::Statement st(tr, entriesSql(QStringLiteral("S.SCUSTIDNO = :CUSTNO")));
+    fb::Statement st(tr, entriesOfSql());
     st.bind("CUSTNO", custNo);
-    st.bind("UNTILNEXT", QDateTime(QDate(9999, 12, 31), QTime(0, 0)));
     st.execute();
     QList<PointEntry> entries;
     while (st.next())
@@ -109,25 +111,77 @@ QList<PointEntry> pointEntriesOf(fb::Transaction &tr, int custNo)
 void forEachCustomerPoints(fb::Transaction &tr, int lapseMonths, const QDate &until,
                            const std::function<void(int, const PointsState &)> &visit)
 {
-    fb::Statement st(tr, entriesSql(QStringLiteral("C.BONUSPOINT > 0")));
-    st.bind("UNTILNEXT", dayAfter(until));
-    st.execute();
-    QList<PointEntry> entries;
-    int current = 0;
-    const auto flush = [&] {
-        if (current != 0 && !entries.isEmpty())
-            visit(current, drawPoints(entries, lapseMonths, until));
-        entries.clear();
-    };
-    while (st.next()) {
-        const int custNo = st.value(0).toInt();
-        if (custNo != current) {
-            flush();
-            current = custNo;
+    // One plain scan of the ledger, grouped and ordered here: a join or a sort of a million rows in the
+    // engine, or a walk in customer order through its index, costs several times as much.
+    QHash<int, std::pair<char, QDate>> carried;
+    {
+        fb::Statement st(
+            tr,
+            QStringLiteral("SELECT SALESIDNO, BALANCE, AWARDDAY FROM %1").arg(QLatin1String(data::kCarriedOverTable)));
+        st.execute();
+        while (st.next()) {
+            const QString balance = st.value(1).toString();
+            carried.insert(st.value(0).toInt(),
+                           {balance.isEmpty() ? char(0) : balance.at(0).toLatin1(), st.value(2).toDate()});
         }
-        entries.append(entryOf(st));
     }
-    flush();
+    QSet<int> holding;
+    {
+        fb::Statement st(tr, QStringLiteral("SELECT CUSTOMERIDNO FROM TB_CUSTOMER WHERE BONUSPOINT > 0"));
+        st.execute();
+        while (st.next())
+            holding.insert(st.value(0).toInt());
+    }
+    struct Row
+    {
+        QDateTime when;
+        int salesIdno;
+        PointEntry entry;
+    };
+    QHash<int, std::vector<Row>> rows;
+    rows.reserve(holding.size());
+    const QDateTime end = dayAfter(until);
+    const QString kinds[] = {kSaleKind, kInpayKind, kPrepaidKind, kCarriedOverKind, kLapseKind};
+    fb::Statement st(tr,
+                     QStringLiteral("SELECT SCUSTIDNO, SALESIDNO, SDATETIME, SGJONG, SBONUSPOINT, SUSEPOINT "
+                                    "FROM TB_SALES"));
+    st.execute();
+    while (st.next()) {
+        const QVariant custNo = st.value(0);
+        if (custNo.isNull() || !holding.contains(custNo.toInt()))
+            continue;
+        const QDateTime when = st.value(2).toDateTime();
+        if (!when.isValid() || when >= end)
+            continue;
+        Row row {when, st.value(1).toInt(), {}};
+        PointEntry &e = row.entry;
+        e.day = when.date();
+        e.kind = st.value(3).toString().trimmed();
+        for (const QString &k : kinds)
+            if (k == e.kind)
+                e.kind = k; // shared, not one copy per row
+        e.bonusPoint = st.value(4).value<Currency>();
+        e.usePoint = st.value(5).value<Currency>();
+        if (const auto c = carried.constFind(row.salesIdno); c != carried.constEnd()) {
+            e.balance = c->first;
+            e.awardDay = c->second;
+        }
+        rows[custNo.toInt()].push_back(std::move(row));
+    }
+    st.close();
+    QList<int> customers = rows.keys();
+    std::sort(customers.begin(), customers.end());
+    QList<PointEntry> entries;
+    for (const int custNo : customers) {
+        std::vector<Row> &of = rows[custNo];
+        std::sort(of.begin(), of.end(), [](const Row &a, const Row &b) {
+            return a.when != b.when ? a.when < b.when : a.salesIdno < b.salesIdno;
+        });
+        entries.clear();
+        for (const Row &r : of)
+            entries.append(r.entry);
+        visit(custNo, drawPoints(entries, lapseMonths, until));
+    }
 }
 
 LapseRunResult expirePoints(fb::Attachment &db, const QDate &day, const QString &operatorName)
