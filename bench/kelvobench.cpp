@@ -15,6 +15,7 @@
 #include "IniFile.h"
 #include "InstallSettings.h"
 #include "Ledger.h"
+#include "LapseBench.h"
 #include "LedgerCheck.h"
 #include "PhoneDigits.h"
 #include "ReportLists.h"
@@ -580,6 +581,7 @@ int main(int argc, char *argv[])
     line(QStringLiteral("import %1 customers from a CSV file").arg(imported), importMs, 0);
 
     const int peakTools = peakMib();
+    const QString lapseKeys = lapseFigures(dm, runs, line);
     out << "peak memory of the check, the backup, the restore and the import: " << peakTools << " MiB\n";
 
     out << "move_ms=" << move << " post_refresh_ms=" << postRefresh << " hp_lookup_ms=" << hp
@@ -590,6 +592,6 @@ int main(int argc, char *argv[])
         << " report_rows_ratio=" << detailWholeMs / detailRawMs << " phone4_ms=" << phone4 << " phone4_engine_ms=" << rawPhone4
         << " check_ledger_ms=" << checkMs << " backup_ms=" << backupMs << " restore_ms=" << restoreMs
         << " import_ms=" << importMs << " digits_fill_ms=" << digitsFillMs << " peak_tools_mib=" << peakTools
-        << " grade_review_ms=" << gradeReviewMs << "\n";
+        << " grade_review_ms=" << gradeReviewMs << lapseKeys << "\n";
     return 0;
 }

@@ -58,6 +58,10 @@ public:
     // Shows the login when the database is connected, then applies the operator's rights. False when
     // it ended without a login ("종료", or a termination signal): the program is to end.
     bool DoLogin();
+    // The lapse run of the day when lapsing is on and none was made today.
+    void expireLapsedPoints();
+    // The current customer's points lapsing within 30 days and the day, under the details; hidden when none.
+    void showLapseSoon();
     // Log-off, from the menu or the navigation bar: the login again; leaving it by "종료" ends the
     // program, so the operator before is never left logged in at the counter.
     void logOff();
