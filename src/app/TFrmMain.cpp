@@ -15,6 +15,7 @@
 #include "MessageBox.h"
 #include "NavigationBar.h"
 #include "NoticeDecision.h"
+#include "DailyLapseRun.h"
 #include "PointLapseRun.h"
 #include "ReaderTerminal.h"
 #include "RunRecords.h"
@@ -363,14 +364,16 @@ bool TFrmMain::DoLogin()
 
 void TFrmMain::expireLapsedPoints()
 {
-    // Once a day, at the first start that logs in; a failure only waits for the next start or command.
-    try {
-        const auto run = sales::expirePointsIfDue(m_dm.Database(), QDate::currentDate(), logInInfo().FUserName);
-        if (run && run->customers > 0)
-            m_menu.showListChange();
-    } catch (const AppError &e) {
-        qWarning("lapse run failed: %s", qPrintable(e.message()));
+    // Once a day, at the first start that logs in, beside the counter's work.
+    if (!m_lapseRun) {
+        m_lapseRun = std::make_unique<sales::DailyLapseRun>(m_paths);
+        connect(m_lapseRun.get(), &sales::DailyLapseRun::finished, this, [this](int customers) {
+            // A customer being edited keeps what the operator typed; the next refresh shows the lapse.
+            if (customers > 0 && m_dm.dtCustomer().state() == Dataset::State::Browse)
+                m_menu.showListChange();
+        });
     }
+    m_lapseRun->start(QDate::currentDate(), logInInfo().FUserName);
 }
 
 void TFrmMain::logOff()

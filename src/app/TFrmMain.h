@@ -14,6 +14,9 @@ namespace core {
 class AppPaths;
 }
 class CardTerminal;
+namespace sales {
+class DailyLapseRun;
+}
 class DbGrid;
 class NavigationBar;
 
@@ -158,6 +161,7 @@ private:
     devices::TReaderInfo *m_reader = nullptr;
     devices::TCidInfo *m_cid = nullptr;
     std::unique_ptr<CardTerminal> m_terminal;
+    std::unique_ptr<sales::DailyLapseRun> m_lapseRun;
     fb::EventListener *m_otherCounters = nullptr;
     bool m_otherCounterChanged = false;
     QString FCardData;

@@ -184,7 +184,8 @@ void forEachCustomerPoints(fb::Transaction &tr, int lapseMonths, const QDate &un
     }
 }
 
-LapseRunResult expirePoints(fb::Attachment &db, const QDate &day, const QString &operatorName)
+LapseRunResult expirePoints(fb::Attachment &db, const QDate &day, const QString &operatorName,
+                            const std::atomic<bool> *stop)
 {
     LapseRunResult result;
     const int months = lapseMonthsOf(db);
@@ -204,6 +205,10 @@ LapseRunResult expirePoints(fb::Attachment &db, const QDate &day, const QString 
     Ledger ledger(db, operatorName);
     const QString memo = lapseMemo(day, months);
     for (const int custNo : due) {
+        if (stop && stop->load()) {
+            result.stopped = true;
+            return result;
+        }
         Currency posted;
         try {
             const int row = ledger.InsertLapse(
@@ -229,7 +234,8 @@ LapseRunResult expirePoints(fb::Attachment &db, const QDate &day, const QString 
     return result;
 }
 
-std::optional<LapseRunResult> expirePointsIfDue(fb::Attachment &db, const QDate &day, const QString &operatorName)
+std::optional<LapseRunResult> expirePointsIfDue(fb::Attachment &db, const QDate &day, const QString &operatorName,
+                                                const std::atomic<bool> *stop)
 {
     {
         fb::Transaction tr(db, fb::Transaction::Mode::ReadOnly);
@@ -237,7 +243,7 @@ std::optional<LapseRunResult> expirePointsIfDue(fb::Attachment &db, const QDate 
         if (loadShopRules(tr).lapseMonths <= 0 || ranOn(tr, day))
             return std::nullopt;
     }
-    return expirePoints(db, day, operatorName);
+    return expirePoints(db, day, operatorName, stop);
 }
 
 SoonLapsing soonLapsing(fb::Transaction &tr, int lapseMonths, int custNo, const QDate &today, int days)

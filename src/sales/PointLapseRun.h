@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QList>
 #include <QString>
+#include <atomic>
 #include <functional>
 #include <optional>
 
@@ -30,15 +31,18 @@ struct LapseRunResult
     int customers = 0; // "소멸" rows posted
     core::Currency points; // their points
     int busy = 0; // customers another counter held, left to the next run
+    bool stopped = false; // asked to stop between two customers: the run is not recorded, the next one goes on
 };
 
 // Posts for every customer the points lapsed by `day` and not yet taken off, one "소멸" row and one
 // transaction each, under the shop's rules (with lapsing off: nothing). A second run on the same day
-// finds nothing left. Records the run's day.
-LapseRunResult expirePoints(fb::Attachment &db, const QDate &day, const QString &operatorName);
+// finds nothing left. Records the run's day. A set `stop` ends the run before the next customer.
+LapseRunResult expirePoints(fb::Attachment &db, const QDate &day, const QString &operatorName,
+                            const std::atomic<bool> *stop = nullptr);
 
 // The run at the first start of a day: made when lapsing is on and no run is recorded for `day`.
-std::optional<LapseRunResult> expirePointsIfDue(fb::Attachment &db, const QDate &day, const QString &operatorName);
+std::optional<LapseRunResult> expirePointsIfDue(fb::Attachment &db, const QDate &day, const QString &operatorName,
+                                                const std::atomic<bool> *stop = nullptr);
 
 // The points of one customer lapsing in the `days` days after `today` and the first day they do.
 struct SoonLapsing

@@ -1,4 +1,5 @@
 #include "CarriedOver.h"
+#include "DailyLapseRun.h"
 #include "Customers.h"
 #include "Ledger.h"
 #include "LedgerCheck.h"
@@ -14,6 +15,7 @@
 #include "fb/Transaction.h"
 
 #include <QFile>
+#include <QSignalSpy>
 #include <QTest>
 
 using core::Currency;
@@ -228,6 +230,41 @@ private slots:
         QVERIFY(next);
         QCOMPARE(next->customers, 1);
         QCOMPARE(sql::scalar(*m_db, "SELECT COUNT(*) FROM TB_LAPSERUNS").toInt(), 2);
+    }
+
+    // The log-in's run goes on its own connection and thread, and says when it is done.
+    void theFirstStartsRunPostsBesideTheCounter()
+    {
+        setLapseMonths(*m_db, 12);
+        const int a = sql::addCustomer(*m_db, {});
+        Ledger ledger(*m_db, kOperator);
+        sale(ledger, a, day("2025-01-10"), 100);
+        DailyLapseRun run(m_folder.paths());
+        QSignalSpy finished(&run, &DailyLapseRun::finished);
+        run.start(day("2026-01-20"), kOperator);
+        QVERIFY(finished.wait(30000));
+        QCOMPARE(finished.first().first().toInt(), 1);
+        QCOMPARE(lapseRows(*m_db), 1);
+        QCOMPARE(points(*m_db, a), 0);
+        run.start(day("2026-01-20"), kOperator);
+        QVERIFY(finished.wait(30000));
+        QCOMPARE(finished.last().first().toInt(), 0);
+    }
+
+    // A program ending mid-run stops before the next customer and leaves the day unrecorded.
+    void aStoppedRunIsNotRecorded()
+    {
+        setLapseMonths(*m_db, 12);
+        const int a = sql::addCustomer(*m_db, {});
+        Ledger ledger(*m_db, kOperator);
+        sale(ledger, a, day("2025-01-10"), 100);
+        const std::atomic<bool> stop {true};
+        const auto stopped = expirePointsIfDue(*m_db, day("2026-01-20"), kOperator, &stop);
+        QVERIFY(stopped && stopped->stopped);
+        QCOMPARE(lapseRows(*m_db), 0);
+        const auto next = expirePointsIfDue(*m_db, day("2026-01-20"), kOperator);
+        QVERIFY(next);
+        QCOMPARE(next->customers, 1);
     }
 
     void soonLapsingPointsOfOneCustomer()
