@@ -15,6 +15,7 @@
 #include "IniFile.h"
 #include "InstallSettings.h"
 #include "Ledger.h"
+#include "LapseBench.h"
 #include "LedgerCheck.h"
 #include "PhoneDigits.h"
 #include "ReportLists.h"
@@ -606,6 +607,7 @@ int main(int argc, char *argv[])
 
     toolDone("the import");
     const int peakTools = toolsPeak;
+    const QString lapseKeys = lapseFigures(dm, runs, line);
     out << "peak memory of the check, the backup, the restore and the import: " << peakTools << " MiB\n";
 
     out << "move_ms=" << move << " post_refresh_ms=" << postRefresh << " hp_lookup_ms=" << hp
@@ -616,6 +618,6 @@ int main(int argc, char *argv[])
         << " report_rows_ratio=" << detailWholeMs / detailRawMs << " phone4_ms=" << phone4 << " phone4_engine_ms=" << rawPhone4
         << " check_ledger_ms=" << checkMs << " backup_ms=" << backupMs << " restore_ms=" << restoreMs
         << " import_ms=" << importMs << " digits_fill_ms=" << digitsFillMs << " peak_tools_mib=" << peakTools
-        << " grade_review_ms=" << gradeReviewMs << "\n";
+        << " grade_review_ms=" << gradeReviewMs << lapseKeys << "\n";
     return 0;
 }

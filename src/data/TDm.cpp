@@ -2,11 +2,12 @@
 
 #include "AppTitle.h"
 #include "CarriedOver.h"
-#include "GradeChanges.h"
 #include "Columns.h"
 #include "CustomerChange.h"
+#include "GradeChanges.h"
 #include "InstallSettings.h"
 #include "PhoneDigits.h"
+#include "PointLapseTables.h"
 #include "RunRecords.h"
 #include "SalesDaySums.h"
 #include "SchemaScript.h"
@@ -179,6 +180,7 @@ bool TDm::ConnectDatabase()
         data::addPhoneDigits(*m_database);
         data::addShopRules(*m_database);
         data::addCarriedOver(*m_database);
+        data::addPointLapseTables(*m_database);
         data::addGradeChanges(*m_database);
         DatabaseAfterConnect();
         dtCustomer().open();
