@@ -470,24 +470,47 @@ int main(int argc, char *argv[])
     const double digitsFillMs = fillClock.nsecsElapsed() / 1e6;
     line(QStringLiteral("make and fill the telephone digits at the first connect"), digitsFillMs, 0);
 
-    // The check command's work: the ledger against the totals, the telephone digits against the numbers.
+    int toolsPeak = 0;
+    // Each tool's own peak, then the highest of them.
+    const auto toolDone = [&](const char *what) {
+        const int mib = peakMib();
+        out << "  peak memory of " << what << ": " << mib << " MiB\n";
+        toolsPeak = std::max(toolsPeak, mib);
+        resetPeak();
+    };
+    toolDone("making and filling the telephone digits");
+
+    // The check command's work: the ledger against the totals and the day sums, the telephone digits
+    // against the numbers, its parts on connections of their own at the same time as the command runs them.
     const int fewRuns = std::min(runs, 3);
     int ledgerFindings = 0, digitFindings = 0;
     double digitsMs = 0;
+    const auto connect = [&paths] {
+        auto own = std::make_unique<fb::Attachment>();
+        data::openProgramDatabase(*own, paths);
+        return own;
+    };
     const double checkMs = medianMs(fewRuns, [&] {
-        const sales::LedgerCheck ledger = sales::checkLedger(dm.Database());
-        ledgerFindings = int(ledger.mismatches.size() + ledger.orphans.size());
-        QElapsedTimer t;
-        t.start();
-        digitFindings = int(data::checkPhoneDigits(dm.Database()).disagreeing.size());
-        digitsMs = t.nsecsElapsed() / 1e6;
+        const sales::DatabaseCheck check = sales::checkDatabase(dm.Database(), connect);
+        ledgerFindings = int(check.ledger.mismatches.size() + check.ledger.orphans.size() + check.ledger.daySums.size());
+        digitFindings = int(check.digits.disagreeing.size());
     });
     line(QStringLiteral("check the ledger of %1 rows and the telephone digits (%2 and %3 findings)")
              .arg(kLedgerRows)
              .arg(ledgerFindings)
              .arg(digitFindings),
          checkMs, 0);
+    // Its parts one after the other, on one connection, as a single core would take them.
+    const double checkOneByOneMs = medianMs(1, [&] {
+        sales::checkLedger(dm.Database());
+        QElapsedTimer t;
+        t.start();
+        data::checkPhoneDigits(dm.Database());
+        digitsMs = t.nsecsElapsed() / 1e6;
+    });
+    line(QStringLiteral("  the same, its parts one after the other"), checkOneByOneMs, 0);
     line(QStringLiteral("  of which the telephone digits"), digitsMs, 0);
+    toolDone("the check");
 
     // The grade review's list over every customer, with a period long enough for every ledger row to
     // count: the most the review can have to sum.
@@ -499,6 +522,7 @@ int main(int argc, char *argv[])
         gradeProposals = int(sales::proposeGrades(dm.Database(), rules, QDate::currentDate()).size());
     });
     line(QStringLiteral("review the grades of every customer (%1 proposed)").arg(gradeProposals), gradeReviewMs, 0);
+    toolDone("the grade review");
 
     // A backup to a ZIP archive and the restore from it, as the backup window does them: the
     // connection closes, the file is archived or put back, the connection opens again.
@@ -532,6 +556,7 @@ int main(int argc, char *argv[])
     });
     line(QStringLiteral("restore it from that archive"), restoreMs, 0);
     QFile::remove(archive);
+    toolDone("the backup and the restore");
 
     // 100,000 customers from a CSV file into a new shop's database, as the import window takes them.
     const QString importRoot = root + QStringLiteral("/import");
@@ -580,7 +605,8 @@ int main(int argc, char *argv[])
     const double importMs = importTimes[importTimes.size() / 2];
     line(QStringLiteral("import %1 customers from a CSV file").arg(imported), importMs, 0);
 
-    const int peakTools = peakMib();
+    toolDone("the import");
+    const int peakTools = toolsPeak;
     const QString lapseKeys = lapseFigures(dm, runs, line);
     out << "peak memory of the check, the backup, the restore and the import: " << peakTools << " MiB\n";
 

@@ -109,13 +109,16 @@ int checkLedger(const AppPaths &paths, QTextStream &out, QTextStream &err)
     if (!db)
         return 2;
     try {
-        const sales::LedgerCheck check = sales::checkLedger(*db);
-        for (const QString &line : sales::describe(check))
+        const sales::DatabaseCheck check = sales::checkDatabase(*db, [&paths] {
+            auto own = std::make_unique<fb::Attachment>();
+            openProgramDatabase(*own, paths);
+            return own;
+        });
+        for (const QString &line : sales::describe(check.ledger))
             out << line << '\n';
-        const data::PhoneDigitsCheck digits = data::checkPhoneDigits(*db);
-        for (const QString &line : data::describe(digits))
+        for (const QString &line : data::describe(check.digits))
             out << line << '\n';
-        return check.clean() && digits.clean() ? 0 : 1;
+        return check.clean() ? 0 : 1;
     } catch (const AppError &e) {
         err << e.message() << '\n';
         return 2;

@@ -160,32 +160,43 @@ Stored readStored(fb::Attachment &db)
     return s;
 }
 
-// Marks each row that collides with a stored customer or with a row before it.
-void markDuplicates(QList<ImportRow> &rows, const Stored &stored)
+// Marks each row that collides with a stored customer or with a row before it, the rows given in
+// their order one at a time.
+class DuplicateMarks
 {
-    QHash<QString, int> cardLines, nameLines;
-    for (ImportRow &row : rows) {
+public:
+    explicit DuplicateMarks(const Stored &stored)
+        : m_stored(stored)
+    {
+    }
+
+    void mark(ImportRow &row)
+    {
         const QString card = row.values.value(QStringLiteral("CARDNO")).toString();
         const QString name = row.values.value(QStringLiteral("CUSTNAME")).toString();
         if (!card.isEmpty()) {
-            if (stored.cards.contains(card))
-                row.duplicate = QStringLiteral("카드번호 %1: %2").arg(card, stored.cards.value(card));
-            else if (cardLines.contains(card))
-                row.duplicate = QStringLiteral("카드번호 %1: %2행").arg(card).arg(cardLines.value(card));
+            if (m_stored.cards.contains(card))
+                row.duplicate = QStringLiteral("카드번호 %1: %2").arg(card, m_stored.cards.value(card));
+            else if (m_cardLines.contains(card))
+                row.duplicate = QStringLiteral("카드번호 %1: %2행").arg(card).arg(m_cardLines.value(card));
             row.duplicateCard = !row.duplicate.isEmpty();
-            if (!cardLines.contains(card))
-                cardLines.insert(card, row.line);
+            if (!m_cardLines.contains(card))
+                m_cardLines.insert(card, row.line);
         }
         if (row.duplicate.isEmpty() && !name.isEmpty()) {
-            if (stored.names.contains(name))
-                row.duplicate = QStringLiteral("같은 이름: %1").arg(stored.names.value(name));
-            else if (nameLines.contains(name))
-                row.duplicate = QStringLiteral("같은 이름: %1행").arg(nameLines.value(name));
+            if (m_stored.names.contains(name))
+                row.duplicate = QStringLiteral("같은 이름: %1").arg(m_stored.names.value(name));
+            else if (m_nameLines.contains(name))
+                row.duplicate = QStringLiteral("같은 이름: %1행").arg(m_nameLines.value(name));
         }
-        if (!nameLines.contains(name))
-            nameLines.insert(name, row.line);
+        if (!m_nameLines.contains(name))
+            m_nameLines.insert(name, row.line);
     }
-}
+
+private:
+    const Stored &m_stored;
+    QHash<QString, int> m_cardLines, m_nameLines;
+};
 
 const char *const kInsert
     = "INSERT INTO TB_CUSTOMER (CUSTOMERIDNO, GROUPNAME, CARDNO, CUSTNAME, HOMETEL, HP, EMAIL, HOMEZIPCODE, "
@@ -372,29 +383,37 @@ ImportRow CustomerImport::convert(int index) const
 QList<ImportRow> CustomerImport::rows() const
 {
     QList<ImportRow> rows;
-    for (int i = m_settings.header ? 1 : 0; i < m_table.rows.size(); ++i)
+    const Stored stored = readStored(m_db);
+    DuplicateMarks marks(stored);
+    for (int i = m_settings.header ? 1 : 0; i < m_table.rows.size(); ++i) {
         rows << convert(i);
-    markDuplicates(rows, readStored(m_db));
+        marks.mark(rows.last());
+    }
     return rows;
 }
 
 ImportResult CustomerImport::run(const std::function<qint64()> &newCardNo) const
 {
     ImportResult result;
-    const QList<ImportRow> all = rows();
+    // Two passes over the file, converting each row again in the second, instead of holding every
+    // converted row: a file of 100,000 customers held that way took some 300 MB. The first finds what
+    // refuses the whole file and the card numbers it brings.
+    const int first = m_settings.header ? 1 : 0;
     QStringList problems;
-    for (const ImportRow &row : all)
+    // Card numbers in use, so a new number never takes one of them.
+    QSet<QString> taken;
+    const Stored stored = readStored(m_db);
+    for (auto it = stored.cards.cbegin(); it != stored.cards.cend(); ++it)
+        taken.insert(it.key());
+    for (int i = first; i < m_table.rows.size(); ++i) {
+        const ImportRow row = convert(i);
         problems << row.problems;
+        taken.insert(row.values.value(QStringLiteral("CARDNO")).toString());
+    }
     if (!problems.isEmpty()) {
         result.message = refusal(problems);
         return result;
     }
-    // Card numbers in use, so a new number never takes one of them.
-    QSet<QString> taken;
-    for (const QString &card : readStored(m_db).cards.keys())
-        taken.insert(card);
-    for (const ImportRow &row : all)
-        taken.insert(row.values.value(QStringLiteral("CARDNO")).toString());
 
     int line = 0;
     try {
@@ -403,7 +422,10 @@ ImportResult CustomerImport::run(const std::function<qint64()> &newCardNo) const
         fb::Statement insert(tr, QLatin1String(kInsert));
         sales::Ledger ledger(m_db, m_operator);
         const QString memo = m_table.fileName.isEmpty() ? QStringLiteral("고객 가져오기") : m_table.fileName;
-        for (const ImportRow &row : all) {
+        DuplicateMarks marks(stored);
+        for (int i = first; i < m_table.rows.size(); ++i) {
+            ImportRow row = convert(i);
+            marks.mark(row);
             line = row.line;
             if (!row.duplicate.isEmpty() && m_settings.duplicates == ImportSettings::Duplicates::Skip) {
                 ++result.skipped;

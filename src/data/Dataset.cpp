@@ -168,7 +168,7 @@ bool Dataset::isChanged(const QString &field) const
     const auto at = static_cast<size_t>(i);
     if (!m_assigned[at])
         return false;
-    return m_state == State::Insert || !sameValue(m_buffer[at], fb::packed::value(m_rows[m_current], i));
+    return m_state == State::Insert || !sameValue(m_buffer[at], m_rows.value(m_current, i));
 }
 
 // Empty when no column changed: there is nothing to write.
@@ -489,7 +489,7 @@ int Dataset::findRow(const QString &field, const QVariant &value)
     int r = 0;
     for (;;) {
         for (; r < rowCount(); ++r)
-            if (sameValue(fb::packed::value(m_rows[r], f), value))
+            if (sameValue(m_rows.value(r, f), value))
                 return r;
         if (!m_fetch)
             return -1;
@@ -568,12 +568,12 @@ QVariant Dataset::value(const QString &field) const
     const int i = fieldIndex(field);
     if (m_current < 0 || i < 0)
         return {};
-    return fb::packed::value(m_rows[m_current], i);
+    return m_rows.value(m_current, i);
 }
 
 QVariant Dataset::value(int row, int field) const
 {
-    return fb::packed::value(m_rows[row], field);
+    return m_rows.value(row, field);
 }
 
 void Dataset::setValue(const QString &field, const QVariant &value)
@@ -605,10 +605,9 @@ void Dataset::edit()
         return;
     if (m_current < 0)
         throw fb::Error(QStringLiteral("No row to edit"));
-    const QByteArrayView row = m_rows[m_current];
     m_buffer.clear();
     for (int i = 0; i < fieldCount(); ++i)
-        m_buffer.push_back(fb::packed::value(row, i));
+        m_buffer.push_back(m_rows.value(m_current, i));
     m_assigned.assign(m_fields.size(), false);
     setState(State::Edit);
 }
@@ -655,7 +654,7 @@ void Dataset::post()
         m_beforePost(*this);
 
     const int row = m_current;
-    const QByteArray old = inserting ? QByteArray() : m_rows[row].toByteArray();
+    const QByteArray old = inserting ? QByteArray() : m_rows.row(row);
     const QByteArrayView oldRow(old);
     const QString sql = inserting ? insertStatement() : updateStatement();
     std::optional<QByteArray> stored;
@@ -719,7 +718,8 @@ void Dataset::remove()
         throw fb::Error(QStringLiteral("No row to delete"));
     fetchAll();
     const int row = m_current;
-    const QByteArrayView old = m_rows[row];
+    const QByteArray oldBytes = m_rows.row(row);
+    const QByteArrayView old(oldBytes);
     try {
         fb::JoiningScope scope(m_transaction);
         fb::Statement st(m_transaction, m_deleteSql);
@@ -746,7 +746,8 @@ void Dataset::refreshRow()
     if (m_state != State::Browse || m_current < 0)
         return;
     const int row = m_current;
-    const QByteArrayView old = m_rows[row];
+    const QByteArray oldBytes = m_rows.row(row);
+    const QByteArrayView old(oldBytes);
     std::optional<QByteArray> fresh;
     {
         fb::JoiningScope scope(m_transaction);

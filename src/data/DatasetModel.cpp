@@ -78,6 +78,17 @@ int DatasetModel::columnOf(const QString &field) const
     return -1;
 }
 
+// A grid's sort asks for two of these per comparison, a few million times for a large list: the
+// bounds are checked here without the virtual calls of the inherited check.
+QModelIndex DatasetModel::index(int row, int column, const QModelIndex &parent) const
+{
+    const Dataset *dataset = m_dataset.data();
+    if (parent.isValid() || !dataset || !dataset->isOpen() || row < 0 || column < 0 || row >= dataset->rowCount()
+        || column >= (m_columns.isEmpty() ? dataset->fieldCount() : static_cast<int>(m_columns.size())))
+        return {};
+    return createIndex(row, column);
+}
+
 int DatasetModel::rowCount(const QModelIndex &parent) const
 {
     return parent.isValid() || !isOpen() ? 0 : m_dataset->rowCount();

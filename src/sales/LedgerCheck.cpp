@@ -10,6 +10,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <future>
 
 using core::Currency;
 
@@ -92,14 +93,10 @@ QStringList carriedOverFaults(fb::Transaction &tr)
     return faults;
 }
 
-} // namespace
-
-LedgerCheck checkLedger(fb::Attachment &db)
+// The totals, the ledger's rows of no customer and the carried-over balances, read in the
+// transaction's snapshot.
+void checkTotals(fb::Transaction &tr, LedgerCheck &check)
 {
-    LedgerCheck check;
-    // One snapshot for every read: counters posting meanwhile must not show as disagreements.
-    fb::Transaction tr(db, fb::Transaction::Mode::ReadOnly, fb::Transaction::Isolation::Snapshot);
-    fb::TransactionScope scope(tr);
     QHash<qint64, LedgerSums> ledger;
     bool rowsOfNobody = false;
     fb::Statement sums(tr, QString::fromLatin1(kLedgerSums));
@@ -152,8 +149,6 @@ LedgerCheck checkLedger(fb::Attachment &db)
     }
     std::sort(check.orphans.begin(), check.orphans.end(),
               [](const OrphanRow &a, const OrphanRow &b) { return a.salesIdno < b.salesIdno; });
-    if (data::salesDaySumsKept(tr))
-        check.daySums = data::daySumDisagreements(tr);
     if (data::schemaHas(tr, data::SchemaObject::Table, data::kCarriedOverTable))
         check.carriedOver = carriedOverFaults(tr);
     fb::Statement lapses(tr, QString::fromLatin1(kOddLapses));
@@ -165,7 +160,52 @@ LedgerCheck checkLedger(fb::Attachment &db)
                                "소멸 적립금이 0 이하입니다")
                                .arg(lapses.value(0).toInt())
                                .arg(lapses.value(1).toDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
+}
+
+QStringList checkDaySums(fb::Transaction &tr)
+{
+    return data::salesDaySumsKept(tr) ? data::daySumDisagreements(tr) : QStringList();
+}
+
+} // namespace
+
+LedgerCheck checkLedger(fb::Attachment &db)
+{
+    LedgerCheck check;
+    // One snapshot for every read: counters posting meanwhile must not show as disagreements.
+    fb::Transaction tr(db, fb::Transaction::Mode::ReadOnly, fb::Transaction::Isolation::Snapshot);
+    fb::TransactionScope scope(tr);
+    checkTotals(tr, check);
+    check.daySums = checkDaySums(tr);
     scope.commit();
+    return check;
+}
+
+DatabaseCheck checkDatabase(fb::Attachment &db, const Connect &connect)
+{
+    const auto apart = [&connect](auto work) {
+        return std::async(std::launch::async, [&connect, work] {
+            const std::unique_ptr<fb::Attachment> own = connect();
+            return work(*own);
+        });
+    };
+    std::future<QStringList> daySums = apart([](fb::Attachment &own) {
+        fb::Transaction tr(own, fb::Transaction::Mode::ReadOnly, fb::Transaction::Isolation::Snapshot);
+        fb::TransactionScope scope(tr);
+        QStringList lines = checkDaySums(tr);
+        scope.commit();
+        return lines;
+    });
+    std::future<data::PhoneDigitsCheck> digits = apart([](fb::Attachment &own) { return data::checkPhoneDigits(own); });
+    DatabaseCheck check;
+    {
+        fb::Transaction tr(db, fb::Transaction::Mode::ReadOnly, fb::Transaction::Isolation::Snapshot);
+        fb::TransactionScope scope(tr);
+        checkTotals(tr, check.ledger);
+        scope.commit();
+    }
+    check.ledger.daySums = daySums.get();
+    check.digits = digits.get();
     return check;
 }
 

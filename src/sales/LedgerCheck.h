@@ -1,11 +1,15 @@
 #pragma once
 
 #include "Currency.h"
+#include "PhoneDigits.h"
 
 #include <QDateTime>
 #include <QList>
 #include <QStringList>
 #include <QString>
+
+#include <functional>
+#include <memory>
 
 namespace fb {
 class Attachment;
@@ -62,5 +66,19 @@ LedgerCheck checkLedger(fb::Attachment &db);
 
 // The report for the shop owner, one line per finding and a last line with the count.
 QStringList describe(const LedgerCheck &check);
+
+// The check command's work: the totals against the ledger, the kept day sums against the ledger and
+// the telephone digits against the numbers. The day sums and the digits are read on connections of
+// their own (made by `connect`, on threads of their own) while the totals are read on `db`, so where
+// there are cores the check takes about as long as its longest part. Each part reads one snapshot of
+// its own: what the parts compare is always read together.
+struct DatabaseCheck
+{
+    LedgerCheck ledger;
+    data::PhoneDigitsCheck digits;
+    bool clean() const { return ledger.clean() && digits.clean(); }
+};
+using Connect = std::function<std::unique_ptr<fb::Attachment>()>;
+DatabaseCheck checkDatabase(fb::Attachment &db, const Connect &connect);
 
 } // namespace sales

@@ -1,6 +1,7 @@
 #include "IniFile.h"
 #include "PhoneDigits.h"
 #include "PrivateFbServer.h"
+#include "SalesDaySums.h"
 #include "ShopRulesTable.h"
 #include "Sql.h"
 #include "TDm.h"
@@ -162,6 +163,36 @@ private slots:
         QCOMPARE(r.exitCode, 1);
         QCOMPARE(r.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts).mid(1),
                  (QStringList {QStringLiteral("고객 2: 전화번호 검색표가 고객의 전화번호와 다릅니다"),
+                               QStringLiteral("전화번호 검색표가 다른 고객 1명")}));
+    }
+
+    // The check's parts read side by side, each on a connection of its own: a finding of each is still
+    // named, in the same order as ever.
+    void checkLedgerNamesAFindingOfEveryPart()
+    {
+        TestFolder folder;
+        folder.createDatabase();
+        {
+            auto db = folder.attach();
+            data::addPhoneDigits(*db);
+            data::addSalesDaySums(*db);
+            sql::exec(*db,
+                      "INSERT INTO TB_CUSTOMER (CUSTOMERIDNO, GROUPNAME, CUSTNAME, HP, TOTAMOUNT, MISUPAY, BONUSPOINT, "
+                      "ORDCNT) VALUES (1, '실버', '가', '010-1234-5678', 900, 0, 0, 1)");
+            sql::exec(*db,
+                      "INSERT INTO TB_SALES (SALESIDNO, SCUSTIDNO, SGJONG, SDATETIME, SSALEPAY) "
+                      "VALUES (1, 1, '판매', '2024-03-01 10:00:00', 1000)");
+            sql::exec(*db, QStringLiteral("UPDATE %1 SET SSALEPAY = SSALEPAY + 5").arg(QLatin1String(data::kDaySumTable)));
+            sql::exec(*db, QStringLiteral("DELETE FROM %1 WHERE CUSTOMERIDNO = 1 AND RUN = 5678")
+                               .arg(QLatin1String(data::kPhoneDigitsTable)));
+        }
+        const Run r = run(folder, {"--check-ledger"});
+        QCOMPARE(r.exitCode, 1);
+        QCOMPARE(r.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts),
+                 (QStringList {QStringLiteral("고객 1 (가): TOTAMOUNT 900 (원장 1000)"),
+                               QStringLiteral("일별 합계 2024-03-01 판매: SSALEPAY 1005 (원장 1000)"),
+                               QStringLiteral("일치하지 않는 고객 1명, 고객이 없는 원장 0건, 원장과 다른 일별 합계 1건"),
+                               QStringLiteral("고객 1: 전화번호 검색표가 고객의 전화번호와 다릅니다"),
                                QStringLiteral("전화번호 검색표가 다른 고객 1명")}));
     }
 

@@ -1,23 +1,39 @@
 #include "RowStore.h"
+#include "fb/PackedRow.h"
 
 #include <QTest>
 
 using data::RowStore;
 
-// Rows of many sizes, from empty to larger than any block the store makes on its own.
+static QByteArray packedRow(const QVariantList &values)
+{
+    QByteArray row;
+    for (const QVariant &v : values)
+        fb::packed::appendValue(row, v);
+    return row;
+}
+
+// Rows of many sizes, from empty to larger than any block the store makes on its own; their texts
+// repeat from row to row, and a short text stands between a number and a repeated one.
 static QList<QByteArray> rowsOf(int count, char fill)
 {
     QList<QByteArray> rows;
-    for (int i = 0; i < count; ++i)
-        rows << QByteArray(i % 7 == 6 ? 300 * 1024 : i % 50, static_cast<char>(fill + i % 20));
+    for (int i = 0; i < count; ++i) {
+        const QString text(i % 7 == 6 ? 300 * 1024 : i % 50, QLatin1Char(static_cast<char>(fill + i % 20)));
+        rows << (i % 5 == 4 ? QByteArray()
+                            : packedRow({i, text, QStringLiteral("가"), QByteArray("bytes"), QVariant(), text + "끝"}));
+    }
     return rows;
 }
 
 static void check(const RowStore &store, const QList<QByteArray> &rows)
 {
     QCOMPARE(store.size(), rows.size());
-    for (int i = 0; i < rows.size(); ++i)
-        QCOMPARE(store[i].toByteArray(), rows[i]);
+    for (int i = 0; i < rows.size(); ++i) {
+        QCOMPARE(store.row(i), rows[i]);
+        for (int v = 0; v < fb::packed::count(rows[i]) + 1; ++v)
+            QCOMPARE(store.value(i, v), fb::packed::value(rows[i], v));
+    }
 }
 
 class TestRowStore : public QObject
@@ -57,8 +73,9 @@ private slots:
         QList<QByteArray> rows = rowsOf(100, 'a');
         for (const QByteArray &row : rows)
             store.append(row);
-        store.replace(3, "longer than the row it replaces");
-        rows[3] = "longer than the row it replaces";
+        const QByteArray longer = packedRow({QStringLiteral("longer than the row it replaces"), 7});
+        store.replace(3, longer);
+        rows[3] = longer;
         store.erase(0);
         rows.removeFirst();
         check(store, rows);
@@ -66,8 +83,9 @@ private slots:
         check(store, rows.first(10));
         store.release();
         QCOMPARE(store.size(), 0);
-        store.append("x");
-        check(store, {"x"});
+        const QByteArray x = packedRow({QStringLiteral("x")});
+        store.append(x);
+        check(store, {x});
     }
 };
 

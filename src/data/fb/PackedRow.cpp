@@ -35,20 +35,33 @@ quint64 getLength(const char *&p)
     }
 }
 
+std::int64_t getSigned(const char *&p)
+{
+    const quint64 n = getLength(p);
+    return static_cast<std::int64_t>(n >> 1) ^ -static_cast<std::int64_t>(n & 1);
+}
+
 // Skips the value at p; returns the position after it.
 const char *skip(const char *p)
 {
     switch (static_cast<Tag>(*p++)) {
-    case Int32:
     case Date:
     case Time:
         return p + 4;
-    case Int64:
     case Double:
     case Timestamp:
         return p + 8;
+    case Int32:
+    case Int64:
+        getLength(p);
+        return p;
     case Scaled:
-        return p + 9;
+        ++p;
+        getLength(p);
+        return p;
+    case Shared:
+        getLength(p);
+        return p;
     case Text:
     case Bytes: {
         const quint64 n = getLength(p);
@@ -155,21 +168,38 @@ void appendValue(QByteArray &row, const QVariant &v)
     write(text.size(), [&](char *p) { return putString(p, Text, text.constData(), text.size()); });
 }
 
-QVariant value(QByteArrayView row, int index)
+const char *skipValue(const char *p)
+{
+    return skip(p);
+}
+
+quint64 sharedOffset(const char *p)
+{
+    ++p;
+    return getLength(p);
+}
+
+QVariant value(QByteArrayView row, int index, const char *shared)
 {
     const char *p = seek(row, index);
     if (!p)
         return {};
+    if (*p == Shared) {
+        Q_ASSERT(shared);
+        p = shared + sharedOffset(p);
+    }
     const auto tag = static_cast<Tag>(*p++);
     switch (tag) {
     case Null:
         return {};
     case Int32:
-        return get<std::int32_t>(p);
+        return static_cast<std::int32_t>(getSigned(p));
     case Int64:
-        return static_cast<qint64>(get<std::int64_t>(p));
-    case Scaled:
-        return QVariant::fromValue(Currency::fromScaled(get<std::int64_t>(p + 1), static_cast<signed char>(*p)));
+        return static_cast<qint64>(getSigned(p));
+    case Scaled: {
+        const auto scale = static_cast<signed char>(*p++);
+        return QVariant::fromValue(Currency::fromScaled(getSigned(p), scale));
+    }
     case Double:
         return get<double>(p);
     case Date:
@@ -190,6 +220,8 @@ QVariant value(QByteArrayView row, int index)
         return false;
     case True:
         return true;
+    case Shared:
+        break; // what the room holds is never itself shared
     }
     return {};
 }
