@@ -61,6 +61,7 @@ InstallSettings InstallSettings::loadOrCreate(const QString &fileName)
         {"Database", &InstallSettings::database, {}},
         {"DatabaseUser", &InstallSettings::databaseUser, {}},
         {"DatabasePassword", &InstallSettings::databasePassword, {}},
+        {"JournalSecret", &InstallSettings::journalSecret, {}},
     };
     const QStringList present = ini.sectionKeys(kSection);
     for (const Field &f : fields) {

@@ -4,6 +4,7 @@
 #include "Columns.h"
 #include "CustomerChange.h"
 #include "InstallSettings.h"
+#include "Journal.h"
 #include "PhoneDigits.h"
 #include "RunRecords.h"
 #include "SalesDaySums.h"
@@ -174,6 +175,7 @@ bool TDm::ConnectDatabase()
         data::addCardNumberGuard(*m_database);
         data::addSalesDaySums(*m_database);
         data::addPhoneDigits(*m_database);
+        data::addJournal(*m_database);
         DatabaseAfterConnect();
         dtCustomer().open();
         dtSales().open();

@@ -2,6 +2,7 @@
 
 #include "CustomerChange.h"
 #include "Formats.h"
+#include "Journal.h"
 #include "fb/Statement.h"
 
 #include <QCoreApplication>
@@ -52,7 +53,8 @@ const char *const kInsertRow
       "SETCPAY, SUSEPOINT, SMIPAY, SBONUSPOINT, SGOODSNAME, SBIGO, SDAMDANG) "
       "VALUES (GEN_ID(GEN_TB_SALES_IDNO, 1), :SCUSTIDNO, :SGJONG, :SDATETIME, :SYOIL, :SSALEPAY, :SCASHPAY, "
       ":SCARDPAY, :SETCPAY, :SUSEPOINT, :SMIPAY, :SBONUSPOINT, :SGOODSNAME, :SBIGO, :SDAMDANG) "
-      "RETURNING SALESIDNO";
+      "RETURNING SALESIDNO, SCUSTIDNO, SGJONG, SDATETIME, SSALEPAY, SCASHPAY, SCARDPAY, SETCPAY, SUSEPOINT, "
+      "SMIPAY, SBONUSPOINT";
 
 // How a customer's totals move, in whole won and points.
 struct TotalsChange
@@ -119,6 +121,29 @@ QVariant whole(Currency value)
 Currency twoDecimals(Currency value)
 {
     return Currency::fromScaled(value.toScaled(-2), -2);
+}
+
+// The amounts an entry of the change journal names, as the ledger's columns hold them.
+const std::pair<const char *, const char *> kJournalAmounts[] = {
+    {"SSALEPAY", "판매액"}, {"SCASHPAY", "현금"},  {"SCARDPAY", "카드"},    {"SETCPAY", "기타"},
+    {"SUSEPOINT", "사용P"}, {"SMIPAY", "미수"},    {"SBONUSPOINT", "적립P"},
+};
+
+// The journal's account of a row as written or as it went: its kind, date and every amount.
+QString rowValues(const fb::Statement &st, const QString &prefix = {})
+{
+    data::JournalChanges changes;
+    changes.value(QStringLiteral("구분"), st.value(prefix + QStringLiteral("SGJONG")))
+        .value(QStringLiteral("일시"), st.value(prefix + QStringLiteral("SDATETIME")));
+    for (const auto &[column, label] : kJournalAmounts)
+        changes.value(QString::fromUtf8(label), st.value(prefix + QLatin1String(column)));
+    return changes.toString();
+}
+
+void journal(fb::Transaction &tr, data::JournalKind kind, const QVariant &custNo, int salesIdno,
+             const QString &changes, const QString &operatorName)
+{
+    data::appendJournal(tr, {kind, custNo.toInt() >= 1 ? custNo : QVariant(), salesIdno, changes}, operatorName);
 }
 
 QDateTime postingTime(const QDate &date)
@@ -333,6 +358,8 @@ int Ledger::insertRow(const QString &kind, TCustInfo &custInfo, const TPayInfo &
         insert.execute();
         insert.next();
         const int salesIdno = insert.value(0).toInt();
+        const QString written = rowValues(insert);
+        insert.close();
 
         // A sale may be rung up for nobody (customer 0); payments and deposits always have their customer.
         const bool forCustomer = kind != kSaleKind || custInfo.CustNo >= 1;
@@ -349,6 +376,7 @@ int Ledger::insertRow(const QString &kind, TCustInfo &custInfo, const TPayInfo &
             goods.execute();
         }
         data::announceCustomerChange(tr);
+        journal(tr, data::JournalKind::LedgerInsert, custInfo.CustNo, salesIdno, written, m_operator);
         scope.commit();
 
         // Counted only once the posting stands, so a refused posting tried again counts the card once.
@@ -394,7 +422,9 @@ Currency Ledger::updateRow(const QString &kind, TCustInfo &custInfo, const TPayI
             "UPDATE TB_SALES SET %1 WHERE SALESIDNO = :SALESIDNO AND SGJONG = :SGJONG "
             "RETURNING OLD.SCUSTIDNO, OLD.SSALEPAY AS OLD_SSALEPAY, OLD.SMIPAY AS OLD_SMIPAY, "
             "OLD.SBONUSPOINT AS OLD_SBONUSPOINT, OLD.SUSEPOINT AS OLD_SUSEPOINT, OLD.SDATETIME AS OLD_SDATETIME, "
-            "NEW.SSALEPAY, NEW.SMIPAY, NEW.SBONUSPOINT, NEW.SUSEPOINT");
+            "OLD.SCASHPAY AS OLD_SCASHPAY, OLD.SCARDPAY AS OLD_SCARDPAY, OLD.SETCPAY AS OLD_SETCPAY, "
+            "OLD.SGOODSNAME AS OLD_SGOODSNAME, OLD.SBIGO AS OLD_SBIGO, NEW.SDATETIME, NEW.SGOODSNAME, NEW.SBIGO, "
+            "NEW.SSALEPAY, NEW.SMIPAY, NEW.SBONUSPOINT, NEW.SUSEPOINT, NEW.SCASHPAY, NEW.SCARDPAY, NEW.SETCPAY");
         fb::Statement update(tr, sql.arg(set.join(QStringLiteral(", "))));
         bindAmounts(update, w);
         update.bind("SBIGO", memo);
@@ -417,6 +447,17 @@ Currency Ledger::updateRow(const QString &kind, TCustInfo &custInfo, const TPayI
             = effectOf(kind, storedAmounts(update, {})) - effectOf(kind, storedAmounts(update, "OLD_"));
         const Currency points = update.value("SBONUSPOINT").value<Currency>();
         const QDate oldDate = update.value("OLD_SDATETIME").toDateTime().date();
+        // Every amount before and after, unchanged ones too, so the entry alone tells the whole row.
+        data::JournalChanges edited;
+        edited.change(QStringLiteral("일시"), update.value("OLD_SDATETIME"), update.value("SDATETIME"))
+            .change(QStringLiteral("상품"), update.value("OLD_SGOODSNAME"), update.value("SGOODSNAME"));
+        if (update.value("OLD_SBIGO") != update.value("SBIGO"))
+            edited.changed(QStringLiteral("비고"));
+        for (const auto &[column, label] : kJournalAmounts)
+            edited.text(QStringLiteral("%1 %2→%3")
+                            .arg(QString::fromUtf8(label),
+                                 data::JournalChanges::valueText(update.value(QStringLiteral("OLD_") + QLatin1String(column))),
+                                 data::JournalChanges::valueText(update.value(QLatin1String(column)))));
         update.close();
 
         // A sale of nobody stays nobody's: there are no totals to move.
@@ -426,6 +467,7 @@ Currency Ledger::updateRow(const QString &kind, TCustInfo &custInfo, const TPayI
                 lowerLastOrder(tr, custNo, oldDate);
         }
         data::announceCustomerChange(tr);
+        journal(tr, data::JournalKind::LedgerEdit, custNo, payInfo.SalesIdno, edited.toString(), m_operator);
         scope.commit();
 
         if (newCardIn)
@@ -443,7 +485,8 @@ void Ledger::DeleteSales(const LedgerRow &row)
         // same row finds nothing and changes nothing.
         fb::Statement remove(tr,
                              QStringLiteral("DELETE FROM TB_SALES WHERE SALESIDNO = :SALESIDNO RETURNING SCUSTIDNO, "
-                                            "SGJONG, SDATETIME, SSALEPAY, SMIPAY, SBONUSPOINT, SUSEPOINT"));
+                                            "SGJONG, SDATETIME, SSALEPAY, SCASHPAY, SCARDPAY, SETCPAY, SUSEPOINT, SMIPAY, "
+                                            "SBONUSPOINT"));
         remove.bind("SALESIDNO", row.SalesIdno);
         remove.execute();
         if (!remove.next())
@@ -452,6 +495,7 @@ void Ledger::DeleteSales(const LedgerRow &row)
         const QString kind = remove.value("SGJONG").toString();
         const TotalsChange reversal = TotalsChange() - effectOf(kind, storedAmounts(remove, {}));
         const QDate rowDate = remove.value("SDATETIME").toDateTime().date();
+        const QString gone = rowValues(remove);
         remove.close();
         if (custNo >= 1) {
             try {
@@ -464,6 +508,7 @@ void Ledger::DeleteSales(const LedgerRow &row)
             }
         }
         data::announceCustomerChange(tr);
+        journal(tr, data::JournalKind::LedgerDelete, custNo, row.SalesIdno, gone, m_operator);
         scope.commit();
     });
 }

@@ -1,0 +1,336 @@
+#include "Journal.h"
+
+#include "Currency.h"
+#include "InstallSettings.h"
+#include "SchemaLookup.h"
+#include "fb/Statement.h"
+
+#include <QCryptographicHash>
+#include <QElapsedTimer>
+#include <QMessageAuthenticationCode>
+#include <QSysInfo>
+#include <QThread>
+#include <ibase.h>
+
+namespace data {
+
+namespace {
+
+constexpr int kOperatorLength = 50;
+constexpr int kHostLength = 100;
+constexpr int kChangesLength = 4000;
+
+// Per thread, so that a test can play two counters at once.
+thread_local QString g_host;
+
+const char *const kCreateJournal
+    = "CREATE TABLE TB_JOURNAL (SEQ BIGINT NOT NULL, JTIME TIMESTAMP NOT NULL, OPNAME VARCHAR(50), "
+      "HOSTNAME VARCHAR(100), KIND SMALLINT NOT NULL, CUSTNO INTEGER, SALESIDNO INTEGER, CHANGES VARCHAR(4000), "
+      "HASH VARCHAR(64) CHARACTER SET ASCII NOT NULL, CONSTRAINT PK_TB_JOURNAL PRIMARY KEY (SEQ))";
+const char *const kCreateHead
+    = "CREATE TABLE TB_JOURNAL_HEAD (ID INTEGER NOT NULL PRIMARY KEY, SEQ BIGINT NOT NULL, "
+      "HASH VARCHAR(64) CHARACTER SET ASCII NOT NULL)";
+// Newest first, within a period or for one customer, straight from an index.
+const char *const kIndexes[][2] = {
+    {"IX_TB_JOURNAL_TIME", "CREATE DESCENDING INDEX IX_TB_JOURNAL_TIME ON TB_JOURNAL (JTIME, SEQ)"},
+    {"IX_TB_JOURNAL_CUST", "CREATE DESCENDING INDEX IX_TB_JOURNAL_CUST ON TB_JOURNAL (CUSTNO, JTIME, SEQ)"},
+};
+
+QString canonical(const JournalRow &row)
+{
+    const QChar sep(0x1f);
+    return QStringList {QString::number(row.seq),
+                        row.time.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")),
+                        row.operatorName,
+                        row.host,
+                        QString::number(row.kind),
+                        row.customer.isNull() ? QString() : QString::number(row.customer.toLongLong()),
+                        row.salesRow.isNull() ? QString() : QString::number(row.salesRow.toLongLong()),
+                        row.changes}
+        .join(sep);
+}
+
+bool hasIndex(fb::Transaction &tr, const char *name)
+{
+    fb::Statement st(tr, QStringLiteral("SELECT 1 FROM RDB$INDICES WHERE RDB$INDEX_NAME = :NAME"));
+    st.bind(QStringLiteral("NAME"), QLatin1String(name));
+    st.execute();
+    const bool found = st.next();
+    st.close();
+    return found;
+}
+
+void run(fb::Transaction &tr, const char *sql)
+{
+    fb::Statement(tr, QString::fromLatin1(sql)).execute();
+}
+
+} // namespace
+
+QString journalKindText(JournalKind kind)
+{
+    switch (kind) {
+    case JournalKind::LedgerInsert: return QStringLiteral("거래 입력");
+    case JournalKind::LedgerEdit: return QStringLiteral("거래 수정");
+    case JournalKind::LedgerDelete: return QStringLiteral("거래 삭제");
+    case JournalKind::CustomerAdd: return QStringLiteral("고객 등록");
+    case JournalKind::CustomerChange: return QStringLiteral("고객 정보 변경");
+    case JournalKind::Dormancy: return QStringLiteral("휴면 처리");
+    case JournalKind::Activation: return QStringLiteral("휴면 해제");
+    case JournalKind::CustomerDelete: return QStringLiteral("고객 영구 삭제");
+    case JournalKind::TotalsTyped: return QStringLiteral("누계 직접 입력");
+    case JournalKind::PointRate: return QStringLiteral("적립률 변경");
+    case JournalKind::ShopRule: return QStringLiteral("매장 규칙 변경");
+    case JournalKind::OperatorAdd: return QStringLiteral("사용자 추가");
+    case JournalKind::OperatorChange: return QStringLiteral("사용자 변경");
+    case JournalKind::OperatorDelete: return QStringLiteral("사용자 삭제");
+    case JournalKind::LogIn: return QStringLiteral("로그인");
+    case JournalKind::LogOff: return QStringLiteral("로그아웃");
+    case JournalKind::LogInRefused: return QStringLiteral("로그인 거부");
+    case JournalKind::Backup: return QStringLiteral("백업");
+    case JournalKind::Restore: return QStringLiteral("복원");
+    case JournalKind::Import: return QStringLiteral("가져오기");
+    }
+    return QString::number(static_cast<int>(kind));
+}
+
+const QList<JournalKind> &journalKinds()
+{
+    static const QList<JournalKind> kinds = [] {
+        QList<JournalKind> all;
+        for (int k = static_cast<int>(JournalKind::LedgerInsert); k <= static_cast<int>(JournalKind::Import); ++k)
+            all << static_cast<JournalKind>(k);
+        return all;
+    }();
+    return kinds;
+}
+
+QString JournalChanges::valueText(const QVariant &value)
+{
+    if (value.isNull())
+        return QStringLiteral("(없음)");
+    if (value.userType() == qMetaTypeId<core::Currency>())
+        return value.value<core::Currency>().toString();
+    switch (value.typeId()) {
+    case QMetaType::QDate:
+        return value.toDate().toString(Qt::ISODate);
+    case QMetaType::QDateTime:
+        return value.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    default:
+        return value.toString();
+    }
+}
+
+JournalChanges &JournalChanges::change(const QString &field, const QVariant &before, const QVariant &after)
+{
+    const QString b = valueText(before), a = valueText(after);
+    if (b != a)
+        m_parts << QStringLiteral("%1 %2→%3").arg(field, b, a);
+    return *this;
+}
+
+JournalChanges &JournalChanges::value(const QString &field, const QVariant &value)
+{
+    m_parts << QStringLiteral("%1 %2").arg(field, valueText(value));
+    return *this;
+}
+
+JournalChanges &JournalChanges::changed(const QString &field)
+{
+    m_parts << QStringLiteral("%1 변경됨").arg(field);
+    return *this;
+}
+
+JournalChanges &JournalChanges::text(const QString &text)
+{
+    m_parts << text;
+    return *this;
+}
+
+QString journalHost()
+{
+    if (g_host.isEmpty())
+        g_host = QSysInfo::machineHostName();
+    return g_host;
+}
+
+void setJournalHost(const QString &host)
+{
+    g_host = host;
+}
+
+bool journalKept(fb::Transaction &tr)
+{
+    return schemaHas(tr, SchemaObject::Table, kJournalHeadTable);
+}
+
+void addJournal(fb::Attachment &db)
+{
+    try {
+        {
+            fb::Transaction tr(db);
+            tr.start();
+            const bool journal = schemaHas(tr, SchemaObject::Table, kJournalTable);
+            const bool head = schemaHas(tr, SchemaObject::Table, kJournalHeadTable);
+            if (journal && head) {
+                bool all = true;
+                for (const auto &index : kIndexes)
+                    all = all && hasIndex(tr, index[0]);
+                tr.commit();
+                if (all)
+                    return;
+            } else {
+                // Tables first: their rights and rows need them committed.
+                if (!journal)
+                    run(tr, kCreateJournal);
+                if (!head)
+                    run(tr, kCreateHead);
+                tr.commit();
+            }
+        }
+        fb::Transaction tr(db);
+        tr.start();
+        for (const auto &index : kIndexes)
+            if (!hasIndex(tr, index[0]))
+                run(tr, index[1]);
+        run(tr, "GRANT SELECT, INSERT ON TB_JOURNAL TO PUBLIC");
+        run(tr, "GRANT SELECT, UPDATE ON TB_JOURNAL_HEAD TO PUBLIC");
+        // A head that a journal with entries lacks starts from its last entry, so the chain goes on.
+        run(tr, "INSERT INTO TB_JOURNAL_HEAD (ID, SEQ, HASH) SELECT 1, COALESCE((SELECT MAX(SEQ) FROM TB_JOURNAL), 0), "
+                "COALESCE((SELECT FIRST 1 HASH FROM TB_JOURNAL ORDER BY SEQ DESC), '') FROM RDB$DATABASE "
+                "WHERE NOT EXISTS (SELECT 1 FROM TB_JOURNAL_HEAD)");
+        tr.commit();
+    } catch (const fb::Error &e) {
+        // A server whose owner keeps the tables to himself: the journal then is his to set up.
+        if (e.isConnectionLost())
+            throw;
+        qWarning("change journal not added: %s", qPrintable(e.message()));
+    }
+}
+
+QString journalHash(const QString &previousHash, const JournalRow &row, const QString &secret)
+{
+    const QByteArray message = (previousHash + QChar(0x1f) + canonical(row)).toUtf8();
+    if (secret.isEmpty())
+        return QString::fromLatin1(QCryptographicHash::hash(message, QCryptographicHash::Sha256).toHex());
+    return QString::fromLatin1(
+        QMessageAuthenticationCode::hash(message, secret.toUtf8(), QCryptographicHash::Sha256).toHex());
+}
+
+qint64 appendJournal(fb::Transaction &tr, const JournalEntry &entry, const QString &operatorName)
+{
+    // Taking the head waits for another counter's append to commit; read committed then reads the
+    // head it left. A lock conflict (a transaction that does not wait, or a head changed under a
+    // snapshot) is tried again up to the lock wait; the caller's work stays in tr meanwhile.
+    QElapsedTimer waited;
+    waited.start();
+    JournalRow row;
+    QString previous;
+    for (int attempt = 1;; ++attempt) {
+        try {
+            fb::Statement head(tr, QStringLiteral("UPDATE TB_JOURNAL_HEAD SET SEQ = SEQ + 1 WHERE ID = 1 "
+                                                  "RETURNING NEW.SEQ, OLD.HASH, CURRENT_TIMESTAMP AS NOW_TIME"));
+            head.execute();
+            if (!head.next())
+                return 0;
+            row.seq = head.value(0).toLongLong();
+            previous = head.value(1).toString();
+            row.time = head.value(2).toDateTime();
+            head.close();
+            break;
+        } catch (const fb::Error &e) {
+            if (e.hasCode(isc_dsql_relation_err))
+                return 0; // no journal in this database
+            if (!e.isLockConflict() || waited.elapsed() >= fb::Transaction::kLockTimeoutSeconds * 1000)
+                throw;
+            QThread::msleep(static_cast<unsigned long>(std::min(attempt, 20)));
+        }
+    }
+    row.operatorName = operatorName.left(kOperatorLength);
+    row.host = journalHost().left(kHostLength);
+    row.kind = static_cast<int>(entry.kind);
+    row.customer = entry.customer.isNull() ? QVariant() : QVariant(entry.customer.toInt());
+    row.salesRow = entry.salesRow.isNull() ? QVariant() : QVariant(entry.salesRow.toInt());
+    row.changes = entry.changes.left(kChangesLength);
+    row.hash = journalHash(previous, row, core::installSettings().journalSecret);
+
+    fb::Statement insert(tr, QStringLiteral("INSERT INTO TB_JOURNAL (SEQ, JTIME, OPNAME, HOSTNAME, KIND, CUSTNO, "
+                                            "SALESIDNO, CHANGES, HASH) VALUES (:SEQ, :JTIME, :OPNAME, :HOSTNAME, "
+                                            ":KIND, :CUSTNO, :SALESIDNO, :CHANGES, :HASH)"));
+    insert.bind("SEQ", row.seq);
+    insert.bind("JTIME", row.time);
+    insert.bind("OPNAME", row.operatorName);
+    insert.bind("HOSTNAME", row.host);
+    insert.bind("KIND", row.kind);
+    insert.bind("CUSTNO", row.customer);
+    insert.bind("SALESIDNO", row.salesRow);
+    insert.bind("CHANGES", row.changes);
+    insert.bind("HASH", row.hash);
+    insert.execute();
+
+    fb::Statement link(tr, QStringLiteral("UPDATE TB_JOURNAL_HEAD SET HASH = :HASH WHERE ID = 1"));
+    link.bind("HASH", row.hash);
+    link.execute();
+    return row.seq;
+}
+
+QString checkJournal(fb::Transaction &tr, const QString &secret)
+{
+    if (!journalKept(tr))
+        return {};
+    fb::Statement st(tr, QStringLiteral("SELECT SEQ, JTIME, OPNAME, HOSTNAME, KIND, CUSTNO, SALESIDNO, CHANGES, HASH "
+                                        "FROM TB_JOURNAL ORDER BY SEQ"));
+    st.execute();
+    qint64 expected = 1;
+    QString previous;
+    while (st.next()) {
+        JournalRow row;
+        row.seq = st.value(0).toLongLong();
+        row.time = st.value(1).toDateTime();
+        row.operatorName = st.value(2).toString();
+        row.host = st.value(3).toString();
+        row.kind = st.value(4).toInt();
+        row.customer = st.value(5);
+        row.salesRow = st.value(6);
+        row.changes = st.value(7).toString();
+        row.hash = st.value(8).toString();
+        if (row.seq != expected) {
+            st.close();
+            return QStringLiteral("변경 내역 %1번 항목이 없습니다 (다음 항목은 %2번).").arg(expected).arg(row.seq);
+        }
+        if (journalHash(previous, row, secret) != row.hash) {
+            st.close();
+            return QStringLiteral("변경 내역 %1번 항목의 연결이 맞지 않습니다 (항목이 바뀌었거나 앞 항목이 바뀌었습니다).")
+                .arg(row.seq);
+        }
+        previous = row.hash;
+        ++expected;
+    }
+    st.close();
+
+    fb::Statement head(tr, QStringLiteral("SELECT SEQ, HASH FROM TB_JOURNAL_HEAD WHERE ID = 1"));
+    head.execute();
+    if (!head.next())
+        return QStringLiteral("변경 내역의 마지막 연결 정보가 없습니다.");
+    const qint64 last = head.value(0).toLongLong();
+    const QString lastHash = head.value(1).toString();
+    head.close();
+    if (last >= expected)
+        return QStringLiteral("변경 내역 %1번 항목이 없습니다 (마지막 항목은 %2번).").arg(expected).arg(last);
+    if (last != expected - 1 || lastHash != previous)
+        return QStringLiteral("변경 내역 %1번 항목 뒤의 연결이 맞지 않습니다.").arg(expected - 1);
+    return {};
+}
+
+QDateTime lastJournalTime(fb::Transaction &tr)
+{
+    if (!journalKept(tr))
+        return {};
+    fb::Statement st(tr, QStringLiteral("SELECT FIRST 1 JTIME FROM TB_JOURNAL ORDER BY JTIME DESC, SEQ DESC"));
+    st.execute();
+    const QDateTime time = st.next() ? st.value(0).toDateTime() : QDateTime();
+    st.close();
+    return time;
+}
+
+} // namespace data
