@@ -554,7 +554,7 @@ int main(int argc, char *argv[])
         const QStringList firstRow = table.rows.value(0);
         customers::CustomerImport import(shop.Database(), std::move(table), 7);
         import.setSettings(customers::ImportSettings::load(IniFile(importRoot + QStringLiteral("/none.ini")), firstRow));
-        const customers::ImportResult result = import.run([&] { return shop.NewCardNo(); });
+        const customers::ImportResult result = import.run([&] { return shop.NewCardNo(); }, QStringLiteral("bench"));
         importTimes.push_back(t.nsecsElapsed() / 1e6);
         imported = result.imported;
         if (!result.ok)

@@ -1,5 +1,7 @@
 #include "TFrmMain.h"
 
+#include "OperatorLogIn.h"
+
 #include "AppPaths.h"
 #include "AppTitle.h"
 #include "Columns.h"
@@ -329,6 +331,13 @@ bool TFrmMain::DoLogin()
 
 void TFrmMain::logOff()
 {
+    if (m_dm.connected() && logInInfo().FLogined) {
+        try {
+            staff::operators::logOff(m_dm.Database(), logInInfo().FUserName);
+        } catch (const core::AppError &e) {
+            qWarning("log-off not journaled: %s", qPrintable(e.message()));
+        }
+    }
     if (DoLogin())
         return;
     if (m_endProgram)

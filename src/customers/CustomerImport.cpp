@@ -1,5 +1,7 @@
 #include "CustomerImport.h"
 
+#include "Journal.h"
+
 #include "BirthDates.h"
 #include "CardNumbers.h"
 #include "Formats.h"
@@ -337,7 +339,7 @@ QList<ImportRow> CustomerImport::rows() const
     return rows;
 }
 
-ImportResult CustomerImport::run(const std::function<qint64()> &newCardNo) const
+ImportResult CustomerImport::run(const std::function<qint64()> &newCardNo, const QString &operatorName) const
 {
     ImportResult result;
     const QList<ImportRow> all = rows();
@@ -385,6 +387,14 @@ ImportResult CustomerImport::run(const std::function<qint64()> &newCardNo) const
             insert.execute();
             ++result.imported;
         }
+        data::appendJournal(tr,
+                            {data::JournalKind::Import, {}, {},
+                             data::JournalChanges()
+                                 .value(QStringLiteral("파일"), m_table.fileName)
+                                 .value(QStringLiteral("고객"), result.imported)
+                                 .value(QStringLiteral("중복 제외"), result.skipped)
+                                 .toString()},
+                            operatorName);
         scope.commit();
     } catch (const AppError &e) {
         result.imported = 0;

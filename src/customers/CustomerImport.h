@@ -80,7 +80,8 @@ public:
     // one. Duplicates are left out, or stored when the settings say so, a duplicate card number then
     // replaced (by a new number when new card numbers are asked for, else left empty) so that no card
     // ever names two customers. newCardNo draws a card serial (0 after a failure it has reported).
-    ImportResult run(const std::function<qint64()> &newCardNo) const;
+    // The change journal gets one entry of the import (count and file name) under operatorName.
+    ImportResult run(const std::function<qint64()> &newCardNo, const QString &operatorName) const;
 
 private:
     ImportRow convert(int index) const;

@@ -1,6 +1,7 @@
 #include "Journal.h"
 
 #include "Currency.h"
+#include "Dataset.h"
 #include "InstallSettings.h"
 #include "SchemaLookup.h"
 #include "fb/Statement.h"
@@ -145,6 +146,42 @@ JournalChanges &JournalChanges::text(const QString &text)
 {
     m_parts << text;
     return *this;
+}
+
+QString datasetChanges(const Dataset &ds, const QStringList &fields, const QStringList &unstated)
+{
+    JournalChanges changes;
+    for (int i = 0; i < ds.fieldCount(); ++i) {
+        const QString &name = ds.field(i).name;
+        if (!fields.isEmpty() && !fields.contains(name))
+            continue;
+        const bool hidden = unstated.contains(name);
+        switch (ds.state()) {
+        case Dataset::State::Insert:
+            if (ds.isChanged(name))
+                hidden ? changes.changed(name) : changes.value(name, ds.value(name));
+            break;
+        case Dataset::State::Edit:
+            if (ds.isChanged(name))
+                hidden ? changes.changed(name) : changes.change(name, ds.value(ds.currentRow(), i), ds.value(name));
+            break;
+        default:
+            if (!hidden)
+                changes.value(name, ds.value(ds.currentRow(), i));
+            break;
+        }
+    }
+    return changes.toString();
+}
+
+bool datasetChangesAny(const Dataset &ds, const QStringList &fields)
+{
+    if (ds.state() != Dataset::State::Edit)
+        return true;
+    for (const QString &f : fields)
+        if (ds.isChanged(f))
+            return true;
+    return false;
 }
 
 QString journalHost()

@@ -69,6 +69,16 @@ private:
     QStringList m_parts;
 };
 
+class Dataset;
+
+// What a dataset's write changes, told from inside the writing transaction (its after-write hook):
+// while inserting the fields set, while editing each changed field before→after, otherwise (a
+// deletion) the row's values. Only the given fields (all when none are given); those in unstated
+// (memos, passwords) only as changed.
+QString datasetChanges(const Dataset &ds, const QStringList &fields = {}, const QStringList &unstated = {});
+// Whether the write changes any of the fields (inserts and deletions count as changing all).
+bool datasetChangesAny(const Dataset &ds, const QStringList &fields);
+
 struct JournalEntry
 {
     JournalKind kind = JournalKind::CustomerChange;

@@ -138,7 +138,7 @@ private slots:
             QVERIFY(writeFileBytes(file(name), bytes));
         const ImportTable table = readImportFile(file(name));
         QCOMPARE(table.source, source);
-        const ImportResult result = importOf(table).run(cardSerials());
+        const ImportResult result = importOf(table).run(cardSerials(), QStringLiteral("관리자"));
         QVERIFY2(result.ok, qPrintable(result.message));
         QCOMPARE(result.imported, 3);
         QCOMPARE(storedCustomers(m_db.db()), kStored);
@@ -246,7 +246,7 @@ private slots:
         const QString note = QStringLiteral("제어 문자(NUL 등)를 지운 칸 3개: 2행 A열, 3행 A열, 3행 B열");
         QCOMPARE(table.notes, QStringList {note});
 
-        const ImportResult result = importOf(table).run(cardSerials());
+        const ImportResult result = importOf(table).run(cardSerials(), QStringLiteral("관리자"));
         QVERIFY2(result.ok, qPrintable(result.message));
         QCOMPARE(result.message, QStringLiteral("고객 3명을 가져왔습니다.\r\n") + note);
         QCOMPARE(sql::scalar(m_db.db(), "SELECT CUSTNAME FROM TB_CUSTOMER WHERE MEMO1 = '끝'").toString(),
@@ -268,7 +268,7 @@ private slots:
         QList<QStringList> rows = kRows;
         rows[1][4] = QStringLiteral("1970-13-20");
         rows[2][0].clear();
-        const ImportResult result = importOf(readCsv(csvText(rows))).run(cardSerials());
+        const ImportResult result = importOf(readCsv(csvText(rows))).run(cardSerials(), QStringLiteral("관리자"));
         QVERIFY(!result.ok);
         QVERIFY2(result.message.contains(QStringLiteral("2행: 생년월일 \"1970-13-20\"은(는) 날짜가 아닙니다.")),
                  qPrintable(result.message));
@@ -311,7 +311,7 @@ private slots:
                  (QStringList {"카드번호 0001234: 고객 1 박대표", "같은 이름: 고객 2 최고객", "",
                                "카드번호 0000555: 4행", ""}));
 
-        const ImportResult result = import.run(cardSerials());
+        const ImportResult result = import.run(cardSerials(), QStringLiteral("관리자"));
         QVERIFY2(result.ok, qPrintable(result.message));
         QCOMPARE(result.skipped, importThem ? 0 : 3);
         QStringList stored;

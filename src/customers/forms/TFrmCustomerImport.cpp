@@ -1,5 +1,7 @@
 #include "TFrmCustomerImport.h"
 
+#include "RunRecords.h"
+
 #include "Columns.h"
 #include "Formats.h"
 #include "IniFile.h"
@@ -265,7 +267,7 @@ void TFrmCustomerImport::btnImportClick()
     }
     IniFile ini(m_iniFileName);
     m_import->settings().save(ini);
-    const customers::ImportResult result = m_import->run([this] { return m_dm.NewCardNo(); });
+    const customers::ImportResult result = m_import->run([this] { return m_dm.NewCardNo(); }, core::logInInfo().FUserName);
     if (!result.ok) {
         MessageBox::error(this, kCaption, result.message);
         refreshPreview();
