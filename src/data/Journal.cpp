@@ -27,6 +27,7 @@ thread_local QString g_host;
 const char *const kCreateJournal
     = "CREATE TABLE TB_JOURNAL (SEQ BIGINT NOT NULL, JTIME TIMESTAMP NOT NULL, OPNAME VARCHAR(50), "
       "HOSTNAME VARCHAR(100), KIND SMALLINT NOT NULL, CUSTNO INTEGER, SALESIDNO INTEGER, CHANGES VARCHAR(4000), "
+      "PAWARDED BIGINT DEFAULT 0 NOT NULL, PUSED BIGINT DEFAULT 0 NOT NULL, PTYPED BIGINT DEFAULT 0 NOT NULL, "
       "HASH VARCHAR(64) CHARACTER SET ASCII NOT NULL, CONSTRAINT PK_TB_JOURNAL PRIMARY KEY (SEQ))";
 const char *const kCreateHead
     = "CREATE TABLE TB_JOURNAL_HEAD (ID INTEGER NOT NULL PRIMARY KEY, SEQ BIGINT NOT NULL, "
@@ -47,7 +48,10 @@ QString canonical(const JournalRow &row)
                         QString::number(row.kind),
                         row.customer.isNull() ? QString() : QString::number(row.customer.toLongLong()),
                         row.salesRow.isNull() ? QString() : QString::number(row.salesRow.toLongLong()),
-                        row.changes}
+                        row.changes,
+                        QString::number(row.pointsAwarded),
+                        QString::number(row.pointsUsed),
+                        QString::number(row.pointsTyped)}
         .join(sep);
 }
 
@@ -289,11 +293,15 @@ qint64 appendJournal(fb::Transaction &tr, const JournalEntry &entry, const QStri
     row.customer = entry.customer.isNull() ? QVariant() : QVariant(entry.customer.toInt());
     row.salesRow = entry.salesRow.isNull() ? QVariant() : QVariant(entry.salesRow.toInt());
     row.changes = entry.changes.left(kChangesLength);
+    row.pointsAwarded = entry.pointsAwarded;
+    row.pointsUsed = entry.pointsUsed;
+    row.pointsTyped = entry.pointsTyped;
     row.hash = journalHash(previous, row, core::installSettings().journalSecret);
 
     fb::Statement insert(tr, QStringLiteral("INSERT INTO TB_JOURNAL (SEQ, JTIME, OPNAME, HOSTNAME, KIND, CUSTNO, "
-                                            "SALESIDNO, CHANGES, HASH) VALUES (:SEQ, :JTIME, :OPNAME, :HOSTNAME, "
-                                            ":KIND, :CUSTNO, :SALESIDNO, :CHANGES, :HASH)"));
+                                            "SALESIDNO, CHANGES, PAWARDED, PUSED, PTYPED, HASH) VALUES (:SEQ, :JTIME, "
+                                            ":OPNAME, :HOSTNAME, :KIND, :CUSTNO, :SALESIDNO, :CHANGES, :PAWARDED, "
+                                            ":PUSED, :PTYPED, :HASH)"));
     insert.bind("SEQ", row.seq);
     insert.bind("JTIME", row.time);
     insert.bind("OPNAME", row.operatorName);
@@ -302,6 +310,9 @@ qint64 appendJournal(fb::Transaction &tr, const JournalEntry &entry, const QStri
     insert.bind("CUSTNO", row.customer);
     insert.bind("SALESIDNO", row.salesRow);
     insert.bind("CHANGES", row.changes);
+    insert.bind("PAWARDED", row.pointsAwarded);
+    insert.bind("PUSED", row.pointsUsed);
+    insert.bind("PTYPED", row.pointsTyped);
     insert.bind("HASH", row.hash);
     insert.execute();
 
@@ -315,8 +326,8 @@ QString checkJournal(fb::Transaction &tr, const QString &secret)
 {
     if (!journalKept(tr))
         return {};
-    fb::Statement st(tr, QStringLiteral("SELECT SEQ, JTIME, OPNAME, HOSTNAME, KIND, CUSTNO, SALESIDNO, CHANGES, HASH "
-                                        "FROM TB_JOURNAL ORDER BY SEQ"));
+    fb::Statement st(tr, QStringLiteral("SELECT SEQ, JTIME, OPNAME, HOSTNAME, KIND, CUSTNO, SALESIDNO, CHANGES, "
+                                        "PAWARDED, PUSED, PTYPED, HASH FROM TB_JOURNAL ORDER BY SEQ"));
     st.execute();
     qint64 expected = 1;
     QString previous;
@@ -330,7 +341,10 @@ QString checkJournal(fb::Transaction &tr, const QString &secret)
         row.customer = st.value(5);
         row.salesRow = st.value(6);
         row.changes = st.value(7).toString();
-        row.hash = st.value(8).toString();
+        row.pointsAwarded = st.value(8).toLongLong();
+        row.pointsUsed = st.value(9).toLongLong();
+        row.pointsTyped = st.value(10).toLongLong();
+        row.hash = st.value(11).toString();
         if (row.seq != expected) {
             st.close();
             return QStringLiteral("변경 내역 %1번 항목이 없습니다 (다음 항목은 %2번).").arg(expected).arg(row.seq);

@@ -85,6 +85,10 @@ struct JournalEntry
     QVariant customer; // CUSTOMERIDNO, or null
     QVariant salesRow; // SALESIDNO, or null
     QString changes;
+    // How the entry moves points, in whole points, so that sums per operator need no text read: a
+    // posting's points awarded and used (an edit's difference, a deletion's negative), and the points
+    // typed over a customer's balance.
+    qint64 pointsAwarded = 0, pointsUsed = 0, pointsTyped = 0;
 };
 
 // The counter's name in entries: the host name unless set for this thread (tests play counters).
@@ -109,7 +113,9 @@ struct JournalRow
     QString operatorName, host;
     int kind = 0;
     QVariant customer, salesRow;
-    QString changes, hash;
+    QString changes;
+    qint64 pointsAwarded = 0, pointsUsed = 0, pointsTyped = 0;
+    QString hash;
 };
 
 // The hash an entry must carry after the previous one's, with the secret given.

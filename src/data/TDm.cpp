@@ -305,8 +305,17 @@ void journalCustomerWrite(fb::Transaction &tr, const Dataset &customers, const Q
             others << customers.field(i).name;
     if (data::datasetChangesAny(customers, others))
         append(JournalKind::CustomerChange, data::datasetChanges(customers, others, memo));
-    if (data::datasetChangesAny(customers, kTypedTotals))
-        append(JournalKind::TotalsTyped, data::datasetChanges(customers, kTypedTotals));
+    if (data::datasetChangesAny(customers, kTypedTotals)) {
+        // The edit buffer holds what was typed: a Currency, or a plain number.
+        auto points = [](const QVariant &v) {
+            return v.userType() == qMetaTypeId<core::Currency>() ? v.value<core::Currency>().roundedWhole()
+                                                                 : qRound64(v.toDouble());
+        };
+        data::JournalEntry typed {JournalKind::TotalsTyped, custNo, {}, data::datasetChanges(customers, kTypedTotals)};
+        typed.pointsTyped = points(customers.value(QStringLiteral("BONUSPOINT")))
+            - points(customers.value(customers.currentRow(), customers.fieldIndex(QStringLiteral("BONUSPOINT"))));
+        data::appendJournal(tr, typed, operatorName);
+    }
 }
 
 } // namespace

@@ -140,10 +140,22 @@ QString rowValues(const fb::Statement &st, const QString &prefix = {})
     return changes.toString();
 }
 
-void journal(fb::Transaction &tr, data::JournalKind kind, const QVariant &custNo, int salesIdno,
-             const QString &changes, const QString &operatorName)
+// Whole points awarded and used by a row as stored (prefix "OLD_" for an edit's old values).
+std::pair<qint64, qint64> rowPoints(const fb::Statement &st, const QString &prefix = {})
 {
-    data::appendJournal(tr, {kind, custNo.toInt() >= 1 ? custNo : QVariant(), salesIdno, changes}, operatorName);
+    auto points = [&](const char *column) {
+        return st.value(prefix + QLatin1String(column)).value<Currency>().roundedWhole();
+    };
+    return {points("SBONUSPOINT"), points("SUSEPOINT")};
+}
+
+void journal(fb::Transaction &tr, data::JournalKind kind, const QVariant &custNo, int salesIdno,
+             const QString &changes, std::pair<qint64, qint64> points, const QString &operatorName)
+{
+    data::JournalEntry entry {kind, custNo.toInt() >= 1 ? custNo : QVariant(), salesIdno, changes};
+    entry.pointsAwarded = points.first;
+    entry.pointsUsed = points.second;
+    data::appendJournal(tr, entry, operatorName);
 }
 
 QDateTime postingTime(const QDate &date)
@@ -359,6 +371,7 @@ int Ledger::insertRow(const QString &kind, TCustInfo &custInfo, const TPayInfo &
         insert.next();
         const int salesIdno = insert.value(0).toInt();
         const QString written = rowValues(insert);
+        const auto points = rowPoints(insert);
         insert.close();
 
         // A sale may be rung up for nobody (customer 0); payments and deposits always have their customer.
@@ -376,7 +389,7 @@ int Ledger::insertRow(const QString &kind, TCustInfo &custInfo, const TPayInfo &
             goods.execute();
         }
         data::announceCustomerChange(tr);
-        journal(tr, data::JournalKind::LedgerInsert, custInfo.CustNo, salesIdno, written, m_operator);
+        journal(tr, data::JournalKind::LedgerInsert, custInfo.CustNo, salesIdno, written, points, m_operator);
         scope.commit();
 
         // Counted only once the posting stands, so a refused posting tried again counts the card once.
@@ -458,6 +471,8 @@ Currency Ledger::updateRow(const QString &kind, TCustInfo &custInfo, const TPayI
                             .arg(QString::fromUtf8(label),
                                  data::JournalChanges::valueText(update.value(QStringLiteral("OLD_") + QLatin1String(column))),
                                  data::JournalChanges::valueText(update.value(QLatin1String(column)))));
+        const auto before = rowPoints(update, QStringLiteral("OLD_")), after = rowPoints(update);
+        const std::pair<qint64, qint64> moved {after.first - before.first, after.second - before.second};
         update.close();
 
         // A sale of nobody stays nobody's: there are no totals to move.
@@ -467,7 +482,7 @@ Currency Ledger::updateRow(const QString &kind, TCustInfo &custInfo, const TPayI
                 lowerLastOrder(tr, custNo, oldDate);
         }
         data::announceCustomerChange(tr);
-        journal(tr, data::JournalKind::LedgerEdit, custNo, payInfo.SalesIdno, edited.toString(), m_operator);
+        journal(tr, data::JournalKind::LedgerEdit, custNo, payInfo.SalesIdno, edited.toString(), moved, m_operator);
         scope.commit();
 
         if (newCardIn)
@@ -496,6 +511,7 @@ void Ledger::DeleteSales(const LedgerRow &row)
         const TotalsChange reversal = TotalsChange() - effectOf(kind, storedAmounts(remove, {}));
         const QDate rowDate = remove.value("SDATETIME").toDateTime().date();
         const QString gone = rowValues(remove);
+        const auto stored = rowPoints(remove);
         remove.close();
         if (custNo >= 1) {
             try {
@@ -508,7 +524,8 @@ void Ledger::DeleteSales(const LedgerRow &row)
             }
         }
         data::announceCustomerChange(tr);
-        journal(tr, data::JournalKind::LedgerDelete, custNo, row.SalesIdno, gone, m_operator);
+        journal(tr, data::JournalKind::LedgerDelete, custNo, row.SalesIdno, gone, {-stored.first, -stored.second},
+                m_operator);
         scope.commit();
     });
 }

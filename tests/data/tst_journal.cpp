@@ -97,6 +97,10 @@ private slots:
         QVERIFY2(inserted.contains(QStringLiteral("판매액 10000")) && inserted.contains(QStringLiteral("적립P 500"))
                      && inserted.contains(QStringLiteral("구분 ")),
                  qPrintable(inserted));
+        auto points = [](const QVariantMap &e) {
+            return QStringLiteral("%1 %2").arg(e.value("PAWARDED").toLongLong()).arg(e.value("PUSED").toLongLong());
+        };
+        QCOMPARE(points(list[0]), QStringLiteral("500 0"));
 
         TPayInfo edit = cash(8000, 400);
         edit.SalesIdno = row;
@@ -108,6 +112,7 @@ private slots:
         const QString edited = list[1].value("CHANGES").toString();
         for (const char *part : {"판매액 10000→8000", "현금 10000→8000", "적립P 500→400", "카드 0→0", "비고 변경됨"})
             QVERIFY2(edited.contains(QString::fromUtf8(part)), qPrintable(edited));
+        QCOMPARE(points(list[1]), QStringLiteral("-100 0"));
 
         LedgerRow stored;
         stored.SalesIdno = row;
@@ -117,6 +122,7 @@ private slots:
         QCOMPARE(list[2].value("KIND").toInt(), int(JournalKind::LedgerDelete));
         QVERIFY2(list[2].value("CHANGES").toString().contains(QStringLiteral("판매액 8000")),
                  qPrintable(list[2].value("CHANGES").toString()));
+        QCOMPARE(points(list[2]), QStringLiteral("-400 0"));
         QCOMPARE(check(*m_db), QString());
     }
 
@@ -171,6 +177,7 @@ private slots:
         QTest::newRow("changed time") << "UPDATE TB_JOURNAL SET JTIME = JTIME - 1 WHERE SEQ = 4" << "4번 항목의 연결";
         QTest::newRow("deleted") << "DELETE FROM TB_JOURNAL WHERE SEQ = 2" << "2번 항목이 없습니다";
         QTest::newRow("deleted last") << "DELETE FROM TB_JOURNAL WHERE SEQ = 5" << "5번 항목이 없습니다";
+        QTest::newRow("changed points") << "UPDATE TB_JOURNAL SET PAWARDED = 1 WHERE SEQ = 3" << "3번 항목의 연결";
         QTest::newRow("hash rewritten") << "UPDATE TB_JOURNAL SET HASH = LPAD('', 64, '0') WHERE SEQ = 1"
                                         << "1번 항목의 연결";
     }

@@ -191,10 +191,11 @@ private slots:
         QTest::addColumn<QString>("customer"); // none, ours (the fixture's) or new
         QTest::addColumn<QStringList>("told");
         QTest::addColumn<QStringList>("untold");
+        QTest::addColumn<QString>("points"); // awarded used typed
         auto row = [](const char *change, JournalKind kind, const QString &op, const char *customer, QStringList told,
                       QStringList untold = {}) {
             QTest::newRow(change) << QString::fromUtf8(change) << int(kind) << op << QString::fromLatin1(customer) << told
-                                  << untold;
+                                  << untold << (kind == JournalKind::TotalsTyped ? "0 0 4900" : "0 0 0");
         };
         row("customer added", JournalKind::CustomerAdd, kClerk, "new", {"CUSTNAME 이순신", "MEMO1 변경됨"},
             {"비밀 메모"});
@@ -225,6 +226,7 @@ private slots:
         QFETCH(QString, customer);
         QFETCH(QStringList, told);
         QFETCH(QStringList, untold);
+        QFETCH(QString, points);
         const int before = entries().size();
         changes().value(change)(*this);
         if (QTest::currentTestFailed())
@@ -240,6 +242,11 @@ private slots:
             QCOMPARE(e.value("CUSTNO").toInt(), m_custNo);
         else
             QCOMPARE(e.value("CUSTNO").toInt(), sql::scalar(db(), "SELECT MAX(CUSTOMERIDNO) FROM TB_CUSTOMER").toInt());
+        QCOMPARE(QStringLiteral("%1 %2 %3")
+                     .arg(e.value("PAWARDED").toLongLong())
+                     .arg(e.value("PUSED").toLongLong())
+                     .arg(e.value("PTYPED").toLongLong()),
+                 points);
         const QString text = e.value("CHANGES").toString();
         for (const QString &part : told)
             QVERIFY2(text.contains(part), qPrintable(text));
