@@ -5,6 +5,7 @@
 #include "DatasetModel.h"
 #include "DisplayText.h"
 #include "Journal.h"
+#include "fb/Statement.h"
 #include "fb/Transaction.h"
 
 #include <QFileInfo>
@@ -110,6 +111,17 @@ void openJournalSums(Dataset &dataset, const Period &period)
     setPeriod(dataset, period);
     dataset.open();
     setTitles(dataset);
+}
+
+QStringList journalOperatorNames(fb::Transaction &tr)
+{
+    fb::Statement st(tr, QStringLiteral("SELECT USERNAME FROM TB_USERLIST ORDER BY USERIDNO"));
+    st.execute();
+    QStringList names;
+    while (st.next())
+        names << st.value(0).toString();
+    st.close();
+    return names;
 }
 
 QList<ShownField> journalShownFields(const Dataset &dataset)

@@ -12,7 +12,8 @@ class Dataset;
 }
 namespace fb {
 class Attachment;
-}
+class Transaction;
+} // namespace fb
 
 // The change journal as a list: the window "변경 내역" and "kelvopnt --journal" read it through here.
 namespace reports {
@@ -35,6 +36,9 @@ void openJournalList(data::Dataset &dataset, const JournalFilter &filter, int ro
 // Per operator over the period: postings, edits, deletions, points awarded and used (net of edits and
 // deletions), totals typed and the points they moved, and all entries.
 void openJournalSums(data::Dataset &dataset, const Period &period);
+
+// The operators' account names, for the window's chooser (entries may name former ones too).
+QStringList journalOperatorNames(fb::Transaction &tr);
 
 // The fields shown (titles set by the open functions); the kind's number stays hidden.
 QList<ShownField> journalShownFields(const data::Dataset &dataset);
