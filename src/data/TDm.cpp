@@ -1,6 +1,7 @@
 #include "TDm.h"
 
 #include "AppTitle.h"
+#include "CarriedOver.h"
 #include "Columns.h"
 #include "CustomerChange.h"
 #include "InstallSettings.h"
@@ -9,6 +10,7 @@
 #include "RunRecords.h"
 #include "SalesDaySums.h"
 #include "SchemaScript.h"
+#include "ShopRulesTable.h"
 #include "fb/Script.h"
 #include "fb/Statement.h"
 
@@ -175,6 +177,8 @@ bool TDm::ConnectDatabase()
         data::addCardNumberGuard(*m_database);
         data::addSalesDaySums(*m_database);
         data::addPhoneDigits(*m_database);
+        data::addShopRules(*m_database);
+        data::addCarriedOver(*m_database);
         data::addJournal(*m_database);
         DatabaseAfterConnect();
         dtCustomer().open();
