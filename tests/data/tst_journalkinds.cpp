@@ -8,6 +8,7 @@
 #include "OperatorLogIn.h"
 #include "Operators.h"
 #include "RunRecords.h"
+#include "ShopRules.h"
 #include "Sql.h"
 #include "TDm.h"
 #include "TestFolder.h"
@@ -105,6 +106,13 @@ private slots:
             rates.edit();
             rates.setValue(QStringLiteral("GOLDCASH"), 7);
             rates.post();
+        };
+        c["shop rule"] = [](TestJournalKinds &t) {
+            fb::Transaction tr(t.db());
+            const sales::ShopRules before = sales::loadShopRules(tr);
+            sales::ShopRules after = before;
+            after.lapseMonths = 24;
+            sales::storeShopRules(tr, before, after, kClerk);
         };
         c["account added"] = [](TestJournalKinds &t) {
             fb::Transaction tr(t.db());
@@ -207,6 +215,7 @@ private slots:
         row("permanent deletion", JournalKind::CustomerDelete, kClerk, "ours",
             {"CUSTNAME 김영희", "BONUSPOINT 100", "거래 행 1"});
         row("point rate", JournalKind::PointRate, kClerk, "none", {"NUM 1", "GOLDCASH 6→7"}, {"SILVERCASH"});
+        row("shop rule", JournalKind::ShopRule, kClerk, "none", {"LAPSEMONTHS 0→24"}, {"GRADEMONTHS"});
         row("account added", JournalKind::OperatorAdd, kClerk, "none", {"USERNAME 점원", "USERGRADE 2", "USERPWD 변경됨"},
             {"pw1"});
         row("account changed", JournalKind::OperatorChange, kClerk, "none",
