@@ -29,9 +29,7 @@ const char *const kCreateJournal
       "HOSTNAME VARCHAR(100), KIND SMALLINT NOT NULL, CUSTNO INTEGER, SALESIDNO INTEGER, CHANGES VARCHAR(4000), "
       "PAWARDED BIGINT DEFAULT 0 NOT NULL, PUSED BIGINT DEFAULT 0 NOT NULL, PTYPED BIGINT DEFAULT 0 NOT NULL, "
       "HASH VARCHAR(64) CHARACTER SET ASCII NOT NULL, CONSTRAINT PK_TB_JOURNAL PRIMARY KEY (SEQ))";
-const char *const kCreateHead
-    = "CREATE TABLE TB_JOURNAL_HEAD (ID INTEGER NOT NULL PRIMARY KEY, SEQ BIGINT NOT NULL, "
-      "HASH VARCHAR(64) CHARACTER SET ASCII NOT NULL)";
+const char *const kCreateHead = "CREATE TABLE TB_JOURNAL_HEAD (ID INTEGER NOT NULL PRIMARY KEY, SEQ BIGINT NOT NULL)";
 // Newest first, within a period or for one customer, straight from an index.
 const char *const kIndexes[][2] = {
     {"IX_TB_JOURNAL_TIME", "CREATE DESCENDING INDEX IX_TB_JOURNAL_TIME ON TB_JOURNAL (JTIME, SEQ)"},
@@ -237,9 +235,8 @@ void addJournal(fb::Attachment &db)
         run(tr, "GRANT SELECT, INSERT ON TB_JOURNAL TO PUBLIC");
         run(tr, "GRANT SELECT, UPDATE ON TB_JOURNAL_HEAD TO PUBLIC");
         // A head that a journal with entries lacks starts from its last entry, so the chain goes on.
-        run(tr, "INSERT INTO TB_JOURNAL_HEAD (ID, SEQ, HASH) SELECT 1, COALESCE((SELECT MAX(SEQ) FROM TB_JOURNAL), 0), "
-                "COALESCE((SELECT FIRST 1 HASH FROM TB_JOURNAL ORDER BY SEQ DESC), '') FROM RDB$DATABASE "
-                "WHERE NOT EXISTS (SELECT 1 FROM TB_JOURNAL_HEAD)");
+        run(tr, "INSERT INTO TB_JOURNAL_HEAD (ID, SEQ) SELECT 1, COALESCE((SELECT MAX(SEQ) FROM TB_JOURNAL), 0) "
+                "FROM RDB$DATABASE WHERE NOT EXISTS (SELECT 1 FROM TB_JOURNAL_HEAD)");
         tr.commit();
     } catch (const fb::Error &e) {
         // A server whose owner keeps the tables to himself: the journal then is his to set up.
@@ -269,8 +266,10 @@ qint64 appendJournal(fb::Transaction &tr, const JournalEntry &entry, const QStri
     QString previous;
     for (int attempt = 1;; ++attempt) {
         try {
+            // The entry before is the head's, committed by whoever held the head last.
             fb::Statement head(tr, QStringLiteral("UPDATE TB_JOURNAL_HEAD SET SEQ = SEQ + 1 WHERE ID = 1 "
-                                                  "RETURNING NEW.SEQ, OLD.HASH, CURRENT_TIMESTAMP AS NOW_TIME"));
+                                                  "RETURNING NEW.SEQ, (SELECT J.HASH FROM TB_JOURNAL J WHERE J.SEQ = "
+                                                  "OLD.SEQ) AS PREVIOUS_HASH, CURRENT_TIMESTAMP AS NOW_TIME"));
             head.execute();
             if (!head.next())
                 return 0;
@@ -315,10 +314,6 @@ qint64 appendJournal(fb::Transaction &tr, const JournalEntry &entry, const QStri
     insert.bind("PTYPED", row.pointsTyped);
     insert.bind("HASH", row.hash);
     insert.execute();
-
-    fb::Statement link(tr, QStringLiteral("UPDATE TB_JOURNAL_HEAD SET HASH = :HASH WHERE ID = 1"));
-    link.bind("HASH", row.hash);
-    link.execute();
     return row.seq;
 }
 
@@ -359,17 +354,17 @@ QString checkJournal(fb::Transaction &tr, const QString &secret)
     }
     st.close();
 
-    fb::Statement head(tr, QStringLiteral("SELECT SEQ, HASH FROM TB_JOURNAL_HEAD WHERE ID = 1"));
+    // The head counts every entry appended: the newest ones deleted leave it beyond the last.
+    fb::Statement head(tr, QStringLiteral("SELECT SEQ FROM TB_JOURNAL_HEAD WHERE ID = 1"));
     head.execute();
     if (!head.next())
-        return QStringLiteral("변경 내역의 마지막 연결 정보가 없습니다.");
+        return QStringLiteral("변경 내역의 마지막 번호가 없습니다.");
     const qint64 last = head.value(0).toLongLong();
-    const QString lastHash = head.value(1).toString();
     head.close();
     if (last >= expected)
         return QStringLiteral("변경 내역 %1번 항목이 없습니다 (마지막 항목은 %2번).").arg(expected).arg(last);
-    if (last != expected - 1 || lastHash != previous)
-        return QStringLiteral("변경 내역 %1번 항목 뒤의 연결이 맞지 않습니다.").arg(expected - 1);
+    if (last != expected - 1)
+        return QStringLiteral("변경 내역의 마지막 번호(%1번)가 마지막 항목(%2번)과 맞지 않습니다.").arg(last).arg(expected - 1);
     return {};
 }
 

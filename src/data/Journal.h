@@ -18,7 +18,7 @@ namespace data {
 //
 // Each entry's HASH is SHA-256 (HMAC-SHA-256 keyed with install.ini's JournalSecret when one is set)
 // over the previous entry's hash and the entry's own canonical content. The one row of the head table
-// holds the last number and hash: an append takes that row as the last step before its commit, so
+// holds the last entry's number: an append takes that row as the last step before its commit, so
 // appends from several counters queue there and the chain runs in commit order.
 constexpr char kJournalTable[] = "TB_JOURNAL";
 constexpr char kJournalHeadTable[] = "TB_JOURNAL_HEAD";

@@ -151,7 +151,7 @@ private slots:
                 .execute();
             QVERIFY(data::appendJournal(tr, {JournalKind::CustomerChange, m_custNo, {}, QStringLiteral("이름")}, kClerk)
                     > 0);
-            fb::Statement failing(tr, QStringLiteral("INSERT INTO TB_JOURNAL_HEAD (ID, SEQ, HASH) VALUES (1, 0, '')"));
+            fb::Statement failing(tr, QStringLiteral("INSERT INTO TB_JOURNAL_HEAD (ID, SEQ) VALUES (1, 0)"));
             QVERIFY_THROWS_EXCEPTION(fb::Error, failing.execute());
         }
         QCOMPARE(entries(*m_db).size(), 0);
