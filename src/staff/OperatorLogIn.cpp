@@ -55,6 +55,11 @@ void readLogInNames(fb::Transaction &tr, QStringList &names)
         insert.bind(col::kName, masterName());
         insert.bind(col::kGrade, 1);
         insert.execute();
+        // Made by the program itself, before anybody logged in.
+        data::appendJournal(tr,
+                            {data::JournalKind::OperatorAdd, {}, {},
+                             data::JournalChanges().value(col::kName, masterName()).value(col::kGrade, 1).toString()},
+                            QStringLiteral("(처음 시작)"));
     }
     scope.commit();
     if (created)

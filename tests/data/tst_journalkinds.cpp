@@ -191,6 +191,16 @@ private slots:
     }
     void cleanup() { m_started.reset(); }
 
+    // The first start makes the master account: that too is an entry, made by nobody logged in.
+    void theMasterAccountOfTheFirstStartIsAnEntry()
+    {
+        const QList<QVariantMap> list = entries();
+        QCOMPARE(list.size(), 1);
+        QCOMPARE(list[0].value("KIND").toInt(), int(JournalKind::OperatorAdd));
+        QCOMPARE(list[0].value("OPNAME").toString(), QStringLiteral("(처음 시작)"));
+        QCOMPARE(list[0].value("CHANGES").toString(), QStringLiteral("USERNAME 마스터; USERGRADE 1"));
+    }
+
     void eachChangeWritesOneEntry_data()
     {
         QTest::addColumn<QString>("change");
