@@ -152,7 +152,7 @@ void fillJournal(fb::Attachment &db, QTextStream &out)
                           "INSERT INTO TB_JOURNAL (SEQ, JTIME, OPNAME, HOSTNAME, KIND, CUSTNO, SALESIDNO, CHANGES, "
                           "PAWARDED, PUSED, PTYPED, HASH) VALUES (:I, DATEADD(:I * %4 / 1000 SECOND TO :T), "
                           "'점원' || MOD(:I, 5), '계산대' || MOD(:I, 3), 1 + MOD(:I, 20), 1 + MOD(:I * 7919, 100000), "
-                          ":I, '구분 판매; 일시 2026-12-01 10:00:00; 판매액 ' || MOD(:I, 50) * 1000 || "
+                          ":I, '구분 판매; 일시 2026-12-01 10:00:00; 판매액 ' || (MOD(:I, 50) * 1000) || "
                           "'; 현금 0; 카드 0; 기타 0; 사용P 0; 미수 0; 적립P 50', 50, 0, 0, LPAD('', 64, '0')); "
                           "END UPDATE TB_JOURNAL_HEAD SET SEQ = :I WHERE ID = 1; END")
                           .arg(seq)

@@ -290,8 +290,17 @@ private slots:
         if (damage == "cut") {
             writeFile(archive, bytes.left(bytes.size() / 2));
         } else if (damage == "flip") {
-            bytes[bytes.size() / 2] = char(bytes[bytes.size() / 2] ^ 0x5A);
-            writeFile(archive, bytes);
+            // A changed byte may leave the content as it was (a match of a run of zeros pointed at another
+            // such run): the byte changed is one that unzip finds damaging.
+            const QByteArray intact = bytes;
+            for (qsizetype at = bytes.size() / 2;; ++at) {
+                QVERIFY(at < intact.size() / 2 + 4096);
+                bytes = intact;
+                bytes[at] = char(bytes[at] ^ 0x5A);
+                writeFile(archive, bytes);
+                if (archivetool::run("unzip", {"-tq", archive}).exitCode != 0)
+                    break;
+            }
         } else if (damage == "other entry" || damage == "garbage entry") {
             const QString dir = inRoot("content");
             QDir().mkpath(dir);
