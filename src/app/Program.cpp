@@ -42,7 +42,7 @@ bool Program::start()
         m_exitCode = 1;
         return false;
     }
-    setInstallSettings(InstallSettings::loadOrCreate(m_paths.installFileName()));
+    setInstallSettings(InstallSettings::loadOrCreate(m_paths.installFileName(), m_paths.isInstalled()));
     QString error;
     if (!data::prepareFirebirdRoot(m_paths, &error)) {
         MessageBox::warning(nullptr, QStringLiteral("DB 접속 오류"), error);

@@ -19,6 +19,7 @@ int main(int argc, char *argv[])
     GuardedApplication app(argc, argv);
     setUpApplication();
     const AppPaths paths = AppPaths::ofRunningProgram();
+    core::applyShopFileMask(paths);
     // Relative paths of the settings (window placement files) are relative to the program folder.
     QDir::setCurrent(paths.programDir());
 

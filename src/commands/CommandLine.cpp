@@ -60,7 +60,7 @@ const char *const kUsage = "사용법: kelvopnt [옵션]\n"
 // The program's existing database, attached; null after the reason was written.
 std::unique_ptr<fb::Attachment> attachExisting(const AppPaths &paths, QTextStream &err)
 {
-    setInstallSettings(InstallSettings::loadOrCreate(paths.installFileName()));
+    setInstallSettings(InstallSettings::loadOrCreate(paths.installFileName(), paths.isInstalled()));
     QString error;
     if (!data::prepareFirebirdRoot(paths, &error)) {
         err << error << '\n';
@@ -200,6 +200,7 @@ std::optional<int> runCommandLine(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
     const AppPaths paths = AppPaths::ofRunningProgram();
+    core::applyShopFileMask(paths);
     QTextStream out(stdout), err(stderr);
     const QString command = args.first();
     if (command == QLatin1String("--help") && args.size() == 1) {

@@ -22,8 +22,10 @@ InstallSettings g_settings;
 
 } // namespace
 
-InstallSettings InstallSettings::loadOrCreate(const QString &fileName)
+InstallSettings InstallSettings::loadOrCreate(const QString &fileName, bool sharedWithGroup)
 {
+    const QFile::Permissions mode = QFile::ReadOwner | QFile::WriteOwner
+        | (sharedWithGroup ? QFile::ReadGroup | QFile::WriteGroup : QFile::Permissions());
     const bool existed = QFile::exists(fileName);
     if (!existed) {
         // Create it empty and private before any secret goes in.
@@ -31,7 +33,7 @@ InstallSettings InstallSettings::loadOrCreate(const QString &fileName)
         if (f.open(QIODevice::WriteOnly))
             f.close();
     }
-    QFile::setPermissions(fileName, QFile::ReadOwner | QFile::WriteOwner);
+    QFile::setPermissions(fileName, mode);
     IniFile ini(fileName);
     InstallSettings s;
     struct Field
@@ -76,7 +78,7 @@ InstallSettings InstallSettings::loadOrCreate(const QString &fileName)
         }
         s.*(f.member) = value;
     }
-    QFile::setPermissions(fileName, QFile::ReadOwner | QFile::WriteOwner);
+    QFile::setPermissions(fileName, mode);
     return s;
 }
 

@@ -37,8 +37,9 @@ struct InstallSettings
     bool usesServer() const { return !database.trimmed().isEmpty(); }
 
     // Reads the file, writing it with its defaults (and a fresh random cipher key) where the file or
-    // a key is missing. The file's mode is set to 0600 whenever it is written.
-    static InstallSettings loadOrCreate(const QString &fileName);
+    // a key is missing. The file's mode is set to 0600 whenever it is written; 0660 when it is shared
+    // with the users of the shop's group (an installed program).
+    static InstallSettings loadOrCreate(const QString &fileName, bool sharedWithGroup = false);
 };
 
 // The settings of this run.

@@ -28,7 +28,7 @@ int runBackupCommand(const AppPaths &paths, const QStringList &arguments, QTextS
         return 1;
     }
     try {
-        setInstallSettings(InstallSettings::loadOrCreate(paths.installFileName()));
+        setInstallSettings(InstallSettings::loadOrCreate(paths.installFileName(), paths.isInstalled()));
         // A folder given here is the caller's; the stored one is relative to the program folder, where
         // the program runs.
         const QString folder = arguments.isEmpty()

@@ -127,6 +127,7 @@ private slots:
         QCOMPARE(read("READER", "LENGTH"), QString("9"));
         QCOMPARE(read("READER", "Message"), QString(""));
         QCOMPARE(read("Printer", "indx"), QString("2"));
+        QCOMPARE(read("Printer", "Name"), QString("PDF"));
 
         // Opened again, it shows what was saved.
         open({"/dev/ttyS0", "/dev/ttyUSB0"});
@@ -219,6 +220,18 @@ private slots:
         QCOMPARE(w<QListWidget>("CheckListBox")->item(0)->checkState(), Qt::Unchecked);
         QTest::mouseClick(w<QPushButton>("btnOk"), Qt::LeftButton);
         QCOMPARE(read("Printer", "indx"), QString("5"));
+    }
+
+    // A queue added before the chosen one moves its number; the name still finds it.
+    void printerFoundByNameWhenTheListMoved()
+    {
+        IniFile(m_conf).writeInteger("Printer", "indx", 1);
+        IniFile(m_conf).writeString("Printer", "Name", "Receipt");
+        open({}, {"Office", "Laser", "Receipt"});
+        QCOMPARE(w<QListWidget>("CheckListBox")->item(1)->checkState(), Qt::Unchecked);
+        QCOMPARE(w<QListWidget>("CheckListBox")->item(2)->checkState(), Qt::Checked);
+        QTest::mouseClick(w<QPushButton>("btnOk"), Qt::LeftButton);
+        QCOMPARE(read("Printer", "indx"), QString("2"));
     }
 
     void cancelSavesNothing()

@@ -1,5 +1,6 @@
 #include "IniFile.h"
 #include "PdfWords.h"
+#include "PrivateCups.h"
 #include "Receipt.h"
 #include "RunRecords.h"
 #include "TMiniPrnter.h"
@@ -8,6 +9,7 @@
 #include <QImage>
 #include <QPrinter>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -15,6 +17,7 @@ using core::AppPaths;
 using core::Currency;
 using core::IniFile;
 using core::TUserInfo;
+using core::userInfo;
 
 using namespace sales;
 
@@ -69,7 +72,23 @@ class TestReceipt : public QObject
 {
     Q_OBJECT
 
+    // The system's printer queues as this test sees them: its own scheduler's one PDF queue.
+    std::unique_ptr<PrivateCups> m_cups;
+    QString m_cupsUnavailable;
+
 private slots:
+    void initTestCase()
+    {
+        m_cupsUnavailable = PrivateCups::unavailable();
+        if (!m_cupsUnavailable.isEmpty())
+            return;
+        m_cups = std::make_unique<PrivateCups>();
+        // Before the first printer query: the printing layer asks this scheduler, and only it.
+        qputenv("CUPS_SERVER", QFile::encodeName(m_cups->socket()));
+        QVERIFY2(m_cups->start(), qPrintable(m_cups->error()));
+    }
+    void cleanupTestCase() { m_cups.reset(); }
+
     void cashSaleLinesAndPositions()
     {
         const ReceiptLayout r = receiptLayout(cashSale(), store(), QStringLiteral("아메리카노"));
@@ -259,6 +278,116 @@ private slots:
         QCOMPARE(TMiniPrnter(paths).printerIndex(), 0);
         IniFile(paths.confFileName()).writeInteger(QStringLiteral("Printer"), QStringLiteral("indx"), 3);
         QCOMPARE(TMiniPrnter(paths).printerIndex(), 3);
+    }
+
+    // The receipt goes through the system's queue (CUPS, to a PDF file) and reads back as laid out: each
+    // line's words in order at the line's top, from the paper's corner.
+    void printedThroughTheSystemQueue_data()
+    {
+        QTest::addColumn<QString>("name"); // "Printer"/"Name"; @ stands for the test's queue
+        QTest::addColumn<int>("index"); // "Printer"/"indx"; -1: not written
+        QTest::addColumn<QString>("missing"); // the refusal when no queue is found; empty: printed
+        QTest::newRow("queue by name") << "@" << 5 << "";
+        QTest::newRow("queue by number") << "" << 0 << "";
+        QTest::newRow("no printer chosen: the first queue") << "" << -1 << "";
+        QTest::newRow("named queue gone") << "KelvoNoSuchQueue" << 0
+                                          << "영수증 프린터를 찾을 수 없습니다. (KelvoNoSuchQueue)\r\n메뉴의 기초항목 > 장비설정에서 "
+                                             "영수증 프린터를 선택하세요.";
+        QTest::newRow("number beyond the queues") << "" << 1
+                                                  << "영수증 프린터를 찾을 수 없습니다. (프린터 번호 1)\r\n메뉴의 기초항목 > "
+                                                     "장비설정에서 영수증 프린터를 선택하세요.";
+    }
+    void printedThroughTheSystemQueue()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, index);
+        QFETCH(QString, missing);
+        if (!m_cups)
+            QSKIP(qPrintable(QStringLiteral("no CUPS queue to print on: ") + m_cupsUnavailable));
+        QTemporaryDir dir;
+        const AppPaths paths(dir.path());
+        IniFile conf(paths.confFileName());
+        if (!name.isEmpty())
+            conf.writeString(QStringLiteral("Printer"), QStringLiteral("Name"), name == "@" ? m_cups->queue() : name);
+        if (index >= 0)
+            conf.writeInteger(QStringLiteral("Printer"), QStringLiteral("indx"), index);
+        userInfo() = store();
+        try {
+            TMiniPrnter(paths).DoMiniPrnter(cashSale(), QStringLiteral("아메리카노"));
+            QVERIFY2(missing.isEmpty(), "printed although no queue should have been found");
+        } catch (const ReceiptPrinterMissing &e) {
+            QCOMPARE(e.message(), missing);
+            return;
+        }
+        const QString file = m_cups->waitForPdf();
+        QVERIFY2(!file.isEmpty(), qPrintable(m_cups->errorLog()));
+
+        const PrintedPdf printed = readPdf(file);
+        QCOMPARE(printed.pages(), 1);
+        const ReceiptLayout layout = receiptLayout(cashSale(), store(), QStringLiteral("아메리카노"));
+        // The queue's PostScript step keeps the Korean words' characters but not those of every word
+        // of digits (they come back as drawings without characters): the Korean words are read back
+        // as text at their places, the whole page is compared as a picture below.
+        const qreal pointsPerUnit = 72 / 254.0;
+        static const QRegularExpression word(QStringLiteral("\\S+"));
+        int korean = 0;
+        const auto hangul = [](QChar c) { return c.unicode() >= 0xAC00 && c.unicode() <= 0xD7A3; };
+        for (const ReceiptLine &line : layout.lines) {
+            for (const QRegularExpressionMatch &m : word.globalMatch(line.text)) {
+                // The word's Korean beginning, e.g. "사업자번호" of "사업자번호:".
+                const QString text = m.captured();
+                const QString start = text.left(int(std::find_if_not(text.cbegin(), text.cend(), hangul) - text.cbegin()));
+                if (start.isEmpty())
+                    continue;
+                const bool placed = std::any_of(printed.words.cbegin(), printed.words.cend(), [&](const Word &w) {
+                    return w.text.startsWith(start) && qAbs(w.box.top() - line.top * pointsPerUnit) < 1.0
+                        && (m.capturedStart() > 0 || qAbs(w.box.left() - ReceiptLayout::kLeft * pointsPerUnit) < 1.0);
+                });
+                QVERIFY2(placed, qPrintable(QStringLiteral("\"%1\" of \"%2\" not read back at its place").arg(start, line.text)));
+                ++korean;
+            }
+        }
+        QVERIFY(korean >= 10);
+
+        // The same receipt printed straight to a PDF file looks the same, digits included: both are
+        // drawn from the paper's corner, whatever margins the queue's paper has.
+        QTemporaryDir dir2;
+        const QString direct = dir2.filePath(QStringLiteral("direct.pdf"));
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(direct);
+        printer.setPageSize(QPageSize(QPageSize::A4));
+        printReceipt(printer, layout, nullptr);
+        const auto render = [&](const QString &pdf) {
+            QProcess p;
+            p.start(QStringLiteral("pdftoppm"), {"-r", "300", "-gray", "-png", "-singlefile", pdf, pdf});
+            p.waitForFinished(60000);
+            return QImage(pdf + QStringLiteral(".png")).convertToFormat(QImage::Format_Grayscale8);
+        };
+        const QImage queued = render(file), straight = render(direct);
+        QCOMPARE(queued.size(), straight.size());
+        // A dark pixel of one page with no dark pixel at or next to it on the other: the two
+        // rasterisations' edges differ by a pixel (about 10 such pixels for the same receipt), one
+        // digit changed in the amount by some 70.
+        const auto strays = [](const QImage &a, const QImage &b) {
+            int n = 0;
+            for (int y = 1; y + 1 < a.height(); ++y) {
+                const uchar *row = a.constScanLine(y);
+                for (int x = 1; x + 1 < a.width(); ++x) {
+                    if (row[x] >= 128)
+                        continue;
+                    bool near = false;
+                    for (int dy = -1; dy <= 1 && !near; ++dy) {
+                        const uchar *other = b.constScanLine(y + dy);
+                        near = other[x - 1] < 128 || other[x] < 128 || other[x + 1] < 128;
+                    }
+                    n += !near;
+                }
+            }
+            return n;
+        };
+        const int lost = strays(straight, queued), added = strays(queued, straight);
+        QVERIFY2(lost + added < 30, qPrintable(QStringLiteral("%1 pixels missing, %2 more").arg(lost).arg(added)));
     }
 
     // The printing layer's refusals reach the caller.

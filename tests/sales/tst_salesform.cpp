@@ -1,4 +1,5 @@
 #include "CounterFixture.h"
+#include "DialogHook.h"
 #include "IniFile.h"
 #include "TFrmSimpleSales.h"
 #include "TMiniPrnter.h"
@@ -9,6 +10,8 @@
 #include <QClipboard>
 #include <QDateEdit>
 #include <QLabel>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QTableView>
 #include <QTimer>
 
@@ -393,6 +396,46 @@ private slots:
                  written.isEmpty() ? QStringList()
                                    : QStringList {QStringLiteral("WriteCard 0000042 김영희 %1")
                                                       .arg(written.replace(" 판매", " " + kToday + " 판매"))});
+    }
+
+    // The device settings name a queue the system no longer has: the sale is posted, the message names
+    // the device settings and offers the receipt in a preview.
+    void missingReceiptQueueOffersAPreview_data()
+    {
+        QTest::addColumn<bool>("preview");
+        QTest::newRow("no preview") << false;
+        QTest::newRow("preview") << true;
+    }
+    void missingReceiptQueueOffersAPreview()
+    {
+        QFETCH(bool, preview);
+        Counter &c = *m_counter;
+        IniFile(c.paths().iniFileName()).writeBool("PrnRecipt", "ENABLED", true);
+        IniFile(c.paths().confFileName()).writeString("Printer", "Name", "KelvoGoneQueue");
+        SalesForm s(c, false);
+        s.form->setReceiptPrinter(
+            [&c](const TPrnInfo &info, const QString &goods) { TMiniPrnter(c.paths()).DoMiniPrnter(info, goods); });
+        int previewPages = -1;
+        DialogHook<QPrintPreviewDialog> hook([&](QPrintPreviewDialog *dialog) {
+            previewPages = dialog->findChild<QPrintPreviewWidget *>()->pageCount();
+            dialog->reject();
+        });
+        s.show();
+        s.type("김치");
+        s.press(Qt::Key_Return);
+        s.type("10000");
+        MessageBox::Script shown;
+        shown.answer(preview ? QMessageBox::Yes : QMessageBox::No);
+        s.click("btnCashPay");
+        QCOMPARE(captions(shown), QStringList {"오류 메세지"});
+        QCOMPARE(shown.shown()[0].text, QStringLiteral("영수증 프린터를 찾을 수 없습니다. (KelvoGoneQueue)\r\n메뉴의 기초항목 > "
+                                                       "장비설정에서 영수증 프린터를 선택하세요.\r\n\r\n영수증을 미리 "
+                                                       "보기로 보시겠습니까?"));
+        QCOMPARE(shown.shown()[0].buttons, QMessageBox::Yes | QMessageBox::No);
+        QCOMPARE(hook.fired(), preview);
+        QCOMPARE(previewPages, preview ? 1 : -1);
+        QCOMPARE(s.form->result(), int(QDialog::Accepted));
+        QCOMPARE(c.rows(), QStringList {"10000 10000 0 0 0 0 500"});
     }
 
     void closingWithoutPosting_data()

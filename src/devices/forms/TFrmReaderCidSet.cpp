@@ -93,7 +93,10 @@ void TFrmReaderCidSet::FormActivate()
     ui->ReaderLeft->setValue(conf.readInteger(kReader, QStringLiteral("LEFT"), 1));
     ui->ReaderLength->setValue(conf.readInteger(kReader, QStringLiteral("LENGTH"), 7));
     ui->edtMessage->setText(conf.readString(kReader, QStringLiteral("Message")));
-    const int printer = conf.readInteger(kPrinter, QStringLiteral("indx"), 0);
+    // The queue kept by name, when the system still has it; else the number.
+    const QString printerName = conf.readString(kPrinter, QStringLiteral("Name"));
+    const int named = printerName.isEmpty() ? -1 : int(m_printers.indexOf(printerName));
+    const int printer = named >= 0 ? named : conf.readInteger(kPrinter, QStringLiteral("indx"), 0);
     if (QListWidgetItem *item = ui->CheckListBox->item(printer)) {
         const QSignalBlocker blockList(ui->CheckListBox);
         item->setCheckState(Qt::Checked);
@@ -147,8 +150,12 @@ void TFrmReaderCidSet::btnOkClick()
     conf.writeInteger(kReader, QStringLiteral("LENGTH"), ui->ReaderLength->value());
     conf.writeString(kReader, QStringLiteral("Message"), ui->edtMessage->text());
     for (int i = 0; i < ui->CheckListBox->count(); ++i)
-        if (ui->CheckListBox->item(i)->checkState() == Qt::Checked)
+        if (ui->CheckListBox->item(i)->checkState() == Qt::Checked) {
             conf.writeInteger(kPrinter, QStringLiteral("indx"), i);
+            // The queue's name as well: the number alone would move to another queue when one is added
+            // or removed.
+            conf.writeString(kPrinter, QStringLiteral("Name"), ui->CheckListBox->item(i)->text());
+        }
     accept();
 }
 

@@ -37,6 +37,9 @@ PostingForm::PostingForm(TDm &dm, const AppPaths &paths, CardTerminal *terminal,
     , m_terminal(terminal)
     , m_printReceipt(
           [paths](const TPrnInfo &info, const QString &goodsName) { TMiniPrnter(paths).DoMiniPrnter(info, goodsName); })
+    , m_previewReceipt([this](const TPrnInfo &info, const QString &goodsName) {
+        TMiniPrnter(m_paths).previewReceipt(info, goodsName, this);
+    })
     , m_keys(new FieldKeys([this](bool next) { focusNextPrevChild(next); }, this))
 {
 }
@@ -131,8 +134,18 @@ void PostingForm::PrintReceipt()
     info.FUsePoint = PayInfo.UsePoint;
     info.FDamdang = logInInfo().FUserName;
     info.FDateTime = postingDateTime();
-    MessageBox::guarded(
-        this, [&] { m_printReceipt(info, receiptGoodsName()); }, kErrorCaption);
+    try {
+        m_printReceipt(info, receiptGoodsName());
+    } catch (const ReceiptPrinterMissing &e) {
+        // The sale is posted already; the receipt can still be seen, and printed from the preview.
+        if (MessageBox::show(this, kErrorCaption, e.message() + QStringLiteral("\r\n\r\n영수증을 미리 보기로 보시겠습니까?"),
+                             MessageBox::Icon::Warning, QMessageBox::Yes | QMessageBox::No)
+            == QMessageBox::Yes)
+            MessageBox::guarded(
+                this, [&] { m_previewReceipt(info, receiptGoodsName()); }, kErrorCaption);
+    } catch (const AppError &e) {
+        MessageBox::error(this, kErrorCaption, e.message());
+    }
 }
 
 void PostingForm::WriteCardInfo()

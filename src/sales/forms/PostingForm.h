@@ -35,6 +35,8 @@ public:
     using ReceiptPrinter = std::function<void(const TPrnInfo &info, const QString &goodsName)>;
     // By default the receipt printer of the device settings.
     void setReceiptPrinter(ReceiptPrinter printer) { m_printReceipt = std::move(printer); }
+    // Offered when the receipt printer is missing; by default a print preview of the receipt.
+    void setReceiptPreview(ReceiptPrinter preview) { m_previewReceipt = std::move(preview); }
 
     // Shows the ledger row to be edited and keeps its stored values for the edit.
     virtual void prepareEdit(const sales::LedgerEntry &row);
@@ -97,6 +99,7 @@ private:
     QCheckBox *m_chkPrn = nullptr;
     CustomerWidgets m_customer {};
     ReceiptPrinter m_printReceipt;
+    ReceiptPrinter m_previewReceipt;
     FieldKeys *m_keys;
     bool m_closed = false;
 };

@@ -1,6 +1,7 @@
 #include "TMiniPrnter.h"
 
 #include "IniFile.h"
+#include "MessageBox.h"
 #include "RunRecords.h"
 #include "StoreRecord.h"
 
@@ -9,6 +10,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPrinter>
+#include <QPrintPreviewDialog>
 #include <QPrinterInfo>
 #include <QRegularExpression>
 #include <optional>
@@ -29,11 +31,37 @@ int TMiniPrnter::printerIndex() const
     return IniFile(m_paths.confFileName()).readInteger(QStringLiteral("Printer"), QStringLiteral("indx"), 0);
 }
 
-void TMiniPrnter::DoMiniPrnter(const TPrnInfo &info, const QString &goodsName) const
+QString TMiniPrnter::printerName() const
 {
-    const sales::ReceiptLayout layout = sales::receiptLayout(info, userInfo(), goodsName);
+    if (!QFileInfo::exists(m_paths.confFileName()))
+        return {};
+    return IniFile(m_paths.confFileName()).readString(QStringLiteral("Printer"), QStringLiteral("Name")).trimmed();
+}
 
-    // The logo is read before the job starts, so an unreadable one prints nothing half.
+QPrinterInfo TMiniPrnter::receiptQueue() const
+{
+    static const QString advice = QStringLiteral("\r\n메뉴의 기초항목 > 장비설정에서 영수증 프린터를 선택하세요.");
+    // A queue kept by name stays that queue when others come or go; the number counts in the
+    // system's current list.
+    const QString name = printerName();
+    if (!name.isEmpty()) {
+        const QPrinterInfo queue = QPrinterInfo::printerInfo(name);
+        if (queue.isNull())
+            throw ReceiptPrinterMissing(QStringLiteral("영수증 프린터를 찾을 수 없습니다. (%1)").arg(name) + advice);
+        return queue;
+    }
+    const int index = printerIndex();
+    const QList<QPrinterInfo> printers = QPrinterInfo::availablePrinters();
+    if (index < 0 || index >= printers.size())
+        throw ReceiptPrinterMissing(QStringLiteral("영수증 프린터를 찾을 수 없습니다. (프린터 번호 %1)").arg(index)
+                                    + (printers.isEmpty() ? QStringLiteral("\r\n이 컴퓨터에 설치된 프린터가 없습니다.")
+                                                          : QString())
+                                    + advice);
+    return printers.at(index);
+}
+
+std::optional<QImage> TMiniPrnter::logo() const
+{
     std::optional<QImage> logo;
     const QString logoFile = m_paths.inProgramDir(sales::store::kLogoFile);
     if (QFileInfo::exists(logoFile)) {
@@ -41,17 +69,43 @@ void TMiniPrnter::DoMiniPrnter(const TPrnInfo &info, const QString &goodsName) c
         if (logo->isNull())
             throw PrintError(QStringLiteral("로고 그림을 읽을 수 없습니다.\r\n") + logoFile);
     }
+    return logo;
+}
 
-    const int index = printerIndex();
-    const QList<QPrinterInfo> printers = QPrinterInfo::availablePrinters();
-    if (index < 0 || index >= printers.size())
-        throw PrintError(QStringLiteral("영수증 프린터를 찾을 수 없습니다. (프린터 번호 %1)\r\n"
-                                        "장비 설정에서 영수증 프린터를 확인하세요.")
-                             .arg(index));
-    QPrinter printer(printers.at(index), QPrinter::HighResolution);
+void TMiniPrnter::DoMiniPrnter(const TPrnInfo &info, const QString &goodsName) const
+{
+    const sales::ReceiptLayout layout = sales::receiptLayout(info, userInfo(), goodsName);
+    // The logo is read before the job starts, so an unreadable one prints nothing half.
+    const std::optional<QImage> picture = logo();
+    const QPrinterInfo queue = receiptQueue();
+    QPrinter printer(queue, QPrinter::HighResolution);
     if (!printer.isValid())
-        throw PrintError(QStringLiteral("영수증 프린터를 사용할 수 없습니다.\r\n") + printers.at(index).printerName());
-    sales::printReceipt(printer, layout, logo ? &*logo : nullptr);
+        throw PrintError(QStringLiteral("영수증 프린터를 사용할 수 없습니다.\r\n") + queue.printerName());
+    sales::printReceipt(printer, layout, picture ? &*picture : nullptr);
+}
+
+void TMiniPrnter::previewReceipt(const TPrnInfo &info, const QString &goodsName, QWidget *parent) const
+{
+    const sales::ReceiptLayout layout = sales::receiptLayout(info, userInfo(), goodsName);
+    const std::optional<QImage> picture = logo();
+    QPrinter printer(QPrinter::HighResolution);
+    // The receipt counts from the paper's corner, 2 mm in: a page printer's usual margins would cut it.
+    printer.setFullPage(true);
+    QPrintPreviewDialog preview(&printer, parent);
+    preview.setWindowTitle(QStringLiteral("영수증 미리 보기"));
+    QString failure;
+    QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview, [&](QPrinter *target) {
+        // The preview's own printer, or the one chosen from it to print on; no exception may cross
+        // the dialog's event loop.
+        try {
+            sales::printReceipt(*target, layout, picture ? &*picture : nullptr);
+        } catch (const PrintError &e) {
+            failure = e.message();
+        }
+    });
+    preview.exec();
+    if (!failure.isEmpty())
+        MessageBox::error(parent, QStringLiteral("오류 메세지"), failure);
 }
 
 namespace sales {
