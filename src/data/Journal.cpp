@@ -73,26 +73,46 @@ void run(fb::Transaction &tr, const char *sql)
 QString journalKindText(JournalKind kind)
 {
     switch (kind) {
-    case JournalKind::LedgerInsert: return QStringLiteral("거래 입력");
-    case JournalKind::LedgerEdit: return QStringLiteral("거래 수정");
-    case JournalKind::LedgerDelete: return QStringLiteral("거래 삭제");
-    case JournalKind::CustomerAdd: return QStringLiteral("고객 등록");
-    case JournalKind::CustomerChange: return QStringLiteral("고객 정보 변경");
-    case JournalKind::Dormancy: return QStringLiteral("휴면 처리");
-    case JournalKind::Activation: return QStringLiteral("휴면 해제");
-    case JournalKind::CustomerDelete: return QStringLiteral("고객 영구 삭제");
-    case JournalKind::TotalsTyped: return QStringLiteral("누계 직접 입력");
-    case JournalKind::PointRate: return QStringLiteral("적립률 변경");
-    case JournalKind::ShopRule: return QStringLiteral("매장 규칙 변경");
-    case JournalKind::OperatorAdd: return QStringLiteral("사용자 추가");
-    case JournalKind::OperatorChange: return QStringLiteral("사용자 변경");
-    case JournalKind::OperatorDelete: return QStringLiteral("사용자 삭제");
-    case JournalKind::LogIn: return QStringLiteral("로그인");
-    case JournalKind::LogOff: return QStringLiteral("로그아웃");
-    case JournalKind::LogInRefused: return QStringLiteral("로그인 거부");
-    case JournalKind::Backup: return QStringLiteral("백업");
-    case JournalKind::Restore: return QStringLiteral("복원");
-    case JournalKind::Import: return QStringLiteral("가져오기");
+    case JournalKind::LedgerInsert:
+        return QStringLiteral("거래 입력");
+    case JournalKind::LedgerEdit:
+        return QStringLiteral("거래 수정");
+    case JournalKind::LedgerDelete:
+        return QStringLiteral("거래 삭제");
+    case JournalKind::CustomerAdd:
+        return QStringLiteral("고객 등록");
+    case JournalKind::CustomerChange:
+        return QStringLiteral("고객 정보 변경");
+    case JournalKind::Dormancy:
+        return QStringLiteral("휴면 처리");
+    case JournalKind::Activation:
+        return QStringLiteral("휴면 해제");
+    case JournalKind::CustomerDelete:
+        return QStringLiteral("고객 영구 삭제");
+    case JournalKind::TotalsTyped:
+        return QStringLiteral("누계 직접 입력");
+    case JournalKind::PointRate:
+        return QStringLiteral("적립률 변경");
+    case JournalKind::ShopRule:
+        return QStringLiteral("매장 규칙 변경");
+    case JournalKind::OperatorAdd:
+        return QStringLiteral("사용자 추가");
+    case JournalKind::OperatorChange:
+        return QStringLiteral("사용자 변경");
+    case JournalKind::OperatorDelete:
+        return QStringLiteral("사용자 삭제");
+    case JournalKind::LogIn:
+        return QStringLiteral("로그인");
+    case JournalKind::LogOff:
+        return QStringLiteral("로그아웃");
+    case JournalKind::LogInRefused:
+        return QStringLiteral("로그인 거부");
+    case JournalKind::Backup:
+        return QStringLiteral("백업");
+    case JournalKind::Restore:
+        return QStringLiteral("복원");
+    case JournalKind::Import:
+        return QStringLiteral("가져오기");
     }
     return QString::number(static_cast<int>(kind));
 }
@@ -235,8 +255,9 @@ void addJournal(fb::Attachment &db)
         run(tr, "GRANT SELECT, INSERT ON TB_JOURNAL TO PUBLIC");
         run(tr, "GRANT SELECT, UPDATE ON TB_JOURNAL_HEAD TO PUBLIC");
         // A head that a journal with entries lacks starts from its last entry, so the chain goes on.
-        run(tr, "INSERT INTO TB_JOURNAL_HEAD (ID, SEQ) SELECT 1, COALESCE((SELECT MAX(SEQ) FROM TB_JOURNAL), 0) "
-                "FROM RDB$DATABASE WHERE NOT EXISTS (SELECT 1 FROM TB_JOURNAL_HEAD)");
+        run(tr,
+            "INSERT INTO TB_JOURNAL_HEAD (ID, SEQ) SELECT 1, COALESCE((SELECT MAX(SEQ) FROM TB_JOURNAL), 0) "
+            "FROM RDB$DATABASE WHERE NOT EXISTS (SELECT 1 FROM TB_JOURNAL_HEAD)");
         tr.commit();
     } catch (const fb::Error &e) {
         // A server whose owner keeps the tables to himself: the journal then is his to set up.
@@ -267,9 +288,10 @@ qint64 appendJournal(fb::Transaction &tr, const JournalEntry &entry, const QStri
     for (int attempt = 1;; ++attempt) {
         try {
             // The entry before is the head's, committed by whoever held the head last.
-            fb::Statement head(tr, QStringLiteral("UPDATE TB_JOURNAL_HEAD SET SEQ = SEQ + 1 WHERE ID = 1 "
-                                                  "RETURNING NEW.SEQ, (SELECT J.HASH FROM TB_JOURNAL J WHERE J.SEQ = "
-                                                  "OLD.SEQ) AS PREVIOUS_HASH, CURRENT_TIMESTAMP AS NOW_TIME"));
+            fb::Statement head(tr,
+                               QStringLiteral("UPDATE TB_JOURNAL_HEAD SET SEQ = SEQ + 1 WHERE ID = 1 "
+                                              "RETURNING NEW.SEQ, (SELECT J.HASH FROM TB_JOURNAL J WHERE J.SEQ = "
+                                              "OLD.SEQ) AS PREVIOUS_HASH, CURRENT_TIMESTAMP AS NOW_TIME"));
             head.execute();
             if (!head.next())
                 return 0;
@@ -297,10 +319,11 @@ qint64 appendJournal(fb::Transaction &tr, const JournalEntry &entry, const QStri
     row.pointsTyped = entry.pointsTyped;
     row.hash = journalHash(previous, row, core::installSettings().journalSecret);
 
-    fb::Statement insert(tr, QStringLiteral("INSERT INTO TB_JOURNAL (SEQ, JTIME, OPNAME, HOSTNAME, KIND, CUSTNO, "
-                                            "SALESIDNO, CHANGES, PAWARDED, PUSED, PTYPED, HASH) VALUES (:SEQ, :JTIME, "
-                                            ":OPNAME, :HOSTNAME, :KIND, :CUSTNO, :SALESIDNO, :CHANGES, :PAWARDED, "
-                                            ":PUSED, :PTYPED, :HASH)"));
+    fb::Statement insert(tr,
+                         QStringLiteral("INSERT INTO TB_JOURNAL (SEQ, JTIME, OPNAME, HOSTNAME, KIND, CUSTNO, "
+                                        "SALESIDNO, CHANGES, PAWARDED, PUSED, PTYPED, HASH) VALUES (:SEQ, :JTIME, "
+                                        ":OPNAME, :HOSTNAME, :KIND, :CUSTNO, :SALESIDNO, :CHANGES, :PAWARDED, "
+                                        ":PUSED, :PTYPED, :HASH)"));
     insert.bind("SEQ", row.seq);
     insert.bind("JTIME", row.time);
     insert.bind("OPNAME", row.operatorName);
@@ -321,8 +344,9 @@ QString checkJournal(fb::Transaction &tr, const QString &secret)
 {
     if (!journalKept(tr))
         return {};
-    fb::Statement st(tr, QStringLiteral("SELECT SEQ, JTIME, OPNAME, HOSTNAME, KIND, CUSTNO, SALESIDNO, CHANGES, "
-                                        "PAWARDED, PUSED, PTYPED, HASH FROM TB_JOURNAL ORDER BY SEQ"));
+    fb::Statement st(tr,
+                     QStringLiteral("SELECT SEQ, JTIME, OPNAME, HOSTNAME, KIND, CUSTNO, SALESIDNO, CHANGES, "
+                                    "PAWARDED, PUSED, PTYPED, HASH FROM TB_JOURNAL ORDER BY SEQ"));
     st.execute();
     qint64 expected = 1;
     QString previous;
@@ -346,7 +370,8 @@ QString checkJournal(fb::Transaction &tr, const QString &secret)
         }
         if (journalHash(previous, row, secret) != row.hash) {
             st.close();
-            return QStringLiteral("변경 내역 %1번 항목의 연결이 맞지 않습니다 (항목이 바뀌었거나 앞 항목이 바뀌었습니다).")
+            return QStringLiteral(
+                       "변경 내역 %1번 항목의 연결이 맞지 않습니다 (항목이 바뀌었거나 앞 항목이 바뀌었습니다).")
                 .arg(row.seq);
         }
         previous = row.hash;
@@ -364,7 +389,9 @@ QString checkJournal(fb::Transaction &tr, const QString &secret)
     if (last >= expected)
         return QStringLiteral("변경 내역 %1번 항목이 없습니다 (마지막 항목은 %2번).").arg(expected).arg(last);
     if (last != expected - 1)
-        return QStringLiteral("변경 내역의 마지막 번호(%1번)가 마지막 항목(%2번)과 맞지 않습니다.").arg(last).arg(expected - 1);
+        return QStringLiteral("변경 내역의 마지막 번호(%1번)가 마지막 항목(%2번)과 맞지 않습니다.")
+            .arg(last)
+            .arg(expected - 1);
     return {};
 }
 

@@ -28,9 +28,9 @@ QString kindNames()
 const QList<std::pair<QString, QString>> &titles()
 {
     static const QList<std::pair<QString, QString>> all = {
-        {"SEQ", "번호"},          {"JTIME", "일시"},       {"OPNAME", "작업자"},       {"HOSTNAME", "계산대"},
-        {"KINDNAME", "종류"},     {"CUSTNO", "고객번호"},  {"CUSTNAME", "고객성명"},   {"SALESIDNO", "원장번호"},
-        {"CHANGES", "변경 내용"}, {"PAWARDED", "적립P"},   {"PUSED", "사용P"},         {"PTYPED", "입력P"},
+        {"SEQ", "번호"},           {"JTIME", "일시"},      {"OPNAME", "작업자"},       {"HOSTNAME", "계산대"},
+        {"KINDNAME", "종류"},      {"CUSTNO", "고객번호"}, {"CUSTNAME", "고객성명"},   {"SALESIDNO", "원장번호"},
+        {"CHANGES", "변경 내용"},  {"PAWARDED", "적립P"},  {"PUSED", "사용P"},         {"PTYPED", "입력P"},
         {"POSTINGS", "거래 입력"}, {"EDITS", "거래 수정"}, {"DELETIONS", "거래 삭제"}, {"TYPED", "누계 입력"},
         {"ENTRIES", "전체 항목"},
     };
@@ -64,11 +64,12 @@ void setPeriod(Dataset &dataset, const Period &period)
 void openJournalList(Dataset &dataset, const JournalFilter &filter, int rowCap)
 {
     dataset.close();
-    QString sql = QStringLiteral("SELECT %1 J.SEQ, J.JTIME, J.OPNAME, J.HOSTNAME, %2 AS KINDNAME, J.CUSTNO, C.CUSTNAME, "
-                                 "J.SALESIDNO, J.CHANGES, J.PAWARDED, J.PUSED, J.PTYPED, J.KIND FROM TB_JOURNAL J "
-                                 "LEFT JOIN TB_CUSTOMER C ON C.CUSTOMERIDNO = J.CUSTNO "
-                                 "WHERE J.JTIME >= :SDATE AND J.JTIME < :EDATE")
-                      .arg(rowCap > 0 ? QStringLiteral("FIRST %1").arg(rowCap) : QString(), kindNames());
+    QString sql
+        = QStringLiteral("SELECT %1 J.SEQ, J.JTIME, J.OPNAME, J.HOSTNAME, %2 AS KINDNAME, J.CUSTNO, C.CUSTNAME, "
+                         "J.SALESIDNO, J.CHANGES, J.PAWARDED, J.PUSED, J.PTYPED, J.KIND FROM TB_JOURNAL J "
+                         "LEFT JOIN TB_CUSTOMER C ON C.CUSTOMERIDNO = J.CUSTNO "
+                         "WHERE J.JTIME >= :SDATE AND J.JTIME < :EDATE")
+              .arg(rowCap > 0 ? QStringLiteral("FIRST %1").arg(rowCap) : QString(), kindNames());
     if (!filter.operatorName.isEmpty()) {
         sql += QStringLiteral(" AND J.OPNAME = :OPNAME");
         dataset.setParam(QStringLiteral("OPNAME"), filter.operatorName);
@@ -98,16 +99,18 @@ void openJournalList(Dataset &dataset, const JournalFilter &filter, int rowCap)
 void openJournalSums(Dataset &dataset, const Period &period)
 {
     dataset.close();
-    dataset.setSelectSql(QStringLiteral(
-        "SELECT OPNAME, SUM(CASE WHEN KIND = %1 THEN 1 ELSE 0 END) AS POSTINGS, "
-        "SUM(CASE WHEN KIND = %2 THEN 1 ELSE 0 END) AS EDITS, SUM(CASE WHEN KIND = %3 THEN 1 ELSE 0 END) AS DELETIONS, "
-        "SUM(PAWARDED) AS PAWARDED, SUM(PUSED) AS PUSED, SUM(CASE WHEN KIND = %4 THEN 1 ELSE 0 END) AS TYPED, "
-        "SUM(PTYPED) AS PTYPED, COUNT(*) AS ENTRIES FROM TB_JOURNAL WHERE JTIME >= :SDATE AND JTIME < :EDATE "
-        "GROUP BY OPNAME ORDER BY OPNAME")
-                                .arg(int(JournalKind::LedgerInsert))
-                                .arg(int(JournalKind::LedgerEdit))
-                                .arg(int(JournalKind::LedgerDelete))
-                                .arg(int(JournalKind::TotalsTyped)));
+    dataset.setSelectSql(
+        QStringLiteral(
+            "SELECT OPNAME, SUM(CASE WHEN KIND = %1 THEN 1 ELSE 0 END) AS POSTINGS, "
+            "SUM(CASE WHEN KIND = %2 THEN 1 ELSE 0 END) AS EDITS, SUM(CASE WHEN KIND = %3 THEN 1 ELSE 0 END) AS "
+            "DELETIONS, "
+            "SUM(PAWARDED) AS PAWARDED, SUM(PUSED) AS PUSED, SUM(CASE WHEN KIND = %4 THEN 1 ELSE 0 END) AS TYPED, "
+            "SUM(PTYPED) AS PTYPED, COUNT(*) AS ENTRIES FROM TB_JOURNAL WHERE JTIME >= :SDATE AND JTIME < :EDATE "
+            "GROUP BY OPNAME ORDER BY OPNAME")
+            .arg(int(JournalKind::LedgerInsert))
+            .arg(int(JournalKind::LedgerEdit))
+            .arg(int(JournalKind::LedgerDelete))
+            .arg(int(JournalKind::TotalsTyped)));
     setPeriod(dataset, period);
     dataset.open();
     setTitles(dataset);
@@ -135,8 +138,8 @@ QList<ShownField> journalShownFields(const Dataset &dataset)
     return shown;
 }
 
-bool parseJournalArguments(const QStringList &arguments, const QDate &today, JournalFilter *filter,
-                           QString *fileName, ExportKind *kind, QString *error)
+bool parseJournalArguments(const QStringList &arguments, const QDate &today, JournalFilter *filter, QString *fileName,
+                           ExportKind *kind, QString *error)
 {
     if (arguments.isEmpty() || arguments.size() % 2 != 1) {
         *error = QStringLiteral("파일 이름을 주십시오.");

@@ -45,8 +45,8 @@ QList<ShownField> journalShownFields(const data::Dataset &dataset);
 
 // "FILE [--from yyyy-MM-dd] [--to yyyy-MM-dd] [--customer N]"; the period is this month unless
 // given. False with the reason in *error.
-bool parseJournalArguments(const QStringList &arguments, const QDate &today, JournalFilter *filter,
-                           QString *fileName, ExportKind *kind, QString *error);
+bool parseJournalArguments(const QStringList &arguments, const QDate &today, JournalFilter *filter, QString *fileName,
+                           ExportKind *kind, QString *error);
 bool exportJournal(fb::Attachment &db, const JournalFilter &filter, const QString &fileName, ExportKind kind,
                    QString *error);
 

@@ -84,8 +84,8 @@ private slots:
         Ledger ledger(*m_db, kClerk);
         TCustInfo cust;
         cust.CustNo = m_custNo;
-        const int row = ledger.InsertSales(cust, cash(10000, 500), QDate(2026, 12, 1), QStringLiteral("커피"), {},
-                                           false, false);
+        const int row
+            = ledger.InsertSales(cust, cash(10000, 500), QDate(2026, 12, 1), QStringLiteral("커피"), {}, false, false);
         QList<QVariantMap> list = entries(*m_db);
         QCOMPARE(list.size(), 1);
         QCOMPARE(list[0].value("KIND").toInt(), int(JournalKind::LedgerInsert));
@@ -146,8 +146,8 @@ private slots:
         {
             fb::Transaction tr(*m_db);
             fb::TransactionScope scope(tr);
-            fb::Statement(tr, QStringLiteral("UPDATE TB_CUSTOMER SET CUSTNAME = '박철수' WHERE CUSTOMERIDNO = %1")
-                                  .arg(m_custNo))
+            fb::Statement(
+                tr, QStringLiteral("UPDATE TB_CUSTOMER SET CUSTNAME = '박철수' WHERE CUSTOMERIDNO = %1").arg(m_custNo))
                 .execute();
             QVERIFY(data::appendJournal(tr, {JournalKind::CustomerChange, m_custNo, {}, QStringLiteral("이름")}, kClerk)
                     > 0);
@@ -172,12 +172,18 @@ private slots:
     {
         QTest::addColumn<QString>("tampering");
         QTest::addColumn<QString>("named");
-        QTest::newRow("changed text") << "UPDATE TB_JOURNAL SET CHANGES = '적립P 0' WHERE SEQ = 3" << "3번 항목의 연결";
-        QTest::newRow("changed operator") << "UPDATE TB_JOURNAL SET OPNAME = '사장' WHERE SEQ = 2" << "2번 항목의 연결";
-        QTest::newRow("changed time") << "UPDATE TB_JOURNAL SET JTIME = JTIME - 1 WHERE SEQ = 4" << "4번 항목의 연결";
-        QTest::newRow("deleted") << "DELETE FROM TB_JOURNAL WHERE SEQ = 2" << "2번 항목이 없습니다";
-        QTest::newRow("deleted last") << "DELETE FROM TB_JOURNAL WHERE SEQ = 5" << "5번 항목이 없습니다";
-        QTest::newRow("changed points") << "UPDATE TB_JOURNAL SET PAWARDED = 1 WHERE SEQ = 3" << "3번 항목의 연결";
+        QTest::newRow("changed text") << "UPDATE TB_JOURNAL SET CHANGES = '적립P 0' WHERE SEQ = 3"
+                                      << "3번 항목의 연결";
+        QTest::newRow("changed operator") << "UPDATE TB_JOURNAL SET OPNAME = '사장' WHERE SEQ = 2"
+                                          << "2번 항목의 연결";
+        QTest::newRow("changed time") << "UPDATE TB_JOURNAL SET JTIME = JTIME - 1 WHERE SEQ = 4"
+                                      << "4번 항목의 연결";
+        QTest::newRow("deleted") << "DELETE FROM TB_JOURNAL WHERE SEQ = 2"
+                                 << "2번 항목이 없습니다";
+        QTest::newRow("deleted last") << "DELETE FROM TB_JOURNAL WHERE SEQ = 5"
+                                      << "5번 항목이 없습니다";
+        QTest::newRow("changed points") << "UPDATE TB_JOURNAL SET PAWARDED = 1 WHERE SEQ = 3"
+                                        << "3번 항목의 연결";
         QTest::newRow("hash rewritten") << "UPDATE TB_JOURNAL SET HASH = LPAD('', 64, '0') WHERE SEQ = 1"
                                         << "1번 항목의 연결";
     }

@@ -96,8 +96,10 @@ private slots:
             reports::activateCustomer(t.dm().trQuery(), t.m_custNo, kClerk, QDateTime::currentDateTime());
         };
         c["permanent deletion"] = [](TestJournalKinds &t) {
-            sql::exec(t.db(), "INSERT INTO TB_SALES (SALESIDNO, SCUSTIDNO, SGJONG, SDATETIME) VALUES (1, ?, '판매', "
-                              "'2026-12-01 10:00')", {t.m_custNo});
+            sql::exec(t.db(),
+                      "INSERT INTO TB_SALES (SALESIDNO, SCUSTIDNO, SGJONG, SDATETIME) VALUES (1, ?, '판매', "
+                      "'2026-12-01 10:00')",
+                      {t.m_custNo});
             reports::deleteCustomerForGood(t.dm().trScripter(), t.m_custNo, kClerk);
         };
         c["point rate"] = [](TestJournalKinds &t) {
@@ -128,7 +130,8 @@ private slots:
             accounts.open();
             accounts.locate(staff::operators::col::kName, staff::operators::masterName());
             accounts.edit();
-            accounts.setValue(staff::operators::col::kPassword, staff::operators::encipherPassword(QStringLiteral("새암호")));
+            accounts.setValue(staff::operators::col::kPassword,
+                              staff::operators::encipherPassword(QStringLiteral("새암호")));
             accounts.setValue(staff::operators::col::kGrade, 2);
             accounts.post();
         };
@@ -167,7 +170,8 @@ private slots:
             out.close();
             const customers::ImportTable table = customers::readImportFile(file);
             customers::ImportSettings settings;
-            settings.columns = customers::ImportSettings::load(core::IniFile(file + ".ini"), table.rows.value(0)).columns;
+            settings.columns
+                = customers::ImportSettings::load(core::IniFile(file + ".ini"), table.rows.value(0)).columns;
             customers::CustomerImport import(t.db(), table, 7);
             import.setSettings(settings);
             QVERIFY(import.run([] { return qint64(0); }, kClerk).ok);
@@ -184,8 +188,8 @@ private slots:
             fb::Transaction tr(db());
             staff::operators::readLogInNames(tr, names); // the master account
         }
-        m_custNo = sql::addCustomer(db(), {{"CUSTNAME", QStringLiteral("김영희")}, {"BONUSPOINT", 100},
-                                           {"MEMO1", QStringLiteral("옛 메모")}});
+        m_custNo = sql::addCustomer(
+            db(), {{"CUSTNAME", QStringLiteral("김영희")}, {"BONUSPOINT", 100}, {"MEMO1", QStringLiteral("옛 메모")}});
         sql::exec(db(), "INSERT INTO TB_POINTRATE VALUES (1, 5, 2, 1, 6, 3, 2, 7, 4, 3, 8, 5, 4)");
         dm().dtPointRate().open();
     }
@@ -212,8 +216,8 @@ private slots:
         QTest::addColumn<QString>("points"); // awarded used typed
         auto row = [](const char *change, JournalKind kind, const QString &op, const char *customer, QStringList told,
                       QStringList untold = {}) {
-            QTest::newRow(change) << QString::fromUtf8(change) << int(kind) << op << QString::fromLatin1(customer) << told
-                                  << untold << (kind == JournalKind::TotalsTyped ? "0 0 4900" : "0 0 0");
+            QTest::newRow(change) << QString::fromUtf8(change) << int(kind) << op << QString::fromLatin1(customer)
+                                  << told << untold << (kind == JournalKind::TotalsTyped ? "0 0 4900" : "0 0 0");
         };
         row("customer added", JournalKind::CustomerAdd, kClerk, "new", {"CUSTNAME 이순신", "MEMO1 변경됨"},
             {"비밀 메모"});
@@ -226,14 +230,15 @@ private slots:
             {"CUSTNAME 김영희", "BONUSPOINT 100", "거래 행 1"});
         row("point rate", JournalKind::PointRate, kClerk, "none", {"NUM 1", "GOLDCASH 6→7"}, {"SILVERCASH"});
         row("shop rule", JournalKind::ShopRule, kClerk, "none", {"LAPSEMONTHS 0→24"}, {"GRADEMONTHS"});
-        row("account added", JournalKind::OperatorAdd, kClerk, "none", {"USERNAME 점원", "USERGRADE 2", "USERPWD 변경됨"},
-            {"pw1"});
+        row("account added", JournalKind::OperatorAdd, kClerk, "none",
+            {"USERNAME 점원", "USERGRADE 2", "USERPWD 변경됨"}, {"pw1"});
         row("account changed", JournalKind::OperatorChange, kClerk, "none",
             {"USERNAME 마스터", "USERGRADE 1→2", "USERPWD 변경됨"}, {"새암호"});
         row("account deleted", JournalKind::OperatorDelete, kClerk, "none", {"USERNAME 마스터"}, {"USERPWD"});
         row("log-in", JournalKind::LogIn, QStringLiteral("마스터"), "none", {});
         row("wrong password", JournalKind::LogInRefused, QStringLiteral("마스터"), "none", {"비밀번호 틀림"}, {"1234"});
-        row("unknown name", JournalKind::LogInRefused, QStringLiteral("도둑"), "none", {"등록되지 않은 이름"}, {"1234"});
+        row("unknown name", JournalKind::LogInRefused, QStringLiteral("도둑"), "none", {"등록되지 않은 이름"},
+            {"1234"});
         row("log-off", JournalKind::LogOff, kClerk, "none", {});
         row("import", JournalKind::Import, kClerk, "none", {"파일 명단.csv", "고객 2"});
     }

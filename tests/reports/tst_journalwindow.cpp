@@ -89,18 +89,31 @@ private slots:
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("customer"); // "first", "second" or empty
         QTest::addColumn<QStringList>("rows");
-        QTest::newRow("all") << "" << "" << "" << QStringList {"6 박점원 누계 직접 입력 1", "5 박점원 거래 수정 2",
-                                                             "4 박점원 거래 입력 2", "3 김점원 거래 삭제 1",
-                                                             "2 김점원 거래 입력 1", "1 김점원 거래 입력 1"};
-        QTest::newRow("customer") << "" << "" << "first"
-                                  << QStringList {"6 박점원 누계 직접 입력 1", "3 김점원 거래 삭제 1", "2 김점원 거래 입력 1",
-                                                  "1 김점원 거래 입력 1"};
-        QTest::newRow("operator") << "박점원" << "" << ""
-                                  << QStringList {"6 박점원 누계 직접 입력 1", "5 박점원 거래 수정 2", "4 박점원 거래 입력 2"};
-        QTest::newRow("kind") << "" << "거래 입력" << ""
+        QTest::newRow("all") << ""
+                             << ""
+                             << "" << QStringList {"6 박점원 누계 직접 입력 1", "5 박점원 거래 수정 2",
+                                                   "4 박점원 거래 입력 2",      "3 김점원 거래 삭제 1",
+                                                   "2 김점원 거래 입력 1",      "1 김점원 거래 입력 1"};
+        QTest::newRow("customer") << ""
+                                  << ""
+                                  << "first"
+                                  << QStringList {"6 박점원 누계 직접 입력 1", "3 김점원 거래 삭제 1",
+                                                  "2 김점원 거래 입력 1", "1 김점원 거래 입력 1"};
+        QTest::newRow("operator") << "박점원"
+                                  << ""
+                                  << ""
+                                  << QStringList {"6 박점원 누계 직접 입력 1", "5 박점원 거래 수정 2",
+                                                  "4 박점원 거래 입력 2"};
+        QTest::newRow("kind") << ""
+                              << "거래 입력"
+                              << ""
                               << QStringList {"4 박점원 거래 입력 2", "2 김점원 거래 입력 1", "1 김점원 거래 입력 1"};
-        QTest::newRow("all three") << "김점원" << "거래 삭제" << "first" << QStringList {"3 김점원 거래 삭제 1"};
-        QTest::newRow("nobody") << "도둑" << "" << "" << QStringList {};
+        QTest::newRow("all three") << "김점원"
+                                   << "거래 삭제"
+                                   << "first" << QStringList {"3 김점원 거래 삭제 1"};
+        QTest::newRow("nobody") << "도둑"
+                                << ""
+                                << "" << QStringList {};
     }
     void filtersLeaveTheirEntriesNewestFirst()
     {
@@ -116,7 +129,8 @@ private slots:
         if (!kind.isEmpty())
             form.findChild<QComboBox *>("cbKind")->setCurrentText(kind);
         if (!customer.isEmpty())
-            form.findChild<QLineEdit *>("edtCustNo")->setText(QString::number(customer == "first" ? m_first : m_second));
+            form.findChild<QLineEdit *>("edtCustNo")
+                ->setText(QString::number(customer == "first" ? m_first : m_second));
         QTest::mouseClick(form.findChild<QPushButton *>("btnSearch"), Qt::LeftButton);
         // Customer numbers of the fixture are 1 and 2 in a fresh database.
         QCOMPARE(m_first, 1);
@@ -140,7 +154,8 @@ private slots:
         QStringList got;
         for (int r = 0; r < sums.rowCount(); ++r) {
             QStringList cells;
-            for (const char *f : {"OPNAME", "POSTINGS", "EDITS", "DELETIONS", "PAWARDED", "PUSED", "TYPED", "PTYPED", "ENTRIES"})
+            for (const char *f :
+                 {"OPNAME", "POSTINGS", "EDITS", "DELETIONS", "PAWARDED", "PUSED", "TYPED", "PTYPED", "ENTRIES"})
                 cells << sums.value(r, sums.fieldIndex(QLatin1String(f))).toString();
             got << cells.join(' ');
         }

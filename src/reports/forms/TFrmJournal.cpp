@@ -153,8 +153,8 @@ DbGrid &TFrmJournal::currentGrid() const
 QString TFrmJournal::currentTitle() const
 {
     const reports::JournalFilter f = filter();
-    const QString period = QStringLiteral("%1 ~ %2").arg(f.period.from.toString(Qt::ISODate),
-                                                         f.period.to.toString(Qt::ISODate));
+    const QString period
+        = QStringLiteral("%1 ~ %2").arg(f.period.from.toString(Qt::ISODate), f.period.to.toString(Qt::ISODate));
     return (ui->pgJournal->currentIndex() == 1 ? QStringLiteral("작업자별 합계") : QStringLiteral("변경 내역"))
         + QStringLiteral(" (") + period + QLatin1Char(')');
 }
@@ -175,7 +175,8 @@ void TFrmJournal::btnSaveClick()
         || !reports::waitForArrivingRows([&shown] { return shown.isFetching(); }, this))
         return;
     MessageBox::guarded(this, [&] {
-        const reports::ExportOutcome outcome = reports::exportWithDialog(currentGrid().reportTable(currentTitle()), this);
+        const reports::ExportOutcome outcome
+            = reports::exportWithDialog(currentGrid().reportTable(currentTitle()), this);
         if (outcome.status == reports::ExportOutcome::Status::Failed)
             MessageBox::error(this, QStringLiteral("오류 메세지"), outcome.error);
     });
@@ -188,7 +189,8 @@ void TFrmJournal::btnPrintClick()
         return;
     reports::PrintOptions options;
     options.jobName = currentTitle();
-    MessageBox::guarded(this, [&] { reports::printWithPreview(currentGrid().reportTable(currentTitle()), options, this); });
+    MessageBox::guarded(this,
+                        [&] { reports::printWithPreview(currentGrid().reportTable(currentTitle()), options, this); });
 }
 
 void JournalWindow(TDm &dm, const core::AppPaths &paths, const reports::JournalFilter &filter, QWidget *owner)
