@@ -1,5 +1,6 @@
 #include "Journal.h"
 
+#include "AppError.h"
 #include "Currency.h"
 #include "Dataset.h"
 #include "InstallSettings.h"
@@ -61,6 +62,13 @@ bool hasIndex(fb::Transaction &tr, const char *name)
     const bool found = st.next();
     st.close();
     return found;
+}
+
+// A change that cannot write its entry is not made: the server's account lacks the journal's rights.
+core::AppError noRight()
+{
+    return core::AppError(QStringLiteral("변경 내역을 기록할 권한이 없어 처리하지 않았습니다.\r\n"
+                                         "데이터베이스 관리자에게 변경 내역(TB_JOURNAL)의 권한을 확인하게 하세요."));
 }
 
 void run(fb::Transaction &tr, const char *sql)
@@ -235,6 +243,10 @@ void addJournal(fb::Attachment &db)
                 bool all = true;
                 for (const auto &index : kIndexes)
                     all = all && hasIndex(tr, index[0]);
+                fb::Statement headRow(tr, QStringLiteral("SELECT 1 FROM TB_JOURNAL_HEAD WHERE ID = 1"));
+                headRow.execute();
+                all = all && headRow.next();
+                headRow.close();
                 tr.commit();
                 if (all)
                     return;
@@ -294,7 +306,8 @@ qint64 appendJournal(fb::Transaction &tr, const JournalEntry &entry, const QStri
                                               "OLD.SEQ) AS PREVIOUS_HASH, CURRENT_TIMESTAMP AS NOW_TIME"));
             head.execute();
             if (!head.next())
-                return 0;
+                throw core::AppError(QStringLiteral("변경 내역의 마지막 번호가 없어 처리하지 않았습니다.\r\n"
+                                                    "프로그램을 다시 시작하세요."));
             row.seq = head.value(0).toLongLong();
             previous = head.value(1).toString();
             row.time = head.value(2).toDateTime();
@@ -303,6 +316,8 @@ qint64 appendJournal(fb::Transaction &tr, const JournalEntry &entry, const QStri
         } catch (const fb::Error &e) {
             if (e.hasCode(isc_dsql_relation_err))
                 return 0; // no journal in this database
+            if (e.hasCode(isc_no_priv))
+                throw noRight();
             if (!e.isLockConflict() || waited.elapsed() >= fb::Transaction::kLockTimeoutSeconds * 1000)
                 throw;
             QThread::msleep(static_cast<unsigned long>(std::min(attempt, 20)));
@@ -336,7 +351,13 @@ qint64 appendJournal(fb::Transaction &tr, const JournalEntry &entry, const QStri
     insert.bind("PUSED", row.pointsUsed);
     insert.bind("PTYPED", row.pointsTyped);
     insert.bind("HASH", row.hash);
-    insert.execute();
+    try {
+        insert.execute();
+    } catch (const fb::Error &e) {
+        if (e.hasCode(isc_no_priv))
+            throw noRight();
+        throw;
+    }
     return row.seq;
 }
 

@@ -102,7 +102,8 @@ bool journalKept(fb::Transaction &tr);
 
 // Appends the entry in tr, as the last statement before tr commits (it holds the chain's head until
 // then). Returns the entry's number; 0 when the database has no journal (an older file opened
-// without its tables, such as a restore's candidate).
+// without its tables, such as a restore's candidate). An entry that cannot be written (no right to,
+// or no head row) throws a Korean AppError: the caller's change must then roll back with it.
 qint64 appendJournal(fb::Transaction &tr, const JournalEntry &entry, const QString &operatorName);
 
 // A stored entry, as read back.

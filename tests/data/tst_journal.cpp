@@ -203,6 +203,29 @@ private slots:
         QVERIFY2(said.contains(named), qPrintable(said));
     }
 
+    // A head row deleted behind the program's back refuses every change (none may stand without its
+    // entry), and the next connect puts it back where the entries end.
+    void aMissingHeadRefusesTheChange()
+    {
+        Ledger ledger(*m_db, kClerk);
+        TCustInfo cust;
+        cust.CustNo = m_custNo;
+        ledger.InsertSales(cust, cash(1000, 10), QDate(2026, 12, 1), {}, {}, false, false);
+        sql::exec(*m_db, "DELETE FROM TB_JOURNAL_HEAD");
+        try {
+            ledger.InsertSales(cust, cash(2000, 20), QDate(2026, 12, 1), {}, {}, false, false);
+            QFAIL("posted without its entry");
+        } catch (const core::AppError &e) {
+            QVERIFY2(e.message().contains(QStringLiteral("변경 내역")), qPrintable(e.message()));
+        }
+        QCOMPARE(sql::scalar(*m_db, "SELECT COUNT(*) FROM TB_SALES").toInt(), 1);
+        data::addJournal(*m_db);
+        QCOMPARE(sql::scalar(*m_db, "SELECT SEQ FROM TB_JOURNAL_HEAD").toInt(), 1);
+        ledger.InsertSales(cust, cash(2000, 20), QDate(2026, 12, 1), {}, {}, false, false);
+        QCOMPARE(entries(*m_db).size(), 2);
+        QCOMPARE(check(*m_db), QString());
+    }
+
     // With a secret, the chain cannot be recomputed without it: the check under another secret, or
     // none, fails from the first entry.
     void theSecretKeysTheChain()
@@ -351,6 +374,34 @@ private slots:
             }
         }
         QCOMPARE(check(owner), QString());
+    }
+
+    // An account without the journal's rights cannot make a change: the posting is refused in Korean
+    // and nothing of it stays.
+    void anAccountWithoutTheRightMakesNoChange()
+    {
+        fb::Attachment owner;
+        owner.open(m_location, sysdba(m_server->password()));
+        sql::exec(owner, "CREATE OR ALTER USER KNORIGHT PASSWORD 'noright1'");
+        sql::exec(owner, "GRANT USAGE ON GENERATOR GEN_TB_SALES_IDNO TO KNORIGHT"); // as a shop sets up a counter
+        const int custNo = sql::addCustomer(owner, {{"CUSTNAME", QStringLiteral("권한")}});
+        sql::exec(owner, "REVOKE ALL ON TB_JOURNAL FROM PUBLIC");
+        const int rows = sql::scalar(owner, "SELECT COUNT(*) FROM TB_SALES").toInt();
+        {
+            fb::Attachment counter;
+            counter.open(m_location, {QStringLiteral("KNORIGHT"), QStringLiteral("noright1")});
+            Ledger ledger(counter, kClerk);
+            TCustInfo cust;
+            cust.CustNo = custNo;
+            try {
+                ledger.InsertSales(cust, cash(1000, 10), QDate(2026, 12, 1), {}, {}, false, false);
+                QFAIL("posted without its entry");
+            } catch (const core::AppError &e) {
+                QVERIFY2(e.message().startsWith(QStringLiteral("변경 내역을 기록할 권한이 없어")), qPrintable(e.message()));
+            }
+        }
+        sql::exec(owner, "GRANT SELECT, INSERT ON TB_JOURNAL TO PUBLIC");
+        QCOMPARE(sql::scalar(owner, "SELECT COUNT(*) FROM TB_SALES").toInt(), rows);
     }
 };
 
