@@ -9,6 +9,7 @@
 #include "DatabaseRestore.h"
 #include "DatasetModel.h"
 #include "FirebirdRoot.h"
+#include "GradeReview.h"
 #include "GridProxy.h"
 #include "ImportTable.h"
 #include "IniFile.h"
@@ -18,9 +19,11 @@
 #include "LedgerCheck.h"
 #include "PhoneDigits.h"
 #include "ReportLists.h"
+#include "ShopRules.h"
 #include "TDm.h"
 #include "fb/Statement.h"
 #include "fb/Status.h"
+#include "fb/Transaction.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -551,6 +554,17 @@ int main(int argc, char *argv[])
          checkMs, 0);
     line(QStringLiteral("  of which the telephone digits"), digitsMs, 0);
 
+    // The grade review's list over every customer, with a period long enough for every ledger row to
+    // count: the most the review can have to sum.
+    int gradeProposals = 0;
+    const double gradeReviewMs = medianMs(fewRuns, [&] {
+        fb::Transaction tr(dm.Database());
+        sales::ShopRules rules = sales::loadShopRules(tr);
+        rules.gradeMonths = sales::kMostGradeMonths;
+        gradeProposals = int(sales::proposeGrades(dm.Database(), rules, QDate::currentDate()).size());
+    });
+    line(QStringLiteral("review the grades of every customer (%1 proposed)").arg(gradeProposals), gradeReviewMs, 0);
+
     // A backup to a ZIP archive and the restore from it, as the backup window does them: the
     // connection closes, the file is archived or put back, the connection opens again.
     const QString backupFolder = root + QStringLiteral("/backups");
@@ -620,7 +634,7 @@ int main(int argc, char *argv[])
         const QStringList firstRow = table.rows.value(0);
         customers::CustomerImport import(shop.Database(), std::move(table), 7);
         import.setSettings(customers::ImportSettings::load(IniFile(importRoot + QStringLiteral("/none.ini")), firstRow));
-        const customers::ImportResult result = import.run([&] { return shop.NewCardNo(); }, QStringLiteral("bench"));
+        const customers::ImportResult result = import.run([&] { return shop.NewCardNo(); });
         importTimes.push_back(t.nsecsElapsed() / 1e6);
         imported = result.imported;
         if (!result.ok)
@@ -671,7 +685,7 @@ int main(int argc, char *argv[])
         << " report_rows_ratio=" << detailWholeMs / detailRawMs << " phone4_ms=" << phone4 << " phone4_engine_ms=" << rawPhone4
         << " check_ledger_ms=" << checkMs << " backup_ms=" << backupMs << " restore_ms=" << restoreMs
         << " import_ms=" << importMs << " digits_fill_ms=" << digitsFillMs << " peak_tools_mib=" << peakTools
-        << " journal_first_rows_ms=" << journalFirstMs << " journal_customer_first_rows_ms=" << journalCustomerMs
-        << "\n";
+        << " grade_review_ms=" << gradeReviewMs << " journal_first_rows_ms=" << journalFirstMs
+        << " journal_customer_first_rows_ms=" << journalCustomerMs << "\n";
     return 0;
 }

@@ -310,6 +310,9 @@ void TFrmMain::connectCommands()
     connect(ui->MenuCustAdd, &QAction::triggered, this, &TFrmMain::btnCustAddClick);
     connect(ui->MenuCustFind, &QAction::triggered, this, &TFrmMain::btnFindClick);
     connect(ui->MenuPointRate, &QAction::triggered, this, [this] { m_menu.SetPointRate(); });
+    connect(ui->MenuShopRules, &QAction::triggered, this, [this] { m_menu.ShopRules(); });
+    connect(ui->MenuGradeReview, &QAction::triggered, this, [this] { m_menu.GradeReview(); });
+    connect(ui->MenuOpeningBalances, &QAction::triggered, this, [this] { m_menu.OpeningBalances(); });
     connect(ui->MenuSchedule, &QAction::triggered, this, [this] { m_menu.Schedule(); });
     connect(ui->MenuCustReport, &QAction::triggered, this, [this] { m_menu.CustReport(); });
     connect(ui->MenuDormCustReport, &QAction::triggered, this,
@@ -954,6 +957,10 @@ void TFrmMain::MenuEditSalesClick()
         m_menu.EditInpay();
     else if (kind == sales::kPrepaidKind)
         m_menu.EditPrePaidInpay();
+    else if (kind == sales::kCarriedOverKind)
+        MessageBox::information(
+            this, QStringLiteral("수정 불가"),
+            QStringLiteral("이월 내역은 수정할 수 없습니다.\r\n잘못 이월했으면 삭제하고 다시 이월하세요."));
 }
 
 void TFrmMain::MenuDeleteSalesClick()

@@ -22,7 +22,11 @@
 #include "TFrmJournal.h"
 #include "TFrmJusoSdi.h"
 #include "TFrmLocalBakup.h"
+#include "TFrmGradeReview.h"
+#include "TFrmOpeningBalances.h"
+#include "TMiniPrnter.h"
 #include "TFrmPointRate.h"
+#include "TFrmShopRules.h"
 #include "TFrmReaderCidSet.h"
 #include "TFrmScheduleSdi.h"
 #include "TFrmSimpleSales.h"
@@ -67,6 +71,20 @@ void TMyMenu::SetPointRate()
 {
     TFrmPointRate form(m_dm, m_owner);
     form.exec();
+}
+
+void TMyMenu::ShopRules()
+{
+    TFrmShopRules form(m_dm, m_owner);
+    form.exec();
+}
+
+void TMyMenu::GradeReview()
+{
+    TFrmGradeReview form(m_dm, logInInfo().FUserName, m_owner);
+    form.exec();
+    if (form.changedAny())
+        showListChange();
 }
 
 void TMyMenu::UserInfo()
@@ -270,6 +288,21 @@ void TMyMenu::ImportCustomers()
 {
     if (customers::ImportCustomers(m_dm, m_paths, cardNoLength(), m_owner))
         focusSearch();
+}
+
+void TMyMenu::OpeningBalances()
+{
+    Dataset &customers = m_dm.dtCustomer();
+    if (!customers.isOpen() || customers.currentRow() < 0)
+        return;
+    const core::AppPaths &paths = m_paths;
+    TFrmOpeningBalances form(
+        m_dm, customers.value(QStringLiteral("CUSTOMERIDNO")).toInt(), logInInfo().FUserName,
+        [&paths](const TPrnInfo &info, const QString &goodsName) { TMiniPrnter(paths).DoMiniPrnter(info, goodsName); },
+        m_owner);
+    if (form.exec() == QDialog::Accepted)
+        showCustomerChange();
+    focusSearch();
 }
 
 bool TMyMenu::salesAllowed()

@@ -29,6 +29,9 @@ public:
     // Forms opened as they are.
     void LocalBackup();
     void SetPointRate();
+    void ShopRules();
+    // The grade review; the customer list is read again when it changed grades.
+    void GradeReview();
     void UserInfo();
     void UserList();
     void About();
@@ -67,6 +70,8 @@ public:
     void ReCalculateDays();
     // Customers from another program's list (the master only).
     void ImportCustomers();
+    // The current customer's balances from another program.
+    void OpeningBalances();
 
     // Sales, payments and deposits need customers and the point-rate row; false (having shown the
     // rate message where it applies) when the command is not to go on.

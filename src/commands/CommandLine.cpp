@@ -3,14 +3,19 @@
 #include "AppPaths.h"
 #include "BackupCommand.h"
 #include "FirebirdRoot.h"
+#include "GradeChanges.h"
+#include "GradeReview.h"
 #include "InstallSettings.h"
 #include "Journal.h"
 #include "JournalList.h"
 #include "LedgerCheck.h"
 #include "ListExport.h"
 #include "PhoneDigits.h"
+#include "ShopRules.h"
+#include "ShopRulesTable.h"
 #include "TDm.h"
 #include "fb/Attachment.h"
+#include "fb/Transaction.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -55,6 +60,11 @@ const char *const kUsage = "사용법: kelvopnt [옵션]\n"
                            "                      monthly-sales (기간 월별 매출 현황), dormant (휴면고객목록).\n"
                            "                      기간(--from, --to)은 birthdays 와 매출 목록에 쓰며, 주지 않으면\n"
                            "                      이번 달입니다. 종료 코드: 0 성공, 1 실패.\n"
+                           "  --review-grades [--apply]\n"
+                           "                      등급 기준(기초항목의 \"적립금 소멸 · 등급 기준\")에 따라 등급이\n"
+                           "                      바뀔 고객을 출력합니다. --apply 를 주면 그대로 바꿉니다\n"
+                           "                      (한 번에 모두, 바뀐 등급은 기록됩니다). 적립금은 그대로입니다.\n"
+                           "                      종료 코드: 0 성공, 1 실패.\n"
                            "  --help              이 설명을 보여 줍니다.\n";
 
 // The program's existing database, attached; null after the reason was written.
@@ -172,6 +182,41 @@ int checkLedger(const AppPaths &paths, QTextStream &out, QTextStream &err)
     }
 }
 
+// The operator a change made from the command line is recorded under.
+const QString kCommandOperator = QStringLiteral("명령줄");
+
+int reviewGrades(const AppPaths &paths, bool apply, QTextStream &out, QTextStream &err)
+{
+    const auto db = attachExisting(paths, err);
+    if (!db)
+        return 1;
+    try {
+        // The program adds these at connect; a database not opened by it since may lack them.
+        data::addShopRules(*db);
+        data::addGradeChanges(*db);
+        const sales::ShopRules rules = [&] {
+            fb::Transaction tr(*db);
+            return sales::loadShopRules(tr);
+        }();
+        const QDateTime now = QDateTime::currentDateTime();
+        const QList<sales::GradeProposal> proposals = sales::proposeGrades(*db, rules, now.date());
+        for (const QString &line : sales::describe(proposals))
+            out << line << '\n';
+        if (apply) {
+            const sales::GradeApplied applied = sales::applyGrades(*db, proposals, kCommandOperator, now);
+            out << QStringLiteral("등급을 바꾼 고객 %1명").arg(applied.changed);
+            if (!applied.leftAlone.isEmpty())
+                out << QStringLiteral(", 그동안 다른 계산대에서 바뀌어 그대로 둔 고객 %1명")
+                           .arg(applied.leftAlone.size());
+            out << '\n';
+        }
+        return 0;
+    } catch (const AppError &e) {
+        err << e.message() << '\n';
+        return 1;
+    }
+}
+
 int exportList(const AppPaths &paths, const QStringList &arguments, QTextStream &out, QTextStream &err)
 {
     reports::ExportRequest request;
@@ -216,6 +261,9 @@ std::optional<int> runCommandLine(int argc, char *argv[])
         return checkJournal(paths, out, err);
     if (command == QLatin1String("--journal"))
         return exportJournal(paths, args.mid(1), out, err);
+    if (command == QLatin1String("--review-grades") && args.size() <= 2
+        && (args.size() == 1 || args[1] == QLatin1String("--apply")))
+        return reviewGrades(paths, args.size() == 2, out, err);
     if (command == QLatin1String("--export"))
         return exportList(paths, args.mid(1), out, err);
     if (command == QLatin1String("--backup"))

@@ -6,6 +6,7 @@
 #include "CardNumbers.h"
 #include "Formats.h"
 #include "IniFile.h"
+#include "Ledger.h"
 #include "PhoneNumber.h"
 #include "fb/Statement.h"
 
@@ -22,7 +23,7 @@ namespace customers {
 
 namespace {
 
-enum class Kind { Text, Name, Card, Grade, Phone, Date, SolarLunar, Sex };
+enum class Kind { Text, Name, Card, Grade, Phone, Date, SolarLunar, Sex, Amount };
 
 struct FieldRule
 {
@@ -50,7 +51,33 @@ const FieldRule kRules[] = {
     {"MEMO1", "메모", "메모|비고|memo", Kind::Text, 8000},
     {"REGDATE", "등록일", "등록일|가입일", Kind::Date, 0},
     {"LASTORDER", "최종거래", "최종거래|최종구매|최근거래", Kind::Date, 0},
+    // Balances from the old program: ledger rows, not customer columns.
+    {"OPENPOINTS", "이월 적립금", "이월적립금|적립금|적립잔액|포인트|point|points", Kind::Amount, 0},
+    {"OPENPOINTSDAY", "적립일", "적립일|적립일자|포인트적립일", Kind::Date, 0},
+    {"OPENMISU", "이월 미수금", "이월미수금|미수금|미수잔액|미수", Kind::Amount, 0},
+    {"OPENDEPOSIT", "이월 선불금", "이월선불금|선불금|선불잔액|선불|예치금", Kind::Amount, 0},
 };
+
+// What the old program gave a row as balances.
+sales::OpeningBalances balancesOf(const QVariantHash &v)
+{
+    sales::OpeningBalances b;
+    b.points = v.value(QStringLiteral("OPENPOINTS")).value<core::Currency>();
+    b.pointsAwarded = v.value(QStringLiteral("OPENPOINTSDAY")).toDate();
+    b.receivable = v.value(QStringLiteral("OPENMISU")).value<core::Currency>();
+    b.deposit = v.value(QStringLiteral("OPENDEPOSIT")).value<core::Currency>();
+    return b;
+}
+
+// "12,345", "12345원", "1 234": whole won, never negative.
+bool amountOf(const QString &text, core::Currency *out)
+{
+    QString t = text;
+    t.remove(QLatin1Char(',')).remove(QLatin1Char(' '));
+    if (t.endsWith(QStringLiteral("원")))
+        t.chop(1);
+    return core::Currency::parse(t, out) && *out >= core::Currency() && out->raw() % core::Currency::kScale == 0;
+}
 
 const QString kSection = QStringLiteral("CUSTIMPORT");
 
@@ -167,7 +194,7 @@ const char *const kInsert
       "HOMEJUSO1, HOMEJUSO2, CARNUMBER, BIRTHDAY, BSL, YBIRTHDAY, NAI, FM, MEMO1, REGDATE, LASTORDER) "
       "VALUES (GEN_ID(GEN_TB_CUSTOMER_IDNO, 1), :GROUPNAME, :CARDNO, :CUSTNAME, :HOMETEL, :HP, :EMAIL, "
       ":HOMEZIPCODE, :HOMEJUSO1, :HOMEJUSO2, :CARNUMBER, :BIRTHDAY, :BSL, :YBIRTHDAY, :NAI, :FM, :MEMO1, "
-      ":REGDATE, :LASTORDER)";
+      ":REGDATE, :LASTORDER) RETURNING CUSTOMERIDNO";
 
 QString refusal(const QStringList &lines)
 {
@@ -298,6 +325,17 @@ ImportRow CustomerImport::convert(int index) const
         case Kind::Text:
             value = text;
             break;
+        case Kind::Amount:
+            if (!text.isEmpty()) {
+                core::Currency amount;
+                if (amountOf(text, &amount))
+                    value = QVariant::fromValue(amount);
+                else
+                    problem(r,
+                            QLatin1Char(' ') + quoted(text)
+                                + QStringLiteral("은(는) 0 이상의 원 단위 금액이 아닙니다."));
+            }
+            break;
         }
         if (r.length > 0 && value.toString().size() > r.length)
             problem(r, QStringLiteral("이(가) %1자보다 깁니다.").arg(r.length));
@@ -327,6 +365,9 @@ ImportRow CustomerImport::convert(int index) const
         v.insert(QStringLiteral("REGDATE"), m_today);
     if (v.value(QStringLiteral("LASTORDER")).isNull())
         v.insert(QStringLiteral("LASTORDER"), v.value(QStringLiteral("REGDATE")));
+    if (row.problems.isEmpty())
+        if (const QString fault = sales::openingBalancesFault(balancesOf(v), m_today); !fault.isEmpty())
+            row.problems << QStringLiteral("%1행: %2").arg(row.line).arg(fault);
     return row;
 }
 
@@ -339,7 +380,7 @@ QList<ImportRow> CustomerImport::rows() const
     return rows;
 }
 
-ImportResult CustomerImport::run(const std::function<qint64()> &newCardNo, const QString &operatorName) const
+ImportResult CustomerImport::run(const std::function<qint64()> &newCardNo) const
 {
     ImportResult result;
     const QList<ImportRow> all = rows();
@@ -358,10 +399,14 @@ ImportResult CustomerImport::run(const std::function<qint64()> &newCardNo, const
         taken.insert(row.values.value(QStringLiteral("CARDNO")).toString());
 
     int line = 0;
+    qsizetype carriedRows = 0;
+    core::Currency carriedPoints, carriedReceivable;
     try {
         fb::Transaction tr(m_db);
         fb::TransactionScope scope(tr);
         fb::Statement insert(tr, QLatin1String(kInsert));
+        sales::Ledger ledger(m_db, m_operator);
+        const QString memo = m_table.fileName.isEmpty() ? QStringLiteral("고객 가져오기") : m_table.fileName;
         for (const ImportRow &row : all) {
             line = row.line;
             if (!row.duplicate.isEmpty() && m_settings.duplicates == ImportSettings::Duplicates::Skip) {
@@ -385,16 +430,28 @@ ImportResult CustomerImport::run(const std::function<qint64()> &newCardNo, const
             for (const QString &name : insert.parameterNames())
                 insert.bind(name, values.value(name));
             insert.execute();
+            insert.next();
+            const int custNo = insert.value(0).toInt();
+            insert.close();
+            if (const sales::OpeningBalances balances = balancesOf(values); !balances.isEmpty()) {
+                carriedRows += ledger.postOpeningBalances(tr, custNo, balances, m_today, memo).size();
+                carriedPoints += balances.points + balances.deposit;
+                carriedReceivable += balances.receivable;
+            }
             ++result.imported;
         }
-        data::appendJournal(tr,
-                            {data::JournalKind::Import, {}, {},
-                             data::JournalChanges()
-                                 .value(QStringLiteral("파일"), m_table.fileName)
-                                 .value(QStringLiteral("고객"), result.imported)
-                                 .value(QStringLiteral("중복 제외"), result.skipped)
-                                 .toString()},
-                            operatorName);
+        // One entry for the whole import, last, so the journal's head is held only for its commit.
+        data::JournalEntry entry {data::JournalKind::Import, {}, {},
+                                  data::JournalChanges()
+                                      .value(QStringLiteral("파일"), m_table.fileName)
+                                      .value(QStringLiteral("고객"), result.imported)
+                                      .value(QStringLiteral("중복 제외"), result.skipped)
+                                      .value(QStringLiteral("이월 행"), carriedRows)
+                                      .value(QStringLiteral("이월 적립금·선불금"), QVariant::fromValue(carriedPoints))
+                                      .value(QStringLiteral("이월 미수금"), QVariant::fromValue(carriedReceivable))
+                                      .toString()};
+        entry.pointsAwarded = carriedPoints.roundedWhole();
+        data::appendJournal(tr, entry, m_operator);
         scope.commit();
     } catch (const AppError &e) {
         result.imported = 0;

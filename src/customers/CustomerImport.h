@@ -24,7 +24,7 @@ namespace customers {
 // A customer column that a file column can fill.
 struct ImportField
 {
-    QString column; // in TB_CUSTOMER
+    QString column; // in TB_CUSTOMER, or an opening balance (OPENPOINTS, OPENPOINTSDAY, OPENMISU, OPENDEPOSIT)
     QString title; // what the operator sees
     QStringList headers; // file titles that name it, for a first guess
 };
@@ -69,6 +69,8 @@ public:
     CustomerImport(fb::Attachment &db, ImportTable table, int cardNoLength, const QDate &today = QDate::currentDate());
 
     const ImportTable &table() const { return m_table; }
+    // The operator the opening balances' ledger rows and the journal's entry are written under.
+    void setOperatorName(const QString &name) { m_operator = name; }
     void setSettings(const ImportSettings &settings) { m_settings = settings; }
     const ImportSettings &settings() const { return m_settings; }
 
@@ -80,8 +82,10 @@ public:
     // one. Duplicates are left out, or stored when the settings say so, a duplicate card number then
     // replaced (by a new number when new card numbers are asked for, else left empty) so that no card
     // ever names two customers. newCardNo draws a card serial (0 after a failure it has reported).
-    // The change journal gets one entry of the import (count and file name) under operatorName.
-    ImportResult run(const std::function<qint64()> &newCardNo, const QString &operatorName) const;
+    // Opening balances of a row become its "이월" ledger rows, dated today, their memo the file's
+    // name, in the same transaction. The change journal gets one entry of the import (count and file
+    // name) under the operator set.
+    ImportResult run(const std::function<qint64()> &newCardNo) const;
 
 private:
     ImportRow convert(int index) const;
@@ -91,6 +95,7 @@ private:
     int m_cardNoLength;
     QDate m_today;
     ImportSettings m_settings;
+    QString m_operator;
 };
 
 } // namespace customers

@@ -5,15 +5,13 @@
 
 namespace customers {
 
-ImportTable readImportFile(const QString &fileName)
+namespace {
+
+ImportTable readByExtension(const QString &fileName)
 {
     const QString suffix = QFileInfo(fileName).suffix().toLower();
-    ImportTable table;
-    if (suffix == QLatin1String("xls")) {
-        table = readXls(fileName);
-        table.fileName = QFileInfo(fileName).fileName();
-        return table;
-    }
+    if (suffix == QLatin1String("xls"))
+        return readXls(fileName);
     if (suffix == QLatin1String("xlsx"))
         throw ImportFileError(QStringLiteral("엑셀 2007 이후 형식(.xlsx)은 읽을 수 없습니다.\r\n엑셀에서 "
                                              "\"Excel 97 - 2003 통합 문서(*.xls)\" 또는 CSV로 저장한 뒤 "
@@ -21,7 +19,14 @@ ImportTable readImportFile(const QString &fileName)
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
         throw ImportFileError(QStringLiteral("\"%1\" 파일을 열 수 없습니다.\r\n%2").arg(fileName, file.errorString()));
-    table = readCsv(file.readAll());
+    return readCsv(file.readAll());
+}
+
+} // namespace
+
+ImportTable readImportFile(const QString &fileName)
+{
+    ImportTable table = readByExtension(fileName);
     table.fileName = QFileInfo(fileName).fileName();
     return table;
 }

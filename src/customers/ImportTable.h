@@ -15,8 +15,8 @@ struct ImportTable
 {
     QList<QStringList> rows; // every row as long as the longest; trailing empty rows dropped
     QString source; // how the file was read: "UTF-8", "CP949" or "Excel"
+    QString fileName; // the file's name without its folder; empty when not read from a file
     QStringList notes; // what was changed while reading, for the operator (control characters removed)
-    QString fileName; // the file's name without its folder, when read from a file
 };
 
 // What a file may hold: a wider or larger one is refused with a message rather than read into memory.

@@ -121,6 +121,8 @@ QString journalKindText(JournalKind kind)
         return QStringLiteral("복원");
     case JournalKind::Import:
         return QStringLiteral("가져오기");
+    case JournalKind::GradeChange:
+        return QStringLiteral("등급 조정");
     }
     return QString::number(static_cast<int>(kind));
 }
@@ -129,7 +131,7 @@ const QList<JournalKind> &journalKinds()
 {
     static const QList<JournalKind> kinds = [] {
         QList<JournalKind> all;
-        for (int k = static_cast<int>(JournalKind::LedgerInsert); k <= static_cast<int>(JournalKind::Import); ++k)
+        for (int k = static_cast<int>(JournalKind::LedgerInsert); k <= static_cast<int>(JournalKind::GradeChange); ++k)
             all << static_cast<JournalKind>(k);
         return all;
     }();

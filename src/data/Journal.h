@@ -45,6 +45,7 @@ enum class JournalKind : int {
     Backup = 18,
     Restore = 19,
     Import = 20,
+    GradeChange = 21,
 };
 QString journalKindText(JournalKind kind);
 const QList<JournalKind> &journalKinds();

@@ -2,6 +2,7 @@
 
 #include "AppTitle.h"
 #include "CarriedOver.h"
+#include "GradeChanges.h"
 #include "Columns.h"
 #include "CustomerChange.h"
 #include "InstallSettings.h"
@@ -179,6 +180,7 @@ bool TDm::ConnectDatabase()
         data::addPhoneDigits(*m_database);
         data::addShopRules(*m_database);
         data::addCarriedOver(*m_database);
+        data::addGradeChanges(*m_database);
         data::addJournal(*m_database);
         DatabaseAfterConnect();
         dtCustomer().open();

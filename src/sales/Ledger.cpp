@@ -1,8 +1,10 @@
 #include "Ledger.h"
 
+#include "CarriedOver.h"
 #include "CustomerChange.h"
 #include "Formats.h"
 #include "Journal.h"
+#include "SchemaLookup.h"
 #include "fb/Statement.h"
 
 #include <QCoreApplication>
@@ -89,7 +91,7 @@ TotalsChange effectOf(const QString &kind, const StoredAmounts &row)
     const Currency points = wholeWon(row.bonusPoint) - wholeWon(row.usePoint);
     if (kind == kSaleKind)
         return {wholeWon(row.salePay), wholeWon(row.miPay), points, 1};
-    if (kind == kInpayKind)
+    if (kind == kInpayKind || kind == kCarriedOverKind)
         return {{}, wholeWon(row.miPay), points, 0};
     return {{}, {}, points, 0};
 }
@@ -513,6 +515,13 @@ void Ledger::DeleteSales(const LedgerRow &row)
         const QString gone = rowValues(remove);
         const auto stored = rowPoints(remove);
         remove.close();
+        if (kind == kCarriedOverKind && data::schemaHas(tr, data::SchemaObject::Table, data::kCarriedOverTable)) {
+            fb::Statement carried(tr,
+                                  QStringLiteral("DELETE FROM %1 WHERE SALESIDNO = :SALESIDNO")
+                                      .arg(QLatin1String(data::kCarriedOverTable)));
+            carried.bind("SALESIDNO", row.SalesIdno);
+            carried.execute();
+        }
         if (custNo >= 1) {
             try {
                 updateCustomer(tr, custNo, reversal);
@@ -527,6 +536,117 @@ void Ledger::DeleteSales(const LedgerRow &row)
         journal(tr, data::JournalKind::LedgerDelete, custNo, row.SalesIdno, gone, {-stored.first, -stored.second},
                 m_operator);
         scope.commit();
+    });
+}
+
+namespace {
+
+// What NUMERIC(10,2) of a balance column holds in whole won.
+const Currency kMostBalance = Currency::fromWhole(99999999);
+
+} // namespace
+
+QString openingBalancesFault(const OpeningBalances &balances, const QDate &day)
+{
+    for (Currency amount : {balances.points, balances.receivable, balances.deposit})
+        if (amount < Currency() || amount > kMostBalance || amount.raw() % Currency::kScale != 0)
+            return QStringLiteral("이월 잔액(적립금, 미수금, 선불금)은 0부터 99,999,999까지 원 단위로 "
+                                  "입력할 수 있습니다.");
+    // Both sit in BONUSPOINT.
+    if (balances.points + balances.deposit > kMostBalance)
+        return QStringLiteral("이월 적립금과 선불금을 합해 99,999,999를 넘을 수 없습니다.");
+    if (balances.pointsAwarded.isValid() && day.isValid() && balances.pointsAwarded > day)
+        return QStringLiteral("적립일(%1)은 이월하는 날(%2)보다 늦을 수 없습니다.")
+            .arg(core::formats::dateToText(balances.pointsAwarded), core::formats::dateToText(day));
+    return {};
+}
+
+QString openingBalancesText(const OpeningBalances &balances, const QList<int> &rows)
+{
+    QStringList numbers;
+    for (int row : rows)
+        numbers << QString::number(row);
+    data::JournalChanges changes;
+    changes.value(QStringLiteral("구분"), kCarriedOverKind)
+        .value(QStringLiteral("적립금"), QVariant::fromValue(balances.points))
+        .value(QStringLiteral("적립일"), balances.pointsAwarded)
+        .value(QStringLiteral("선불금"), QVariant::fromValue(balances.deposit))
+        .value(QStringLiteral("미수금"), QVariant::fromValue(balances.receivable))
+        .value(QStringLiteral("원장"), numbers.join(QLatin1Char(',')));
+    return changes.toString();
+}
+
+QList<int> Ledger::postOpeningBalances(fb::Transaction &tr, int custNo, const OpeningBalances &balances,
+                                       const QDate &day, const QString &memo)
+{
+    if (const QString fault = openingBalancesFault(balances, day); !fault.isEmpty())
+        throw AppError(fault);
+    struct Balance
+    {
+        Currency amount;
+        const char *letter;
+        QString goodsName;
+        QVariant awardDay;
+    };
+    const Balance rows[] = {
+        {balances.points, "P", QStringLiteral("적립금 이월"),
+         balances.pointsAwarded.isValid() ? QVariant(balances.pointsAwarded) : QVariant()},
+        {balances.deposit, "D", QStringLiteral("선불금 이월"), {}},
+        {balances.receivable, "R", QStringLiteral("미수금 이월"), {}},
+    };
+    QList<int> written;
+    fb::Statement insert(tr, QString::fromLatin1(kInsertRow));
+    fb::Statement carried(tr,
+                          QStringLiteral("INSERT INTO %1 (SALESIDNO, BALANCE, AWARDDAY) "
+                                         "VALUES (:SALESIDNO, :BALANCE, :AWARDDAY)")
+                              .arg(QLatin1String(data::kCarriedOverTable)));
+    for (const Balance &b : rows) {
+        if (b.amount == Currency())
+            continue;
+        TPayInfo w;
+        (b.letter[0] == 'R' ? w.MiPay : w.BonusPoint) = b.amount;
+        insert.bind("SCUSTIDNO", custNo);
+        insert.bind("SGJONG", kCarriedOverKind);
+        insert.bind("SDATETIME", postingTime(day));
+        insert.bind("SYOIL", weekdayLetter(day));
+        insert.bind("SSALEPAY", QVariant::fromValue(Currency()));
+        bindAmounts(insert, w);
+        insert.bind("SGOODSNAME", b.goodsName);
+        insert.bind("SBIGO", memo.left(kMemoLength));
+        insert.bind("SDAMDANG", m_operator);
+        insert.execute();
+        insert.next();
+        const int salesIdno = insert.value(0).toInt();
+        insert.close();
+        carried.bind("SALESIDNO", salesIdno);
+        carried.bind("BALANCE", QLatin1String(b.letter));
+        carried.bind("AWARDDAY", b.awardDay);
+        carried.execute();
+        written << salesIdno;
+    }
+    if (written.isEmpty())
+        return written;
+    updateCustomer(tr, custNo, {{}, balances.receivable, balances.points + balances.deposit, 0});
+    data::announceCustomerChange(tr);
+    return written;
+}
+
+QList<int> Ledger::InsertOpeningBalances(int custNo, const OpeningBalances &balances, const QDate &day,
+                                         const QString &memo)
+{
+    return posting(m_waitNotice, [&] {
+        PostingTransaction tr(m_attachment);
+        fb::TransactionScope scope(tr);
+        QList<int> written = postOpeningBalances(tr, custNo, balances, day, memo);
+        if (!written.isEmpty()) {
+            data::JournalEntry entry {data::JournalKind::LedgerInsert, custNo, written.first(),
+                                      openingBalancesText(balances, written)};
+            // Carried-over points and deposits count as points awarded: the owner sees who credits them.
+            entry.pointsAwarded = (balances.points + balances.deposit).roundedWhole();
+            data::appendJournal(tr, entry, m_operator);
+        }
+        scope.commit();
+        return written;
     });
 }
 

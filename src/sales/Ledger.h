@@ -3,13 +3,36 @@
 #include "AppError.h"
 #include "LedgerRecords.h"
 
+#include <QList>
+
 #include <functional>
 
 namespace fb {
 class Attachment;
+class Transaction;
 }
 
 namespace sales {
+
+// The balances a customer brings from another program, in whole won and points.
+struct OpeningBalances
+{
+    core::Currency points;
+    QDate pointsAwarded; // the old program's award day of the points; null: the posting's day
+    core::Currency receivable;
+    core::Currency deposit;
+
+    bool isEmpty() const
+    {
+        return points == core::Currency() && receivable == core::Currency() && deposit == core::Currency();
+    }
+};
+
+// The first balance that cannot be taken, as the Korean text the forms show; empty when all can.
+// day is the posting's day: points cannot have been awarded after it.
+QString openingBalancesFault(const OpeningBalances &balances, const QDate &day);
+// The journal's account of opening balances and the rows that hold them.
+QString openingBalancesText(const OpeningBalances &balances, const QList<int> &rows);
 
 // A posting the ledger does not take; nothing was stored. The text is for the operator.
 class PostingRefused : public core::AppError
@@ -66,6 +89,17 @@ public:
 
     // Deletes the row and takes its stored amounts back from its customer's totals.
     void DeleteSales(const LedgerRow &row);
+
+    // Opening balances: one "이월" row per balance that is not zero, dated `day`, named with memo (the
+    // source), each with the carried-over row saying which balance it holds; BONUSPOINT takes the
+    // points and the deposit, MISUPAY the receivable. No sale is invented: TOTAMOUNT, ORDCNT and
+    // LASTORDER stay. Refuses negative or fractional balances (openingBalancesFault). The first form
+    // joins the caller's transaction (an import's, whose own journal entry counts them); the second is
+    // a posting of its own, with its journal entry. Both return the rows written.
+    QList<int> postOpeningBalances(fb::Transaction &tr, int custNo, const OpeningBalances &balances, const QDate &day,
+                                   const QString &memo);
+    QList<int> InsertOpeningBalances(int custNo, const OpeningBalances &balances, const QDate &day,
+                                     const QString &memo);
 
 private:
     int insertRow(const QString &kind, TCustInfo &custInfo, const TPayInfo &payInfo, const QDate &date,

@@ -1,7 +1,9 @@
 #include "LedgerCheck.h"
 
+#include "CarriedOver.h"
 #include "LedgerRecords.h"
 #include "SalesDaySums.h"
+#include "SchemaLookup.h"
 #include "fb/Statement.h"
 
 #include <QHash>
@@ -50,6 +52,37 @@ Currency amount(const fb::Statement &st, const char *column)
 QString money(const Currency &c)
 {
     return c.toString();
+}
+
+// A record names a row that is no carried-over one, or a row's amounts sit outside its balance's column:
+// points and deposits in SBONUSPOINT, a receivable in SMIPAY, nothing sold or spent.
+const char *const kCarriedOverFaults
+    = "SELECT O.SALESIDNO, O.BALANCE, S.SGJONG, S.SSALEPAY, S.SUSEPOINT, S.SBONUSPOINT, S.SMIPAY FROM %1 O "
+      "LEFT JOIN TB_SALES S ON S.SALESIDNO = O.SALESIDNO WHERE S.SALESIDNO IS NULL OR S.SGJONG <> :KIND "
+      "OR S.SSALEPAY <> 0 OR S.SUSEPOINT <> 0 OR (O.BALANCE = 'R' AND S.SBONUSPOINT <> 0) "
+      "OR (O.BALANCE <> 'R' AND S.SMIPAY <> 0) ORDER BY O.SALESIDNO";
+
+QStringList carriedOverFaults(fb::Transaction &tr)
+{
+    QStringList faults;
+    fb::Statement st(tr, QString::fromLatin1(kCarriedOverFaults).arg(QLatin1String(data::kCarriedOverTable)));
+    st.bind(QStringLiteral("KIND"), kCarriedOverKind);
+    st.execute();
+    while (st.next()) {
+        const QString id = st.value(0).toString(), balance = st.value(1).toString();
+        if (st.value(2).isNull() || st.value(2).toString() != kCarriedOverKind)
+            faults << QStringLiteral("이월 기록 %1 (%2): 이월 내역이 아닌 원장%3")
+                          .arg(id, balance,
+                               st.value(2).isNull() ? QStringLiteral("(없음)")
+                                                    : QStringLiteral(" (%1)").arg(st.value(2).toString()));
+        else
+            faults << QStringLiteral(
+                          "원장 %1 (이월 %2): 판매 %3, 적립사용 %4, 적립 %5, 미수 %6 - 이월한 잔액과 맞지 않음")
+                          .arg(id, balance, amount(st, "SSALEPAY").toString(), amount(st, "SUSEPOINT").toString(),
+                               amount(st, "SBONUSPOINT").toString(), amount(st, "SMIPAY").toString());
+    }
+    st.close();
+    return faults;
 }
 
 } // namespace
@@ -114,6 +147,8 @@ LedgerCheck checkLedger(fb::Attachment &db)
               [](const OrphanRow &a, const OrphanRow &b) { return a.salesIdno < b.salesIdno; });
     if (data::salesDaySumsKept(tr))
         check.daySums = data::daySumDisagreements(tr);
+    if (data::schemaHas(tr, data::SchemaObject::Table, data::kCarriedOverTable))
+        check.carriedOver = carriedOverFaults(tr);
     scope.commit();
     return check;
 }
@@ -138,13 +173,15 @@ QStringList describe(const LedgerCheck &check)
                      .arg(o.salesIdno)
                      .arg(o.kind, o.dateTime.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")),
                           o.custNo.isNull() ? QStringLiteral("(없음)") : o.custNo.toString());
-    lines << check.daySums;
+    lines << check.daySums << check.carriedOver;
     QString last = check.clean() ? QStringLiteral("원장과 고객 합계가 모두 일치합니다.")
                                  : QStringLiteral("일치하지 않는 고객 %1명, 고객이 없는 원장 %2건")
                                        .arg(check.mismatches.size())
                                        .arg(check.orphans.size());
     if (!check.daySums.isEmpty())
         last += QStringLiteral(", 원장과 다른 일별 합계 %1건").arg(check.daySums.size());
+    if (!check.carriedOver.isEmpty())
+        last += QStringLiteral(", 맞지 않는 이월 기록 %1건").arg(check.carriedOver.size());
     lines << last;
     return lines;
 }

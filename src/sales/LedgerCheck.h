@@ -43,7 +43,13 @@ struct LedgerCheck
     // The kept sums per day and kind that are not what the ledger's rows of that day and kind add up
     // to, one text each (none where the database keeps no such sums).
     QStringList daySums;
-    bool clean() const { return mismatches.isEmpty() && orphans.isEmpty() && daySums.isEmpty(); }
+    // Carried-over rows ("이월") whose record of the balance they hold does not fit them, one text each:
+    // a record of no carried-over row, or amounts in another column than its balance's.
+    QStringList carriedOver;
+    bool clean() const
+    {
+        return mismatches.isEmpty() && orphans.isEmpty() && daySums.isEmpty() && carriedOver.isEmpty();
+    }
 };
 
 // Reads, changes nothing. Everything is read from one snapshot of the database, so counters that post

@@ -42,10 +42,12 @@ struct TPayInfo
 
 namespace sales {
 
-// SGJONG of the three row kinds of the customer ledger.
+// SGJONG of the row kinds of the customer ledger.
 inline const QString kSaleKind = QStringLiteral("판매");
 inline const QString kInpayKind = QStringLiteral("입금");
 inline const QString kPrepaidKind = QStringLiteral("선불");
+// Balances brought over from another program, one row per balance: never edited, only deleted.
+inline const QString kCarriedOverKind = QStringLiteral("이월");
 
 // Characters of TB_SALES.SGOODSNAME and TB_SALES.SBIGO.
 inline constexpr int kGoodsNameLength = 60;

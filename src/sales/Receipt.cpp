@@ -36,7 +36,10 @@ ReceiptLayout receiptLayout(const TPrnInfo &info, const TUserInfo &store, const 
     const std::pair<Currency, QString> payments[] = {{info.FCashPay, QStringLiteral("현금 결제 : ")},
                                                      {info.FCardPay, QStringLiteral("카드 결제 : ")},
                                                      {info.FEtcPay, QStringLiteral("기타 결제 : ")},
-                                                     {info.FUsePoint, QStringLiteral("적립금 결제 : ")}};
+                                                     {info.FUsePoint, QStringLiteral("적립금 결제 : ")},
+                                                     {info.FCarriedPoints, QStringLiteral("이월 적립금 : ")},
+                                                     {info.FCarriedDeposit, QStringLiteral("이월 선불금 : ")},
+                                                     {info.FCarriedMisu, QStringLiteral("이월 미수금 : ")}};
     for (const auto &[paid, label] : payments) {
         if (paid > Currency()) {
             line(y, 40, label + amount(paid).rightJustified(15, QLatin1Char(' ')));

@@ -13,7 +13,7 @@ namespace core {
 struct TUserInfo;
 }
 
-// What a sales, payment or deposit form hands the receipt printer.
+// What a sales, payment, deposit or carried-over balance form hands the receipt printer.
 struct TPrnInfo
 {
     bool FCust = false; // print the customer block
@@ -26,6 +26,10 @@ struct TPrnInfo
     core::Currency FCardPay;
     core::Currency FEtcPay;
     core::Currency FUsePoint;
+    // Balances carried over from another program ("이월" rows), printed when not zero.
+    core::Currency FCarriedPoints;
+    core::Currency FCarriedDeposit;
+    core::Currency FCarriedMisu;
     QString FDamdang;
     QDateTime FDateTime;
 };

@@ -48,9 +48,9 @@ private slots:
         TestFolder folder;
         const Run r = run(folder, {"--help"});
         QCOMPARE(r.exitCode, 0);
-        for (const char *option : {"--check-ledger", "--check-journal", "--journal", "--backup", "--export", "--help",
-                                   "customers", "receivables",
-                                   "birthdays", "sales", "daily-sales", "monthly-sales", "dormant"})
+        for (const char *option :
+             {"--check-ledger", "--check-journal", "--journal", "--backup", "--export", "--review-grades", "--apply",
+              "--help", "customers", "receivables", "birthdays", "sales", "daily-sales", "monthly-sales", "dormant"})
             QVERIFY2(r.out.contains(QLatin1String(option)), option);
         QCOMPARE(run(folder, {"--no-such-option"}).exitCode, 2);
     }
@@ -294,6 +294,43 @@ private slots:
             QVERIFY2(r.err.contains(QStringLiteral("서버가 계정을 받아들이지 않습니다")), qPrintable(r.err));
             QVERIFY2(!r.err.contains(server.password()), qPrintable(r.err));
         }
+    }
+
+    // The review prints what would change and changes nothing; with --apply it changes exactly that.
+    void reviewGradesPrintsThenApplies()
+    {
+        TestFolder folder;
+        folder.createDatabase();
+        {
+            auto db = folder.attach();
+            sql::exec(*db,
+                      "INSERT INTO TB_CUSTOMER (CUSTOMERIDNO, GROUPNAME, CUSTNAME, BONUSPOINT) VALUES "
+                      "(1, '실버', '홍길동', 500)");
+            sql::exec(*db,
+                      "INSERT INTO TB_CUSTOMER (CUSTOMERIDNO, GROUPNAME, CUSTNAME, BONUSPOINT) VALUES "
+                      "(2, '골드', '김영희', 0)");
+            sql::exec(*db,
+                      "INSERT INTO TB_SALES (SALESIDNO, SCUSTIDNO, SGJONG, SDATETIME, SSALEPAY) VALUES "
+                      "(1, 1, '판매', ?, 1234567)",
+                      {QDateTime(QDate::currentDate(), QTime(0, 0))});
+        }
+        Run r = run(folder, {"--review-grades"});
+        QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+        QCOMPARE(r.out, QStringLiteral("고객 1 (홍길동): 실버 → VIP, 구매금액 1,234,567원\n등급이 바뀔 고객 1명\n"));
+        QCOMPARE(sql::scalar(*folder.attach(), "SELECT GROUPNAME FROM TB_CUSTOMER WHERE CUSTOMERIDNO = 1").toString(),
+                 "실버");
+
+        r = run(folder, {"--review-grades", "--apply"});
+        QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+        auto db = folder.attach();
+        QVERIFY2(r.out.endsWith(QStringLiteral("등급을 바꾼 고객 1명\n")), qPrintable(r.out));
+        QCOMPARE(sql::scalar(*db, "SELECT LIST(GROUPNAME) FROM TB_CUSTOMER").toString(), "VIP,골드");
+        QCOMPARE(
+            sql::scalar(*db, "SELECT CHANGEDBY || ' ' || OLDGRADE || ' ' || NEWGRADE FROM TB_GRADECHANGES").toString(),
+            "명령줄 실버 VIP");
+        QCOMPARE(sql::scalar(*db, "SELECT BONUSPOINT FROM TB_CUSTOMER WHERE CUSTOMERIDNO = 1").value<Currency>(),
+                 Currency::fromWhole(500));
+        QCOMPARE(run(folder, {"--review-grades", "--now"}).exitCode, 2);
     }
 
     void checkLedgerWithoutADatabase()

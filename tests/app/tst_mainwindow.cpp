@@ -460,6 +460,34 @@ private slots:
         QCOMPARE(grid->currentIndex().row(), shownRow);
     }
 
+    // A carried-over row opens no posting form: the operator is told why, and the row stays.
+    void aCarriedOverRowIsNotEdited()
+    {
+        addCustomer(dm(), 1, QStringLiteral("가"));
+        sales::OpeningBalances balances;
+        balances.receivable = Currency::fromWhole(4000);
+        const int id = sales::Ledger(dm().Database(), QStringLiteral("관리자"))
+                           .InsertOpeningBalances(1, balances, QDate(2024, 3, 1), QStringLiteral("직접 입력"))
+                           .value(0);
+        dm().reopenCustomerAndLedger();
+        QVERIFY(dm().dtSales().locate("SALESIDNO", id));
+        const auto none = [](QDialog *form) { form->reject(); };
+        DialogHook<TFrmSimpleSales> sale(none);
+        DialogHook<TFrmCustInpay> inpay(none);
+        DialogHook<TFrmCustPrepaidInpay> prepaid(none);
+        QAction *edit = window().findChild<QAction *>("MenuEditSales");
+        emit qobject_cast<QMenu *>(edit->parent())->aboutToShow();
+        MessageBox::Script boxes;
+        edit->trigger();
+        QVERIFY(!sale.fired() && !inpay.fired() && !prepaid.fired());
+        QCOMPARE(boxes.shown().size(), 1);
+        QCOMPARE(boxes.shown()[0].text,
+                 QStringLiteral("이월 내역은 수정할 수 없습니다.\r\n잘못 이월했으면 삭제하고 다시 이월하세요."));
+        QCOMPARE(
+            sql::scalar(dm().Database(), "SELECT SMIPAY FROM TB_SALES WHERE SALESIDNO = ?", {id}).value<Currency>(),
+            Currency::fromWhole(4000));
+    }
+
     // Enter in the empty search box sells to the current customer; four digits search by telephone;
     // characters typed into the grid pass as card data at Enter, and the next Enter sells.
     void searchBoxAndGridKeys()

@@ -2,7 +2,9 @@
 #include "CompoundFile.h"
 #include "CustomerDatabase.h"
 #include "CustomerImport.h"
+#include "FormTest.h"
 #include "IniFile.h"
+#include "LedgerCheck.h"
 #include "MessageBox.h"
 #include "TDm.h"
 #include "TFrmCustomerImport.h"
@@ -138,7 +140,7 @@ private slots:
             QVERIFY(writeFileBytes(file(name), bytes));
         const ImportTable table = readImportFile(file(name));
         QCOMPARE(table.source, source);
-        const ImportResult result = importOf(table).run(cardSerials(), QStringLiteral("관리자"));
+        const ImportResult result = importOf(table).run(cardSerials());
         QVERIFY2(result.ok, qPrintable(result.message));
         QCOMPARE(result.imported, 3);
         QCOMPARE(storedCustomers(m_db.db()), kStored);
@@ -246,7 +248,7 @@ private slots:
         const QString note = QStringLiteral("제어 문자(NUL 등)를 지운 칸 3개: 2행 A열, 3행 A열, 3행 B열");
         QCOMPARE(table.notes, QStringList {note});
 
-        const ImportResult result = importOf(table).run(cardSerials(), QStringLiteral("관리자"));
+        const ImportResult result = importOf(table).run(cardSerials());
         QVERIFY2(result.ok, qPrintable(result.message));
         QCOMPARE(result.message, QStringLiteral("고객 3명을 가져왔습니다.\r\n") + note);
         QCOMPARE(sql::scalar(m_db.db(), "SELECT CUSTNAME FROM TB_CUSTOMER WHERE MEMO1 = '끝'").toString(),
@@ -268,13 +270,116 @@ private slots:
         QList<QStringList> rows = kRows;
         rows[1][4] = QStringLiteral("1970-13-20");
         rows[2][0].clear();
-        const ImportResult result = importOf(readCsv(csvText(rows))).run(cardSerials(), QStringLiteral("관리자"));
+        const ImportResult result = importOf(readCsv(csvText(rows))).run(cardSerials());
         QVERIFY(!result.ok);
         QVERIFY2(result.message.contains(QStringLiteral("2행: 생년월일 \"1970-13-20\"은(는) 날짜가 아닙니다.")),
                  qPrintable(result.message));
         QVERIFY2(result.message.contains(QStringLiteral("3행: 고객성명")), qPrintable(result.message));
         QVERIFY(!result.message.contains(QStringLiteral("4행")));
         QCOMPARE(m_db.customerCount(), 0);
+    }
+
+    // Balances from the old program arrive as one "이월" row per balance, in the import's transaction;
+    // the totals then equal the ledger and the counter shows them. No sale is invented.
+    void openingBalancesBecomeLedgerRows()
+    {
+        const QList<QStringList> rows = {{"성명", "적립금", "적립일", "미수금", "선불금"},
+                                         {"홍길동", "\"1,200\"", "2023-11-05", "5000", "\"20,000원\""},
+                                         {"김영희", "", "", "", ""},
+                                         {"이순신", "300", "", "", ""}};
+        ImportTable table = readCsv(csvText(rows));
+        table.fileName = QStringLiteral("old-shop.csv");
+        CustomerImport import = importOf(table);
+        import.setOperatorName(QStringLiteral("관리자"));
+        const ImportResult result = import.run(cardSerials());
+        QVERIFY2(result.ok, qPrintable(result.message));
+        QCOMPARE(result.imported, 3);
+
+        QCOMPARE(sales::describe(sales::checkLedger(m_db.db())),
+                 QStringList {QStringLiteral("원장과 고객 합계가 모두 일치합니다.")});
+        const QList<QVariantMap> ledger = sql::rows(
+            m_db.db(),
+            "SELECT C.CUSTNAME, S.SGJONG, CAST(S.SDATETIME AS DATE) AS SDAY, S.SSALEPAY, S.SBONUSPOINT, S.SMIPAY, "
+            "S.SUSEPOINT, S.SGOODSNAME, S.SBIGO, S.SDAMDANG, O.BALANCE, O.AWARDDAY FROM TB_SALES S "
+            "JOIN TB_CUSTOMER C ON C.CUSTOMERIDNO = S.SCUSTIDNO "
+            "LEFT JOIN TB_CARRIEDOVER O ON O.SALESIDNO = S.SALESIDNO ORDER BY S.SALESIDNO");
+        QStringList seen;
+        for (const QVariantMap &r : ledger) {
+            QCOMPARE(r.value("SGJONG").toString(), QStringLiteral("이월"));
+            QCOMPARE(r.value("SDAY").toDate(), kToday);
+            QCOMPARE(r.value("SBIGO").toString(), QStringLiteral("old-shop.csv"));
+            QCOMPARE(r.value("SDAMDANG").toString(), QStringLiteral("관리자"));
+            QCOMPARE(r.value("SSALEPAY").value<core::Currency>(), core::Currency());
+            QCOMPARE(r.value("SUSEPOINT").value<core::Currency>(), core::Currency());
+            seen << QStringList {r.value("CUSTNAME").toString(),
+                                 r.value("BALANCE").toString(),
+                                 r.value("SBONUSPOINT").value<core::Currency>().toString(),
+                                 r.value("SMIPAY").value<core::Currency>().toString(),
+                                 r.value("AWARDDAY").toDate().toString(Qt::ISODate),
+                                 r.value("SGOODSNAME").toString()}
+                        .join(QLatin1Char('|'));
+        }
+        QCOMPARE(seen,
+                 (QStringList {"홍길동|P|1200|0|2023-11-05|적립금 이월", "홍길동|D|20000|0||선불금 이월",
+                               "홍길동|R|0|5000||미수금 이월", "이순신|P|300|0||적립금 이월"}));
+
+        // What the counter's customer list shows.
+        QVERIFY(dm().reopenCustomerAndLedger());
+        data::Dataset &list = dm().dtCustomer();
+        QVERIFY(list.locate(QStringLiteral("CUSTNAME"), QStringLiteral("홍길동")));
+        QCOMPARE(list.value(QStringLiteral("BONUSPOINT")).value<core::Currency>(), core::Currency::fromWhole(21200));
+        QCOMPARE(list.value(QStringLiteral("MISUPAY")).value<core::Currency>(), core::Currency::fromWhole(5000));
+        QCOMPARE(list.value(QStringLiteral("TOTAMOUNT")).value<core::Currency>(), core::Currency());
+        QCOMPARE(list.value(QStringLiteral("ORDCNT")).toInt(), 0);
+    }
+
+    // The window's preview shows the balances as amounts.
+    void previewShowsOpeningBalances()
+    {
+        const QString csv = file("balances.csv");
+        QVERIFY(writeFileBytes(csv, csvText({{"성명", "적립금", "적립일"}, {"홍길동", "\"1,200\"", "2023-11-05"}})));
+        TFrmCustomerImport form(dm(), file("kelvopnt.ini"), 7, nullptr);
+        MessageBox::Script boxes;
+        QVERIFY(form.openFile(csv));
+        auto *preview = form.findChild<QTableWidget *>("gridPreview");
+        QStringList shown;
+        for (int c = 0; c < preview->columnCount(); ++c) {
+            const QString title = preview->horizontalHeaderItem(c)->text();
+            if (title == QStringLiteral("이월 적립금") || title == QStringLiteral("적립일"))
+                shown << title + QLatin1Char('=') + preview->item(0, c)->text();
+        }
+        QCOMPARE(shown, (QStringList {"이월 적립금=1,200", "적립일=2023-11-05"}));
+    }
+
+    // A balance that cannot be taken refuses the whole file, naming the row.
+    void badOpeningBalancesImportNothing_data()
+    {
+        QTest::addColumn<QStringList>("row"); // 성명, 적립금, 적립일, 미수금, 선불금
+        QTest::addColumn<QString>("message");
+        QTest::newRow("negative") << QStringList {"가", "-100", "", "", ""}
+                                  << "2행: 이월 적립금 \"-100\"은(는) 0 이상의 원 단위 금액이 아닙니다.";
+        QTest::newRow("fraction") << QStringList {"가", "", "", "10.5", ""}
+                                  << "2행: 이월 미수금 \"10.5\"은(는) 0 이상의 원 단위 금액이 아닙니다.";
+        QTest::newRow("not a number") << QStringList {"가", "", "", "", "많음"}
+                                      << "2행: 이월 선불금 \"많음\"은(는) 0 이상의 원 단위 금액이 아닙니다.";
+        QTest::newRow("awarded later") << QStringList {"가", "10", "2024-06-02", "", ""}
+                                       << "2행: 적립일(2024-06-02)은 이월하는 날(2024-06-01)보다 늦을 수 없습니다.";
+        QTest::newRow("beyond BONUSPOINT") << QStringList {"가", "60000000", "", "", "40000000"}
+                                           << "2행: 이월 적립금과 선불금을 합해 99,999,999를 넘을 수 없습니다.";
+    }
+    void badOpeningBalancesImportNothing()
+    {
+        QFETCH(QStringList, row);
+        QFETCH(QString, message);
+        const QList<QStringList> rows
+            = {{"성명", "적립금", "적립일", "미수금", "선불금"}, {"나", "100", "", "", ""}, row};
+        QList<QStringList> shifted = rows;
+        shifted.swapItemsAt(1, 2); // the bad row is the file's second
+        const ImportResult result = importOf(readCsv(csvText(shifted))).run(cardSerials());
+        QVERIFY(!result.ok);
+        QVERIFY2(result.message.contains(message), qPrintable(result.message));
+        QCOMPARE(m_db.customerCount(), 0);
+        QCOMPARE(sql::scalar(m_db.db(), "SELECT COUNT(*) FROM TB_SALES").toInt(), 0);
     }
 
     // Duplicates are shown; skipped, or imported without a card number that another customer holds.
@@ -311,7 +416,7 @@ private slots:
                  (QStringList {"카드번호 0001234: 고객 1 박대표", "같은 이름: 고객 2 최고객", "",
                                "카드번호 0000555: 4행", ""}));
 
-        const ImportResult result = import.run(cardSerials(), QStringLiteral("관리자"));
+        const ImportResult result = import.run(cardSerials());
         QVERIFY2(result.ok, qPrintable(result.message));
         QCOMPARE(result.skipped, importThem ? 0 : 3);
         QStringList stored;
@@ -383,6 +488,7 @@ private slots:
         QVERIFY(form.openFile(csv));
         QCOMPARE(form.findChild<QTableWidget *>("gridPreview")->rowCount(), 3);
         QCOMPARE(form.findChild<QLabel *>("dspSummary")->text(), QStringLiteral("고객 3명, 중복 0명, 잘못된 줄 0개"));
+        keepRendering(form, "customerimport.png");
         form.findChild<QRadioButton *>("rbImport")->setChecked(true);
         form.findChild<QPushButton *>("btnImport")->click();
         QCOMPARE(boxes.shown().size(), 1);

@@ -175,7 +175,7 @@ private slots:
         ImportSettings settings;
         settings.columns = ImportSettings::load(IniFile(m_db.file("none.ini")), table.rows.value(0)).columns;
         import.setSettings(settings);
-        QVERIFY(import.run([] { return qint64(0); }, QStringLiteral("관리자")).ok);
+        QVERIFY(import.run([] { return qint64(0); }).ok);
         QCOMPARE(run(db(), searchStatement(db(), ByTelephone, "2222333")).size(), 2);
         QCOMPARE(run(db(), searchStatement(db(), ByTelephone, "3456789")).size(), 2);
         compareEverySearch();

@@ -3,8 +3,10 @@
 #include "CustomerPhotos.h"
 #include "Customers.h"
 #include "DormantCustomers.h"
+#include "GradeReview.h"
 #include "IniFile.h"
 #include "Journal.h"
+#include "Ledger.h"
 #include "OperatorLogIn.h"
 #include "Operators.h"
 #include "RunRecords.h"
@@ -102,6 +104,23 @@ private slots:
                       {t.m_custNo});
             reports::deleteCustomerForGood(t.dm().trScripter(), t.m_custNo, kClerk);
         };
+        c["grade change"] = [](TestJournalKinds &t) {
+            sales::GradeProposal p;
+            p.custNo = t.m_custNo;
+            p.current = QStringLiteral("실버");
+            p.proposed = QStringLiteral("골드");
+            p.spending = core::Currency::fromWhole(350000);
+            QCOMPARE(sales::applyGrades(t.db(), {p}, kClerk, QDateTime::currentDateTime()).changed, 1);
+        };
+        c["opening balances"] = [](TestJournalKinds &t) {
+            sales::Ledger ledger(t.db(), kClerk);
+            sales::OpeningBalances balances;
+            balances.points = core::Currency::fromWhole(700);
+            balances.receivable = core::Currency::fromWhole(3000);
+            QCOMPARE(ledger.InsertOpeningBalances(t.m_custNo, balances, QDate::currentDate(), QStringLiteral("직접 입력"))
+                         .size(),
+                     2);
+        };
         c["point rate"] = [](TestJournalKinds &t) {
             Dataset &rates = t.dm().dtPointRate();
             rates.reopen();
@@ -174,7 +193,8 @@ private slots:
                 = customers::ImportSettings::load(core::IniFile(file + ".ini"), table.rows.value(0)).columns;
             customers::CustomerImport import(t.db(), table, 7);
             import.setSettings(settings);
-            QVERIFY(import.run([] { return qint64(0); }, kClerk).ok);
+            import.setOperatorName(kClerk);
+            QVERIFY(import.run([] { return qint64(0); }).ok);
         };
     }
 
@@ -217,7 +237,10 @@ private slots:
         auto row = [](const char *change, JournalKind kind, const QString &op, const char *customer, QStringList told,
                       QStringList untold = {}) {
             QTest::newRow(change) << QString::fromUtf8(change) << int(kind) << op << QString::fromLatin1(customer)
-                                  << told << untold << (kind == JournalKind::TotalsTyped ? "0 0 4900" : "0 0 0");
+                                  << told << untold
+                                  << (kind == JournalKind::TotalsTyped       ? "0 0 4900"
+                                          : kind == JournalKind::LedgerInsert ? "700 0 0"
+                                                                              : "0 0 0");
         };
         row("customer added", JournalKind::CustomerAdd, kClerk, "new", {"CUSTNAME 이순신", "MEMO1 변경됨"},
             {"비밀 메모"});
@@ -228,6 +251,8 @@ private slots:
         row("activation", JournalKind::Activation, kClerk, "ours", {"DORMANCY 1→0"});
         row("permanent deletion", JournalKind::CustomerDelete, kClerk, "ours",
             {"CUSTNAME 김영희", "BONUSPOINT 100", "거래 행 1"});
+        row("grade change", JournalKind::GradeChange, kClerk, "ours", {"GROUPNAME 실버→골드", "구매금액 350000"});
+        row("opening balances", JournalKind::LedgerInsert, kClerk, "ours", {"구분 이월", "적립금 700", "미수금 3000"});
         row("point rate", JournalKind::PointRate, kClerk, "none", {"NUM 1", "GOLDCASH 6→7"}, {"SILVERCASH"});
         row("shop rule", JournalKind::ShopRule, kClerk, "none", {"LAPSEMONTHS 0→24"}, {"GRADEMONTHS"});
         row("account added", JournalKind::OperatorAdd, kClerk, "none",
@@ -297,7 +322,8 @@ private slots:
             = customers::ImportSettings::load(core::IniFile(m_started->folder.root() + "/x.ini"), bad.rows[0]).columns;
         customers::CustomerImport import(db(), bad, 7);
         import.setSettings(settings);
-        QVERIFY(!import.run([] { return qint64(0); }, kClerk).ok);
+        import.setOperatorName(kClerk);
+        QVERIFY(!import.run([] { return qint64(0); }).ok);
         QCOMPARE(entries().size(), before);
     }
 };

@@ -290,17 +290,11 @@ private slots:
         if (damage == "cut") {
             writeFile(archive, bytes.left(bytes.size() / 2));
         } else if (damage == "flip") {
-            // A changed byte may leave the content as it was (a match of a run of zeros pointed at another
-            // such run): the byte changed is one that unzip finds damaging.
-            const QByteArray intact = bytes;
-            for (qsizetype at = bytes.size() / 2;; ++at) {
-                QVERIFY(at < intact.size() / 2 + 4096);
-                bytes = intact;
-                bytes[at] = char(bytes[at] ^ 0x5A);
-                writeFile(archive, bytes);
-                if (archivetool::run("unzip", {"-tq", archive}).exitCode != 0)
-                    break;
-            }
+            // One changed byte can land where the decoder never looks (the code of a symbol the block
+            // does not use), leaving the database as it was; three apart change it.
+            for (int quarter : {1, 2, 3})
+                bytes[bytes.size() * quarter / 4] = char(bytes[bytes.size() * quarter / 4] ^ 0x5A);
+            writeFile(archive, bytes);
         } else if (damage == "other entry" || damage == "garbage entry") {
             const QString dir = inRoot("content");
             QDir().mkpath(dir);

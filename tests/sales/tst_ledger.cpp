@@ -1,3 +1,4 @@
+#include "CarriedOver.h"
 #include "Ledger.h"
 #include "PointRates.h"
 #include "Sql.h"
@@ -171,6 +172,7 @@ private slots:
     {
         m_folder.createDatabase();
         m_att = m_folder.attach();
+        data::addCarriedOver(*m_att);
         // Refusals on demand, for the all-or-nothing cases: a goods name, and a customer marked locked.
         execute("CREATE EXCEPTION E_REFUSED 'refused by the test'");
         execute("CREATE TRIGGER T_REFUSE_GOODS FOR TB_GOODSCODE BEFORE INSERT AS BEGIN "
@@ -909,6 +911,50 @@ private slots:
             QCOMPARE(scalar(totalsSql, custNo).toString(), totalsBefore);
             QCOMPARE(scalar(rowsSql, custNo).toString(), rowsBefore);
         }
+    }
+
+    // One "이월" row per balance; points and deposit move BONUSPOINT, the receivable MISUPAY, and a
+    // deletion takes back exactly its own balance with its carried-over row.
+    void openingBalancesPostAndDeleteLikeAnyRow()
+    {
+        const int custNo = addCustomer(QDate(2024, 3, 1));
+        const Totals before = totals(custNo);
+        Ledger ledger(*m_att, kClerk);
+        OpeningBalances balances;
+        balances.points = Currency::fromWhole(1000);
+        balances.pointsAwarded = QDate(2023, 12, 24);
+        balances.receivable = Currency::fromWhole(3000);
+        balances.deposit = Currency::fromWhole(7000);
+        const QList<int> ids = ledger.InsertOpeningBalances(custNo, balances, QDate(2024, 3, 5), "직접 입력");
+        QCOMPARE(ids.size(), 3);
+        QCOMPARE(movement(before, totals(custNo)), QStringLiteral("0 3000 8000 0"));
+        QCOMPARE(totals(custNo).lastOrder, QDate(2024, 3, 1));
+        QStringList carried;
+        for (int id : ids)
+            carried << sql::rows(*m_att,
+                                 "SELECT S.SGJONG || ' ' || O.BALANCE || ' ' || COALESCE(O.AWARDDAY, '-') || ' ' || "
+                                 "S.SBIGO || ' ' || S.SDAMDANG AS T FROM TB_SALES S JOIN TB_CARRIEDOVER O "
+                                 "ON O.SALESIDNO = S.SALESIDNO WHERE S.SALESIDNO = ?",
+                                 {id})
+                           .value(0)
+                           .value("T")
+                           .toString();
+        QCOMPARE(carried,
+                 (QStringList {"이월 P 2023-12-24 직접 입력 김점원", "이월 D - 직접 입력 김점원",
+                               "이월 R - 직접 입력 김점원"}));
+
+        ledger.DeleteSales(ledgerRow(ids[2]));
+        QCOMPARE(movement(before, totals(custNo)), QStringLiteral("0 0 8000 0"));
+        ledger.DeleteSales(ledgerRow(ids[0]));
+        QCOMPARE(movement(before, totals(custNo)), QStringLiteral("0 0 7000 0"));
+        for (int i : {0, 1, 2})
+            QCOMPARE(scalar("SELECT COUNT(*) FROM TB_CARRIEDOVER WHERE SALESIDNO = ?", ids[i]).toInt(), i == 1 ? 1 : 0);
+
+        // A balance that cannot be taken stores nothing.
+        balances.receivable = Currency::fromWhole(-1);
+        QVERIFY_THROWS_EXCEPTION(AppError, ledger.InsertOpeningBalances(custNo, balances, QDate(2024, 3, 5), "x"));
+        QCOMPARE(movement(before, totals(custNo)), QStringLiteral("0 0 7000 0"));
+        QCOMPARE(scalar("SELECT COUNT(*) FROM TB_SALES WHERE SCUSTIDNO = ?", custNo).toInt(), 1);
     }
 
     void refusedDeletionKeepsRowAndTotals()

@@ -1,9 +1,12 @@
+#include "CarriedOver.h"
 #include "LedgerCheck.h"
 #include "LedgerWalk.h"
 #include "SalesDaySums.h"
 #include "Sql.h"
 #include "TestFolder.h"
 #include "fb/Attachment.h"
+#include "fb/Statement.h"
+#include "fb/Transaction.h"
 
 #include <QTest>
 
@@ -71,6 +74,60 @@ private slots:
         QCOMPARE(check.daySums.size(), 1);
         QVERIFY2(check.daySums[0].contains("SCASHPAY"), qPrintable(check.daySums[0]));
         QVERIFY(describe(check).last().endsWith(QStringLiteral("원장과 다른 일별 합계 1건")));
+    }
+
+    // Carried-over balances posted and deleted among the walk's postings keep the totals equal to the
+    // ledger; a carried-over record that does not fit its row is found.
+    void carriedOverRowsAgreeWithTheLedger()
+    {
+        TestFolder folder;
+        folder.createDatabase();
+        auto db = folder.attach();
+        data::addCarriedOver(*db);
+        LedgerWalk::addCustomers(*db, 6);
+        LedgerWalk walk(6, 20270104);
+        Ledger ledger(*db, QStringLiteral("점원"));
+        QRandomGenerator pick(13);
+        QList<int> carried;
+        for (int step = 0; step < 600; ++step) {
+            if (step % 10 == 0) {
+                OpeningBalances b;
+                b.points = core::Currency::fromWhole(pick.bounded(3) * 1000);
+                b.receivable = core::Currency::fromWhole(pick.bounded(2) * 700);
+                b.deposit = core::Currency::fromWhole(pick.bounded(2) * 5000);
+                if (!b.isEmpty())
+                    carried << ledger.InsertOpeningBalances(1 + pick.bounded(6), b, QDate(2024, 1, 1 + step / 30),
+                                                            QStringLiteral("직접 입력"));
+            } else if (step % 25 == 0 && !carried.isEmpty()) {
+                const int id = carried.takeAt(pick.bounded(int(carried.size())));
+                const QVariantMap row = sql::rows(*db, "SELECT * FROM TB_SALES WHERE SALESIDNO = ?", {id}).value(0);
+                LedgerRow shown;
+                shown.SalesIdno = id;
+                shown.CustNo = row.value("SCUSTIDNO").toInt();
+                shown.kind = row.value("SGJONG").toString();
+                ledger.DeleteSales(shown);
+            } else {
+                walk.step(ledger, *db);
+            }
+        }
+        QVERIFY(carried.size() > 20);
+        LedgerCheck check = checkLedger(*db);
+        QVERIFY2(check.clean(), qPrintable(describe(check).join('\n')));
+        QCOMPARE(sql::scalar(*db, "SELECT COUNT(*) FROM TB_CARRIEDOVER").toInt(), int(carried.size()));
+
+        sql::exec(*db,
+                  "UPDATE TB_SALES SET SMIPAY = 1 WHERE SALESIDNO = (SELECT MIN(SALESIDNO) FROM TB_CARRIEDOVER "
+                  "WHERE BALANCE <> 'R')");
+        sql::exec(*db,
+                  "INSERT INTO TB_CARRIEDOVER (SALESIDNO, BALANCE) SELECT MIN(SALESIDNO), 'P' FROM TB_SALES "
+                  "WHERE SGJONG = '판매'");
+        check = checkLedger(*db);
+        QCOMPARE(check.carriedOver.size(), 2);
+        QVERIFY2(check.carriedOver.join('\n').contains(QStringLiteral("이월 내역이 아닌 원장 (판매)")),
+                 qPrintable(check.carriedOver.join('\n')));
+        QVERIFY2(check.carriedOver.join('\n').contains(QStringLiteral("미수 1 - 이월한 잔액과 맞지 않음")),
+                 qPrintable(check.carriedOver.join('\n')));
+        QVERIFY(describe(check).last().endsWith(QStringLiteral("맞지 않는 이월 기록 2건")));
     }
 };
 

@@ -174,6 +174,22 @@ private slots:
         QCOMPARE(all.mid(7), lines);
     }
 
+    // Balances from the old program print as lines of their own, under the payments' layout.
+    void carriedOverLines()
+    {
+        TPrnInfo info = cashSale();
+        info.FCashPay = {};
+        info.FCarriedPoints = won(1500);
+        info.FCarriedMisu = won(20000);
+        info.FBonusPoint = won(1500);
+        info.FMisu = won(20000);
+        const QStringList all = described(receiptLayout(info, store(), QStringLiteral("잔액 이월")).lines);
+        QCOMPARE(all.mid(6, 6),
+                 (QStringList {"315 30 상품명     : 잔액 이월", "365 40 이월 적립금 :           1,500",
+                               "405 40 이월 미수금 :          20,000", "465 12 " + kSeparator,
+                               "485 30 고객 성명 : 김영희", "525 30 적립 금액 : 1,500"}));
+    }
+
     void customerBlockOff()
     {
         TPrnInfo info = cashSale();

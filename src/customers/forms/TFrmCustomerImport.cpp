@@ -1,11 +1,11 @@
 #include "TFrmCustomerImport.h"
 
-#include "RunRecords.h"
-
 #include "Columns.h"
+#include "Currency.h"
 #include "Formats.h"
 #include "IniFile.h"
 #include "MessageBox.h"
+#include "RunRecords.h"
 #include "TDm.h"
 
 #include <QCheckBox>
@@ -148,6 +148,7 @@ bool TFrmCustomerImport::openFile(const QString &fileName)
         return false;
     const QStringList firstRow = table.rows.value(0);
     m_import = std::make_unique<customers::CustomerImport>(m_dm.Database(), std::move(table), m_cardNoLength);
+    m_import->setOperatorName(core::logInInfo().FUserName);
     ImportSettings settings = ImportSettings::load(IniFile(m_iniFileName), firstRow);
     // Columns kept from another file that this one does not have are not taken.
     settings.columns.removeIf([&](const auto &it) { return it.value() >= firstRow.size(); });
@@ -248,7 +249,12 @@ void TFrmCustomerImport::refreshPreview()
         put(1, notes.join(QStringLiteral(" / ")));
         for (int f = 0; f < fields.size(); ++f) {
             const QVariant v = row.values.value(fields[f].column);
-            put(f + 2, v.typeId() == QMetaType::QDate ? core::formats::dateToText(v.toDate()) : v.toString());
+            if (v.typeId() == QMetaType::QDate)
+                put(f + 2, core::formats::dateToText(v.toDate()));
+            else if (v.typeId() == qMetaTypeId<core::Currency>())
+                put(f + 2, v.value<core::Currency>().format(0, true));
+            else
+                put(f + 2, v.toString());
         }
     }
     gridPreview->resizeColumnsToContents();
@@ -267,7 +273,7 @@ void TFrmCustomerImport::btnImportClick()
     }
     IniFile ini(m_iniFileName);
     m_import->settings().save(ini);
-    const customers::ImportResult result = m_import->run([this] { return m_dm.NewCardNo(); }, core::logInInfo().FUserName);
+    const customers::ImportResult result = m_import->run([this] { return m_dm.NewCardNo(); });
     if (!result.ok) {
         MessageBox::error(this, kCaption, result.message);
         refreshPreview();
