@@ -239,15 +239,23 @@ void addJournal(fb::Attachment &db)
         {
             fb::Transaction tr(db);
             tr.start();
-            const bool journal = schemaHas(tr, SchemaObject::Table, kJournalTable);
-            const bool head = schemaHas(tr, SchemaObject::Table, kJournalHeadTable);
+            // One look at the catalogue on the usual connect, where everything is there.
+            fb::Statement present(tr, QStringLiteral(
+                                          "SELECT (SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = "
+                                          "'TB_JOURNAL'), (SELECT COUNT(*) FROM RDB$RELATIONS WHERE "
+                                          "RDB$RELATION_NAME = 'TB_JOURNAL_HEAD'), (SELECT COUNT(*) FROM RDB$INDICES "
+                                          "WHERE RDB$INDEX_NAME IN ('IX_TB_JOURNAL_TIME', 'IX_TB_JOURNAL_CUST')) "
+                                          "FROM RDB$DATABASE"));
+            present.execute();
+            present.next();
+            const bool journal = present.value(0).toInt() > 0;
+            const bool head = present.value(1).toInt() > 0;
+            const bool indexes = present.value(2).toInt() == int(std::size(kIndexes));
+            present.close();
             if (journal && head) {
-                bool all = true;
-                for (const auto &index : kIndexes)
-                    all = all && hasIndex(tr, index[0]);
                 fb::Statement headRow(tr, QStringLiteral("SELECT 1 FROM TB_JOURNAL_HEAD WHERE ID = 1"));
                 headRow.execute();
-                all = all && headRow.next();
+                const bool all = indexes && headRow.next();
                 headRow.close();
                 tr.commit();
                 if (all)
