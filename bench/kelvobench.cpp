@@ -16,6 +16,7 @@
 #include "InstallSettings.h"
 #include "JournalList.h"
 #include "Ledger.h"
+#include "LapseBench.h"
 #include "LedgerCheck.h"
 #include "PhoneDigits.h"
 #include "ReportLists.h"
@@ -646,6 +647,7 @@ int main(int argc, char *argv[])
     line(QStringLiteral("import %1 customers from a CSV file").arg(imported), importMs, 0);
 
     const int peakTools = peakMib();
+    const QString lapseKeys = lapseFigures(dm, runs, line);
     out << "peak memory of the check, the backup, the restore and the import: " << peakTools << " MiB\n";
 
     // The journal window over 10,000,000 entries, in a database of its own beside the bench's, so that
@@ -685,7 +687,7 @@ int main(int argc, char *argv[])
         << " report_rows_ratio=" << detailWholeMs / detailRawMs << " phone4_ms=" << phone4 << " phone4_engine_ms=" << rawPhone4
         << " check_ledger_ms=" << checkMs << " backup_ms=" << backupMs << " restore_ms=" << restoreMs
         << " import_ms=" << importMs << " digits_fill_ms=" << digitsFillMs << " peak_tools_mib=" << peakTools
-        << " grade_review_ms=" << gradeReviewMs << " journal_first_rows_ms=" << journalFirstMs
+        << " grade_review_ms=" << gradeReviewMs << lapseKeys << " journal_first_rows_ms=" << journalFirstMs
         << " journal_customer_first_rows_ms=" << journalCustomerMs << "\n";
     return 0;
 }

@@ -6,8 +6,8 @@
 #include "AppTitle.h"
 #include "Columns.h"
 #include "CornerNotifier.h"
-#include "CustomerPhotos.h"
 #include "CustomerChange.h"
+#include "CustomerPhotos.h"
 #include "DbEdit.h"
 #include "DbGrid.h"
 #include "FocusSearchEvent.h"
@@ -17,19 +17,23 @@
 #include "MessageBox.h"
 #include "NavigationBar.h"
 #include "NoticeDecision.h"
+#include "DailyLapseRun.h"
+#include "PointLapseRun.h"
 #include "ReaderTerminal.h"
 #include "RunRecords.h"
 #include "SalerInfo.h"
+#include "ShopRules.h"
 #include "TCidInfo.h"
 #include "TDm.h"
 #include "TFrmBlog.h"
 #include "TFrmCapture.h"
 #include "TFrmLogIn.h"
 #include "TReaderInfo.h"
-#include "TextLimit.h"
 #include "TSendSms.h"
+#include "TextLimit.h"
 #include "VersionText.h"
 #include "fb/EventListener.h"
+#include "fb/Transaction.h"
 #include "ui_TFrmMain.h"
 
 #include <QApplication>
@@ -47,6 +51,7 @@
 using core::AppError;
 using core::AppPaths;
 using core::appTitle;
+using core::Currency;
 using core::FocusSearchEvent;
 using core::IniFile;
 using core::installSettings;
@@ -257,18 +262,22 @@ void TFrmMain::buildGrids()
         connect(&customers, signal, this, [this] {
             showMemo();
             DsImageViewDataChange();
+            showLapseSoon();
         });
     connect(&customers, &Dataset::opened, this, [this] {
         showMemo();
         DsImageViewDataChange();
+        showLapseSoon();
     });
     connect(&customers, &Dataset::closed, this, [this] {
         showMemo();
         DsImageViewDataChange();
+        showLapseSoon();
     });
     // The list is open before the window exists: its current customer is shown now, not at the next move.
     showMemo();
     DsImageViewDataChange();
+    showLapseSoon();
 
     for (QWidget *w : {static_cast<QWidget *>(DBGridCust), static_cast<QWidget *>(DBGridSales),
                        static_cast<QWidget *>(ui->edtCardFind), static_cast<QWidget *>(ui->ImageView)})
@@ -276,6 +285,28 @@ void TFrmMain::buildGrids()
     ui->edtCardFind->setInputMethodHints(Qt::ImhLatinOnly | Qt::ImhPreferNumbers);
     // Room for a whole magnetic track typed by a keyboard-type reader; the card number is cut from it.
     limitText(ui->edtCardFind, TextLimit::ofChars(120));
+}
+
+void TFrmMain::showLapseSoon()
+{
+    const Dataset &customers = m_dm.dtCustomer();
+    sales::SoonLapsing soon;
+    if (m_dm.connected() && customers.isOpen() && customers.currentRow() >= 0) {
+        const int custNo = customers.value(QStringLiteral("CUSTOMERIDNO")).toInt();
+        try {
+            fb::Transaction tr(m_dm.Database(), fb::Transaction::Mode::ReadOnly);
+            fb::TransactionScope scope(tr);
+            const int months = sales::loadShopRules(tr).lapseMonths;
+            soon = sales::soonLapsing(tr, months, custNo, QDate::currentDate());
+        } catch (const AppError &e) {
+            qWarning("points lapsing soon not read: %s", qPrintable(e.message()));
+        }
+    }
+    ui->lblLapseSoon->setVisible(soon.points > Currency());
+    ui->lblLapseSoon->setText(soon.points > Currency() ? QStringLiteral("30일 안에 소멸 예정 적립금 : %1 (%2 소멸)")
+                                                             .arg(soon.points.format(0, true),
+                                                                  soon.day.toString(QStringLiteral("yyyy-MM-dd")))
+                                                       : QString());
 }
 
 void TFrmMain::showMemo()
@@ -350,7 +381,22 @@ bool TFrmMain::DoLogin()
         return false;
     ApplyUserRights(true);
     dspLogin->setText(QStringLiteral("로그인:") + logInInfo().FUserName);
+    expireLapsedPoints();
     return true;
+}
+
+void TFrmMain::expireLapsedPoints()
+{
+    // Once a day, at the first start that logs in, beside the counter's work.
+    if (!m_lapseRun) {
+        m_lapseRun = std::make_unique<sales::DailyLapseRun>(m_paths);
+        connect(m_lapseRun.get(), &sales::DailyLapseRun::finished, this, [this](int customers) {
+            // A customer being edited keeps what the operator typed; the next refresh shows the lapse.
+            if (customers > 0 && m_dm.dtCustomer().state() == Dataset::State::Browse)
+                m_menu.showListChange();
+        });
+    }
+    m_lapseRun->start(QDate::currentDate(), logInInfo().FUserName);
 }
 
 void TFrmMain::logOff()
@@ -957,6 +1003,10 @@ void TFrmMain::MenuEditSalesClick()
         m_menu.EditInpay();
     else if (kind == sales::kPrepaidKind)
         m_menu.EditPrePaidInpay();
+    else if (kind == sales::kLapseKind)
+        MessageBox::information(this, QStringLiteral("알림"),
+                                QStringLiteral("소멸 내역은 수정할 수 없습니다.\r\n잘못된 소멸은 삭제하면 적립금이 "
+                                               "돌아옵니다."));
     else if (kind == sales::kCarriedOverKind)
         MessageBox::information(
             this, QStringLiteral("수정 불가"),

@@ -14,6 +14,9 @@ namespace core {
 class AppPaths;
 }
 class CardTerminal;
+namespace sales {
+class DailyLapseRun;
+}
 class DbGrid;
 class NavigationBar;
 
@@ -58,6 +61,10 @@ public:
     // Shows the login when the database is connected, then applies the operator's rights. False when
     // it ended without a login ("종료", or a termination signal): the program is to end.
     bool DoLogin();
+    // The lapse run of the day when lapsing is on and none was made today.
+    void expireLapsedPoints();
+    // The current customer's points lapsing within 30 days and the day, under the details; hidden when none.
+    void showLapseSoon();
     // Log-off, from the menu or the navigation bar: the login again; leaving it by "종료" ends the
     // program, so the operator before is never left logged in at the counter.
     void logOff();
@@ -157,6 +164,7 @@ private:
     devices::TReaderInfo *m_reader = nullptr;
     devices::TCidInfo *m_cid = nullptr;
     std::unique_ptr<CardTerminal> m_terminal;
+    std::unique_ptr<sales::DailyLapseRun> m_lapseRun;
     fb::EventListener *m_otherCounters = nullptr;
     bool m_otherCounterChanged = false;
     QString FCardData;

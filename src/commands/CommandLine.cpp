@@ -2,15 +2,21 @@
 
 #include "AppPaths.h"
 #include "BackupCommand.h"
+#include "CarriedOver.h"
+#include "CustListFile.h"
 #include "FirebirdRoot.h"
 #include "GradeChanges.h"
 #include "GradeReview.h"
 #include "InstallSettings.h"
 #include "Journal.h"
 #include "JournalList.h"
+#include "LapseNotices.h"
 #include "LedgerCheck.h"
 #include "ListExport.h"
 #include "PhoneDigits.h"
+#include "PointLapseRun.h"
+#include "PointLapseTables.h"
+#include "SenderLink.h"
 #include "ShopRules.h"
 #include "ShopRulesTable.h"
 #include "TDm.h"
@@ -60,6 +66,14 @@ const char *const kUsage = "사용법: kelvopnt [옵션]\n"
                            "                      monthly-sales (기간 월별 매출 현황), dormant (휴면고객목록).\n"
                            "                      기간(--from, --to)은 birthdays 와 매출 목록에 쓰며, 주지 않으면\n"
                            "                      이번 달입니다. 종료 코드: 0 성공, 1 실패.\n"
+                           "  --expire-points [--date yyyy-MM-dd]\n"
+                           "                      그날(기본: 오늘)까지 소멸된 적립금을 고객마다 \"소멸\" 내역으로\n"
+                           "                      올리고 올린 고객 수를 출력합니다. 소멸 기준이 꺼져 있으면\n"
+                           "                      아무것도 하지 않습니다. 다른 계산대가 잡고 있는 고객은 다음\n"
+                           "                      실행 때 처리합니다. 종료 코드: 0 성공, 1 실패.\n"
+                           "  --lapse-notices     소멸 안내일(기본 60, 30, 3일 전)이 된 고객을 문자 발송 프로그램에\n"
+                           "                      넘기고 넘긴 고객 수를 출력합니다. 같은 적립금과 안내일은 한\n"
+                           "                      번만 넘깁니다. 종료 코드: 0 성공, 1 실패.\n"
                            "  --review-grades [--apply]\n"
                            "                      등급 기준(기초항목의 \"적립금 소멸 · 등급 기준\")에 따라 등급이\n"
                            "                      바뀔 고객을 출력합니다. --apply 를 주면 그대로 바꿉니다\n"
@@ -236,6 +250,90 @@ int exportList(const AppPaths &paths, const QStringList &arguments, QTextStream 
     return 0;
 }
 
+// "--date yyyy-MM-dd" or nothing (today).
+bool parseDayArgument(const QStringList &arguments, QDate *day)
+{
+    *day = QDate::currentDate();
+    if (arguments.isEmpty())
+        return true;
+    if (arguments.size() != 2 || arguments.first() != QLatin1String("--date"))
+        return false;
+    *day = QDate::fromString(arguments.at(1), QStringLiteral("yyyy-MM-dd"));
+    return day->isValid();
+}
+
+// What the connection adds and the lapse reads, for a database no window has connected to yet.
+void addLapseTables(fb::Attachment &db)
+{
+    data::addShopRules(db);
+    data::addCarriedOver(db);
+    data::addPointLapseTables(db);
+}
+
+int expirePoints(const AppPaths &paths, const QStringList &arguments, QTextStream &out, QTextStream &err)
+{
+    QDate day;
+    if (!parseDayArgument(arguments, &day)) {
+        err << QStringLiteral("날짜는 --date yyyy-MM-dd 로 주세요.\n\n") << QString::fromUtf8(kUsage);
+        return 1;
+    }
+    const auto db = attachExisting(paths, err);
+    if (!db)
+        return 1;
+    try {
+        addLapseTables(*db);
+        const sales::LapseRunResult run = sales::expirePoints(*db, day, kCommandOperator);
+        out << run.customers << '\n';
+        if (run.busy > 0)
+            err << QStringLiteral("다른 계산대가 잡고 있던 고객 %1명은 다음 실행 때 처리합니다.\n").arg(run.busy);
+        return 0;
+    } catch (const AppError &e) {
+        err << QStringLiteral("적립금 소멸 실패 : ") << e.message() << '\n';
+        return 1;
+    }
+}
+
+int lapseNotices(const AppPaths &paths, QTextStream &out, QTextStream &err)
+{
+    const auto db = attachExisting(paths, err);
+    if (!db)
+        return 1;
+    try {
+        addLapseTables(*db);
+        QString failure;
+        const int handed
+            = reports::runLapseNotices(*db, QDate::currentDate(), [&](const messaging::TRecipientList &list) {
+                  if (!messaging::custlist::write(paths.inProgramDir(QLatin1String(messaging::custlist::kFileName)),
+                                                  list, &failure))
+                      return false;
+                  using namespace messaging::sender;
+                  switch (startAndDeliver(paths.programDir(), listReadyMessage(), QStringLiteral("2"),
+                                          std::chrono::milliseconds(500), std::chrono::milliseconds(5000), &failure)) {
+                  case HandOverFailure::None:
+                      return true;
+                  case HandOverFailure::Folder:
+                      break;
+                  case HandOverFailure::NotStarted:
+                      failure = QStringLiteral("켈보 메세지 전송 프로그램을 시작할 수 없습니다.");
+                      break;
+                  case HandOverFailure::NoAnswer:
+                      failure = QStringLiteral("켈보 메세지 전송 프로그램이 응답하지 않습니다.");
+                      break;
+                  }
+                  return false;
+              });
+        if (!failure.isEmpty()) {
+            err << QStringLiteral("소멸 안내 실패 : ") << failure << '\n';
+            return 1;
+        }
+        out << handed << '\n';
+        return 0;
+    } catch (const AppError &e) {
+        err << QStringLiteral("소멸 안내 실패 : ") << e.message() << '\n';
+        return 1;
+    }
+}
+
 } // namespace
 
 std::optional<int> runCommandLine(int argc, char *argv[])
@@ -266,6 +364,10 @@ std::optional<int> runCommandLine(int argc, char *argv[])
         return reviewGrades(paths, args.size() == 2, out, err);
     if (command == QLatin1String("--export"))
         return exportList(paths, args.mid(1), out, err);
+    if (command == QLatin1String("--expire-points"))
+        return expirePoints(paths, args.mid(1), out, err);
+    if (command == QLatin1String("--lapse-notices") && args.size() == 1)
+        return lapseNotices(paths, out, err);
     if (command == QLatin1String("--backup"))
         return maintenance::runBackupCommand(paths, args.mid(1), out, err);
     err << QStringLiteral("알 수 없는 옵션: %1\n\n").arg(args.join(QLatin1Char(' '))) << QString::fromUtf8(kUsage);

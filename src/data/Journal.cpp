@@ -123,6 +123,8 @@ QString journalKindText(JournalKind kind)
         return QStringLiteral("가져오기");
     case JournalKind::GradeChange:
         return QStringLiteral("등급 조정");
+    case JournalKind::PointLapse:
+        return QStringLiteral("적립금 소멸");
     }
     return QString::number(static_cast<int>(kind));
 }
@@ -131,7 +133,7 @@ const QList<JournalKind> &journalKinds()
 {
     static const QList<JournalKind> kinds = [] {
         QList<JournalKind> all;
-        for (int k = static_cast<int>(JournalKind::LedgerInsert); k <= static_cast<int>(JournalKind::GradeChange); ++k)
+        for (int k = static_cast<int>(JournalKind::LedgerInsert); k <= static_cast<int>(JournalKind::PointLapse); ++k)
             all << static_cast<JournalKind>(k);
         return all;
     }();

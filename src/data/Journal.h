@@ -46,6 +46,7 @@ enum class JournalKind : int {
     Restore = 19,
     Import = 20,
     GradeChange = 21,
+    PointLapse = 22,
 };
 QString journalKindText(JournalKind kind);
 const QList<JournalKind> &journalKinds();

@@ -2,12 +2,13 @@
 
 #include "AppTitle.h"
 #include "CarriedOver.h"
-#include "GradeChanges.h"
 #include "Columns.h"
 #include "CustomerChange.h"
+#include "GradeChanges.h"
 #include "InstallSettings.h"
 #include "Journal.h"
 #include "PhoneDigits.h"
+#include "PointLapseTables.h"
 #include "RunRecords.h"
 #include "SalesDaySums.h"
 #include "SchemaScript.h"
@@ -180,6 +181,7 @@ bool TDm::ConnectDatabase()
         data::addPhoneDigits(*m_database);
         data::addShopRules(*m_database);
         data::addCarriedOver(*m_database);
+        data::addPointLapseTables(*m_database);
         data::addGradeChanges(*m_database);
         data::addJournal(*m_database);
         DatabaseAfterConnect();

@@ -1,6 +1,10 @@
 #include "SenderLink.h"
 
+#include "Processes.h"
 #include "RuntimeFolder.h"
+
+#include <QDir>
+#include <QProcess>
 
 #include <QEventLoop>
 #include <QLocalSocket>
@@ -103,6 +107,36 @@ bool deliver(const QByteArray &message, std::chrono::milliseconds firstDelay, st
     else
         socket.abort();
     return outcome == 1;
+}
+
+HandOverFailure startAndDeliver(const QString &programFolder, const QByteArray &message, const QString &mode,
+                                std::chrono::milliseconds startPause, std::chrono::milliseconds limit,
+                                QString *folderError)
+{
+    auto pause = std::chrono::milliseconds::zero();
+    const QString program = QDir(programFolder).filePath(QLatin1String(kProgramFile));
+    if (!isProgramRunning(program)) {
+        // The sender finds the hand-over socket and the picture message's file in this user's private
+        // folder: it is its runtime and its temporary folder.
+        const core::runtime::Folder folder = core::runtime::privateFolder();
+        if (!folder.ok()) {
+            if (folderError)
+                *folderError = folder.error;
+            return HandOverFailure::Folder;
+        }
+        QProcess process;
+        process.setProgram(program);
+        process.setArguments({mode});
+        process.setWorkingDirectory(programFolder);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), folder.path);
+        env.insert(QStringLiteral("TMPDIR"), folder.path);
+        process.setProcessEnvironment(env);
+        if (!process.startDetached())
+            return HandOverFailure::NotStarted;
+        pause = startPause;
+    }
+    return deliver(message, pause, limit) ? HandOverFailure::None : HandOverFailure::NoAnswer;
 }
 
 } // namespace messaging::sender

@@ -28,4 +28,12 @@ QByteArray textMessage(const QString &text);
 // user input go on meanwhile, so windows still paint.
 bool deliver(const QByteArray &message, std::chrono::milliseconds firstDelay, std::chrono::milliseconds limit);
 
+// Starts the sender (mode as its argument) in the program folder when it is not running, then
+// delivers the message. `failure` says why it did not arrive: the private folder's fault, the
+// sender not starting, or no answer within the limit.
+enum class HandOverFailure { None, Folder, NotStarted, NoAnswer };
+HandOverFailure startAndDeliver(const QString &programFolder, const QByteArray &message, const QString &mode,
+                                std::chrono::milliseconds startPause, std::chrono::milliseconds limit,
+                                QString *folderError = nullptr);
+
 } // namespace messaging::sender

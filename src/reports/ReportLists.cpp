@@ -1,7 +1,11 @@
 #include "ReportLists.h"
 
 #include "Dataset.h"
+#include "PointLapseRun.h"
+#include "PointLapseTables.h"
 #include "SalesDaySums.h"
+#include "ShopRules.h"
+#include "fb/Statement.h"
 #include "fb/Transaction.h"
 
 #include <QLocale>
@@ -130,6 +134,33 @@ ListDefinition dormantList()
             {}};
 }
 
+ListDefinition lapsingList()
+{
+    return {
+        QStringLiteral("소멸 예정 적립금"),
+        QStringLiteral("SELECT CUSTOMERIDNO, GROUPNAME, CUSTNAME, HOMETEL, HP, L.LAPSEPOINTS, L.LAPSEDAY, BONUSPOINT, "
+                       "CARDNO, HOMEZIPCODE, HOMEJUSO1, HOMEJUSO2, YBIRTHDAY, DMSMS, DMEMAIL, DMPOST FROM %1 L "
+                       "JOIN TB_CUSTOMER ON CUSTOMERIDNO = L.SCUSTIDNO ORDER BY L.LAPSEDAY, CUSTOMERIDNO")
+            .arg(QLatin1String(data::kLapsingListTable)),
+        true,
+        {{"CUSTOMERIDNO", "고객번호"},
+         {"GROUPNAME", "그룹명"},
+         {"CUSTNAME", "고객성명"},
+         {"HOMETEL", "자택전화"},
+         {"HP", "이동전화"},
+         {"LAPSEPOINTS", "소멸예정금액"},
+         {"LAPSEDAY", "소멸일"},
+         {"BONUSPOINT", "적립잔액"},
+         {"CARDNO", "카드번호"},
+         {"HOMEZIPCODE", "자택우편"},
+         {"HOMEJUSO1", "자택주소1"},
+         {"HOMEJUSO2", "자택주소2"},
+         {"YBIRTHDAY", "금년생일"}},
+        {"DMSMS", "DMEMAIL", "DMPOST"},
+        {{0, "CUSTOMERIDNO", FooterCell::Kind::Text, QStringLiteral("합계")},
+         {0, "LAPSEPOINTS", FooterCell::Kind::Sum, {}}}};
+}
+
 // "2022-01": the date's text cut to seven characters, typed that short so that the grouping sorts
 // small records (a bare SUBSTR of the date leaves a text of thousands of bytes for each row).
 QString monthOfDay(const QString &day)
@@ -167,6 +198,7 @@ const ListDefinition &definition(ListKind kind)
     static const ListDefinition monthly
         = sumList(QStringLiteral("기간 월별 매출 현황"), monthOfDay("CAST(SDATETIME AS DATE)"), QStringLiteral("연월"));
     static const ListDefinition dormant = dormantList();
+    static const ListDefinition lapsing = lapsingList();
     switch (kind) {
     case ListKind::Registered:
         return registered;
@@ -180,6 +212,8 @@ const ListDefinition &definition(ListKind kind)
         return daily;
     case ListKind::MonthlySales:
         return monthly;
+    case ListKind::Lapsing:
+        return lapsing;
     case ListKind::Dormant:
         break;
     }
@@ -222,7 +256,9 @@ void openList(Dataset &dataset, ListKind kind, const Period &period, const QStri
         dataset.setParam(QStringLiteral("FINDTEXT"), nameText);
     }
     dataset.setSelectSql(sql);
-    if (kind == ListKind::Birthday || daySums) {
+    if (kind == ListKind::Lapsing)
+        prepareLapsingList(dataset.transaction().attachment(), period, QDate::currentDate());
+    else if (kind == ListKind::Birthday || daySums) {
         dataset.setParam(QStringLiteral("SDATE"), period.from);
         dataset.setParam(QStringLiteral("EDATE"), period.to);
     } else if (def.hasPeriod) {
@@ -264,6 +300,27 @@ QList<ShownField> shownFields(const Dataset &dataset, ListKind kind)
     return shown;
 }
 
+void prepareLapsingList(fb::Attachment &db, const Period &period, const QDate &today)
+{
+    fb::Transaction tr(db);
+    fb::TransactionScope scope(tr);
+    const QString table = QLatin1String(data::kLapsingListTable);
+    fb::Statement(tr, QStringLiteral("DELETE FROM %1").arg(table)).execute();
+    const QList<sales::LapsingCustomer> lapsing
+        = sales::lapsingCustomers(tr, sales::loadShopRules(tr).lapseMonths, today, period.from, period.to);
+    fb::Statement insert(tr,
+                         QStringLiteral("INSERT INTO %1 (SCUSTIDNO, LAPSEPOINTS, LAPSEDAY) "
+                                        "VALUES (:SCUSTIDNO, :LAPSEPOINTS, :LAPSEDAY)")
+                             .arg(table));
+    for (const sales::LapsingCustomer &c : lapsing) {
+        insert.bind("SCUSTIDNO", c.custNo);
+        insert.bind("LAPSEPOINTS", static_cast<qint64>(c.points.roundedWhole()));
+        insert.bind("LAPSEDAY", c.day);
+        insert.execute();
+    }
+    scope.commit();
+}
+
 QString countText(int rows)
 {
     return QLocale(QLocale::English).toString(rows);
@@ -276,7 +333,7 @@ const QList<std::pair<QString, ListKind>> &namedLists()
         = {{"customers", ListKind::Registered},   {"receivables", ListKind::Receivable},
            {"birthdays", ListKind::Birthday},     {"sales", ListKind::Sales},
            {"daily-sales", ListKind::DailySales}, {"monthly-sales", ListKind::MonthlySales},
-           {"dormant", ListKind::Dormant}};
+           {"dormant", ListKind::Dormant},        {"lapsing", ListKind::Lapsing}};
     return lists;
 }
 } // namespace

@@ -11,6 +11,9 @@
 namespace data {
 class Dataset;
 }
+namespace fb {
+class Attachment;
+}
 
 // The fixed lists of the report windows: their statements, column titles, footers and layout
 // sections, and how a list is opened on a dataset. No windows here: the export command uses the same.
@@ -24,6 +27,7 @@ enum class ListKind {
     DailySales, // "기간 일별 매출 현황"
     MonthlySales, // "기간 월별 매출 현황"
     Dormant, // "휴면고객목록": all dormant customers, or those whose name contains a text
+    Lapsing, // "소멸 예정 적립금": customers whose points lapse in the period, the amount and the first day
 };
 
 struct Period
@@ -64,11 +68,16 @@ struct ShownField
 };
 QList<ShownField> shownFields(const data::Dataset &dataset, ListKind kind);
 
+// The lapsing list reads what the draw order computes, kept for the connection in a temporary table:
+// filled here for the period as seen today (emptied with lapsing off); openList() fills it for the
+// current date. Throws the database's AppError.
+void prepareLapsingList(fb::Attachment &db, const Period &period, const QDate &today);
+
 // "1,234".
 QString countText(int rows);
 
 // The lists the export command knows by name: "customers", "receivables", "birthdays", "sales",
-// "daily-sales", "monthly-sales", "dormant".
+// "daily-sales", "monthly-sales", "dormant", "lapsing".
 std::optional<ListKind> listNamed(const QString &name);
 QStringList listNames();
 

@@ -4,6 +4,7 @@
 #include "CustomerChange.h"
 #include "Formats.h"
 #include "Journal.h"
+#include "PointLapses.h"
 #include "SchemaLookup.h"
 #include "fb/Statement.h"
 
@@ -259,10 +260,11 @@ void pauseBetweenAttempts(int ms)
 // passed in change only after the commit). The statements themselves never wait: the waiting happens
 // here, between attempts, where the window can go on painting. Firebird's overflow says "numeric
 // value is out of range"; the operator gets to know which value.
+constexpr qint64 kWaitMs = fb::Transaction::kLockTimeoutSeconds * 1000;
+
 template <typename Work>
-auto posting(const std::function<void(bool)> &notice, Work &&work)
+auto posting(const std::function<void(bool)> &notice, Work &&work, qint64 waitMs = kWaitMs)
 {
-    constexpr qint64 kWaitMs = fb::Transaction::kLockTimeoutSeconds * 1000;
     QElapsedTimer waited;
     waited.start();
     bool told = false;
@@ -283,7 +285,7 @@ auto posting(const std::function<void(bool)> &notice, Work &&work)
                 throw PostingRefused(PostingRefused::RowMissing);
             if (!e.isLockConflict())
                 throw;
-            if (waited.elapsed() >= kWaitMs)
+            if (waited.elapsed() >= waitMs)
                 throw PostingRefused(PostingRefused::CustomerBusy);
             if (!told && notice) {
                 told = true;
@@ -491,6 +493,48 @@ Currency Ledger::updateRow(const QString &kind, TCustInfo &custInfo, const TPayI
             ++custInfo.PetIssueCnt;
         return points;
     });
+}
+
+int Ledger::InsertLapse(int custNo, const QDate &date, const std::function<Currency(fb::Transaction &)> &lapsed,
+                        const QString &memo)
+{
+    // A lapse waits for nobody: a customer another counter holds is left to the next run.
+    return posting(
+        m_waitNotice,
+        [&] {
+            PostingTransaction tr(m_attachment);
+            fb::TransactionScope scope(tr);
+            // Held first, so that what lapses is read from the ledger as nobody else can change it.
+            updateCustomer(tr, custNo, {});
+            const Currency points = wholeWon(lapsed(tr));
+            if (points <= Currency())
+                return 0;
+            fb::Statement insert(tr, QString::fromLatin1(kInsertRow));
+            insert.bind("SCUSTIDNO", custNo);
+            insert.bind("SGJONG", kLapseKind);
+            insert.bind("SDATETIME", postingTime(date));
+            insert.bind("SYOIL", weekdayLetter(date));
+            insert.bind("SSALEPAY", QVariant::fromValue(Currency()));
+            TPayInfo w;
+            w.UsePoint = points;
+            bindAmounts(insert, w);
+            insert.bind("SGOODSNAME", QStringLiteral("적립금 소멸"));
+            insert.bind("SBIGO", memo.left(kMemoLength));
+            insert.bind("SDAMDANG", m_operator);
+            insert.execute();
+            insert.next();
+            const int salesIdno = insert.value(0).toInt();
+            const QString written = rowValues(insert);
+            insert.close();
+            // Not an order: LASTORDER stays.
+            updateCustomer(tr, custNo, effectOf(kLapseKind, {{}, {}, {}, points}));
+            data::announceCustomerChange(tr);
+            // Its own kind: lapsed points are nobody's spending, so the sums per operator leave them out.
+            journal(tr, data::JournalKind::PointLapse, custNo, salesIdno, written, {0, 0}, m_operator);
+            scope.commit();
+            return salesIdno;
+        },
+        0);
 }
 
 void Ledger::DeleteSales(const LedgerRow &row)

@@ -87,6 +87,12 @@ public:
     core::Currency UpdatePrepaid(TCustInfo &custInfo, const TPayInfo &payInfo, const QDate &date, const QString &memo,
                                  bool newCardIn);
 
+    // Posts a "소멸" row of the points lapsed(tr) returns, read in the posting's own transaction once
+    // the customer's row is held; nothing when they are none. Returns the new row's SALESIDNO, or 0.
+    // A customer another counter holds is refused at once (CustomerBusy), not waited for.
+    int InsertLapse(int custNo, const QDate &date, const std::function<core::Currency(fb::Transaction &)> &lapsed,
+                    const QString &memo);
+
     // Deletes the row and takes its stored amounts back from its customer's totals.
     void DeleteSales(const LedgerRow &row);
 

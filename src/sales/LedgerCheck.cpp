@@ -2,6 +2,7 @@
 
 #include "CarriedOver.h"
 #include "LedgerRecords.h"
+#include "PointLapses.h"
 #include "SalesDaySums.h"
 #include "SchemaLookup.h"
 #include "fb/Statement.h"
@@ -28,6 +29,12 @@ const char *const kTotals
     = "SELECT CUSTOMERIDNO, CUSTNAME, TOTAMOUNT, MISUPAY, BONUSPOINT, ORDCNT FROM TB_CUSTOMER ORDER BY CUSTOMERIDNO";
 
 const char *const kRowsOf = "SELECT SALESIDNO, SCUSTIDNO, SGJONG, SDATETIME FROM TB_SALES WHERE SCUSTIDNO = :CUSTNO";
+// A lapse takes points off and nothing else.
+const char *const kOddLapses
+    = "SELECT SALESIDNO, SDATETIME, SUSEPOINT FROM TB_SALES WHERE SGJONG = :LAPSE AND (COALESCE(SUSEPOINT, 0) <= 0 "
+      "OR COALESCE(SSALEPAY, 0) <> 0 OR COALESCE(SCASHPAY, 0) <> 0 OR COALESCE(SCARDPAY, 0) <> 0 "
+      "OR COALESCE(SETCPAY, 0) <> 0 OR COALESCE(SMIPAY, 0) <> 0 OR COALESCE(SBONUSPOINT, 0) <> 0) ORDER BY SALESIDNO";
+
 const char *const kRowsOfNobody = "SELECT SALESIDNO, SCUSTIDNO, SGJONG, SDATETIME FROM TB_SALES WHERE SCUSTIDNO IS NULL";
 
 struct LedgerSums
@@ -149,6 +156,15 @@ LedgerCheck checkLedger(fb::Attachment &db)
         check.daySums = data::daySumDisagreements(tr);
     if (data::schemaHas(tr, data::SchemaObject::Table, data::kCarriedOverTable))
         check.carriedOver = carriedOverFaults(tr);
+    fb::Statement lapses(tr, QString::fromLatin1(kOddLapses));
+    lapses.bind(QStringLiteral("LAPSE"), kLapseKind);
+    lapses.execute();
+    while (lapses.next())
+        check.lapseRows << QStringLiteral(
+                               "원장 %1 (소멸 %2): 소멸 내역에 소멸 적립금(적립사용) 말고 다른 금액이 있거나 "
+                               "소멸 적립금이 0 이하입니다")
+                               .arg(lapses.value(0).toInt())
+                               .arg(lapses.value(1).toDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
     scope.commit();
     return check;
 }
@@ -173,7 +189,7 @@ QStringList describe(const LedgerCheck &check)
                      .arg(o.salesIdno)
                      .arg(o.kind, o.dateTime.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")),
                           o.custNo.isNull() ? QStringLiteral("(없음)") : o.custNo.toString());
-    lines << check.daySums << check.carriedOver;
+    lines << check.daySums << check.carriedOver << check.lapseRows;
     QString last = check.clean() ? QStringLiteral("원장과 고객 합계가 모두 일치합니다.")
                                  : QStringLiteral("일치하지 않는 고객 %1명, 고객이 없는 원장 %2건")
                                        .arg(check.mismatches.size())
@@ -182,6 +198,8 @@ QStringList describe(const LedgerCheck &check)
         last += QStringLiteral(", 원장과 다른 일별 합계 %1건").arg(check.daySums.size());
     if (!check.carriedOver.isEmpty())
         last += QStringLiteral(", 맞지 않는 이월 기록 %1건").arg(check.carriedOver.size());
+    if (!check.lapseRows.isEmpty())
+        last += QStringLiteral(", 잘못된 소멸 내역 %1건").arg(check.lapseRows.size());
     lines << last;
     return lines;
 }

@@ -46,9 +46,13 @@ struct LedgerCheck
     // Carried-over rows ("이월") whose record of the balance they hold does not fit them, one text each:
     // a record of no carried-over row, or amounts in another column than its balance's.
     QStringList carriedOver;
+    // "소멸" rows that carry anything but their lapsed points (SUSEPOINT above 0, every other amount 0),
+    // one text each.
+    QStringList lapseRows;
     bool clean() const
     {
-        return mismatches.isEmpty() && orphans.isEmpty() && daySums.isEmpty() && carriedOver.isEmpty();
+        return mismatches.isEmpty() && orphans.isEmpty() && daySums.isEmpty() && carriedOver.isEmpty()
+            && lapseRows.isEmpty();
     }
 };
 

@@ -57,6 +57,12 @@ ReceiptLayout receiptLayout(const TPrnInfo &info, const TUserInfo &store, const 
             line(y + 120, 30, QStringLiteral("미수 금액 : ") + amount(info.FMisu));
             z = y + 120;
         }
+        if (info.FLapsePoints > Currency() && info.FLapseDay.isValid()) {
+            line(z + 40, 30,
+                 QStringLiteral("소멸 예정 : ") + amount(info.FLapsePoints) + QStringLiteral(" (")
+                     + info.FLapseDay.toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char(')'));
+            z += 40;
+        }
     }
 
     line(z + 40, 12, kSeparator);

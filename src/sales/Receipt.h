@@ -21,6 +21,8 @@ struct TPrnInfo
     QString FCustName;
     core::Currency FMisu; // MISUPAY after the posting
     core::Currency FBonusPoint; // BONUSPOINT after the posting
+    core::Currency FLapsePoints; // points lapsing soon, printed as "소멸 예정" with their day when any
+    QDate FLapseDay;
     core::Currency FSaleSumPay; // not printed
     core::Currency FCashPay;
     core::Currency FCardPay;

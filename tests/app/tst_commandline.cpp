@@ -2,6 +2,7 @@
 #include "Journal.h"
 #include "PhoneDigits.h"
 #include "PrivateFbServer.h"
+#include "ShopRulesTable.h"
 #include "Sql.h"
 #include "TDm.h"
 #include "TestFiles.h"
@@ -48,9 +49,10 @@ private slots:
         TestFolder folder;
         const Run r = run(folder, {"--help"});
         QCOMPARE(r.exitCode, 0);
-        for (const char *option :
-             {"--check-ledger", "--check-journal", "--journal", "--backup", "--export", "--review-grades", "--apply",
-              "--help", "customers", "receivables", "birthdays", "sales", "daily-sales", "monthly-sales", "dormant"})
+        for (const char *option : {"--check-ledger", "--check-journal", "--journal", "--backup", "--export",
+                                   "--review-grades", "--apply", "--expire-points", "--lapse-notices", "--help",
+                                   "customers", "receivables", "birthdays", "sales", "daily-sales", "monthly-sales",
+                                   "dormant"})
             QVERIFY2(r.out.contains(QLatin1String(option)), option);
         QCOMPARE(run(folder, {"--no-such-option"}).exitCode, 2);
     }
@@ -287,6 +289,18 @@ private slots:
         QVERIFY2(r.exitCode == 0, qPrintable(r.err));
         QVERIFY(QFileInfo(r.out.trimmed()).isFile());
 
+        {
+            auto db = folder.attach();
+            data::addShopRules(*db);
+            sql::exec(*db, "UPDATE TB_SHOPRULES SET LAPSEMONTHS = 12");
+            sql::exec(*db, "UPDATE TB_SALES SET SBONUSPOINT = 30 WHERE SALESIDNO = 1");
+            sql::exec(*db, "UPDATE TB_CUSTOMER SET BONUSPOINT = 30 WHERE CUSTOMERIDNO = 1");
+            sql::exec(*db, "ALTER SEQUENCE GEN_TB_SALES_IDNO RESTART WITH 10");
+        }
+        r = run(folder, {"--expire-points", "--date", "2025-03-01"});
+        QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+        QCOMPARE(r.out.trimmed(), QStringLiteral("1"));
+
         install.writeString("Install", "DatabasePassword", server.password() + "x");
         for (const QStringList &args : {QStringList {"--check-ledger"}, QStringList {"--export", "receivables", csv}}) {
             r = run(folder, args);
@@ -331,6 +345,41 @@ private slots:
         QCOMPARE(sql::scalar(*db, "SELECT BONUSPOINT FROM TB_CUSTOMER WHERE CUSTOMERIDNO = 1").value<Currency>(),
                  Currency::fromWhole(500));
         QCOMPARE(run(folder, {"--review-grades", "--now"}).exitCode, 2);
+    }
+
+    // Off by default: nothing lapses. On: one row per customer, a second run the same day posts none.
+    void expirePointsPostsTheLapsesOfTheDay()
+    {
+        TestFolder folder;
+        folder.createDatabase();
+        {
+            auto db = folder.attach();
+            sql::exec(*db,
+                      "INSERT INTO TB_CUSTOMER (CUSTOMERIDNO, GROUPNAME, CUSTNAME, BONUSPOINT, ORDCNT, TOTAMOUNT, "
+                      "MISUPAY) VALUES (1, '실버', '가', 70, 1, 1000, 0)");
+            sql::exec(*db,
+                      "INSERT INTO TB_SALES (SALESIDNO, SCUSTIDNO, SGJONG, SDATETIME, SSALEPAY, SBONUSPOINT, "
+                      "SUSEPOINT, SMIPAY) VALUES (1, 1, '판매', '2024-02-29 12:00:00', 1000, 70, 0, 0)");
+            sql::exec(*db, "ALTER SEQUENCE GEN_TB_SALES_IDNO RESTART WITH 10");
+        }
+        Run r = run(folder, {"--expire-points", "--date", "2026-01-01"});
+        QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+        QCOMPARE(r.out.trimmed(), QStringLiteral("0"));
+        QCOMPARE(run(folder, {"--expire-points", "--date", "2026-13-01"}).exitCode, 1);
+        {
+            auto db = folder.attach();
+            QCOMPARE(sql::scalar(*db, "SELECT COUNT(*) FROM TB_SALES WHERE SGJONG = '소멸'").toInt(), 0);
+            sql::exec(*db, "UPDATE TB_SHOPRULES SET LAPSEMONTHS = 12");
+        }
+        r = run(folder, {"--expire-points", "--date", "2026-01-01"});
+        QVERIFY2(r.exitCode == 0, qPrintable(r.err));
+        QCOMPARE(r.out.trimmed(), QStringLiteral("1"));
+        QCOMPARE(run(folder, {"--expire-points", "--date", "2026-01-01"}).out.trimmed(), QStringLiteral("0"));
+        auto db = folder.attach();
+        QCOMPARE(sql::scalar(*db, "SELECT BONUSPOINT FROM TB_CUSTOMER WHERE CUSTOMERIDNO = 1").value<Currency>(),
+                 Currency());
+        db.reset();
+        QCOMPARE(run(folder, {"--check-ledger"}).exitCode, 0);
     }
 
     void checkLedgerWithoutADatabase()

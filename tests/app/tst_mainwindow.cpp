@@ -460,6 +460,55 @@ private slots:
         QCOMPARE(grid->currentIndex().row(), shownRow);
     }
 
+    // The details say what lapses within 30 days, and when; nothing while lapsing is off.
+    void theDetailsShowPointsLapsingSoon()
+    {
+        addCustomer(dm(), 1, QStringLiteral("가"));
+        const QDate awarded = QDate::currentDate().addMonths(-12).addDays(10);
+        sql::exec(dm().Database(),
+                  "INSERT INTO TB_SALES (SALESIDNO, SCUSTIDNO, SGJONG, SDATETIME, SBONUSPOINT, SUSEPOINT) "
+                  "VALUES (101, 1, '판매', ?, 1200, 0)",
+                  {QDateTime(awarded, QTime(10, 0))});
+        sql::exec(dm().Database(), "UPDATE TB_CUSTOMER SET BONUSPOINT = 1200 WHERE CUSTOMERIDNO = 1");
+        dm().reopenCustomerAndLedger();
+        auto *label = window().findChild<QLabel *>("lblLapseSoon");
+        QVERIFY(label->isHidden());
+        sql::exec(dm().Database(), "UPDATE TB_SHOPRULES SET LAPSEMONTHS = 12");
+        dm().reopenCustomerAndLedger();
+        QVERIFY(!label->isHidden());
+        QCOMPARE(label->text(),
+                 QStringLiteral("30일 안에 소멸 예정 적립금 : 1,200 (%1 소멸)")
+                     .arg(awarded.addMonths(12).toString(QStringLiteral("yyyy-MM-dd"))));
+        if (!qEnvironmentVariableIsEmpty("KELVO_SHOT_DIR")) {
+            window().show();
+            QVERIFY(QTest::qWaitForWindowExposed(&window()));
+            window().grab().save(qEnvironmentVariable("KELVO_SHOT_DIR") + "/lapse-soon.png");
+        }
+        sql::exec(dm().Database(), "UPDATE TB_SHOPRULES SET LAPSEMONTHS = 0");
+    }
+
+    // A lapse row shows in the ledger like any row, and its edit is refused with a word why.
+    void aLapseRowIsNotEdited()
+    {
+        addCustomer(dm(), 1, QStringLiteral("가"));
+        sql::exec(dm().Database(),
+                  "INSERT INTO TB_SALES (SALESIDNO, SCUSTIDNO, SGJONG, SDATETIME, SUSEPOINT, SBONUSPOINT) "
+                  "VALUES (101, 1, '소멸', '2030-01-01 10:00:00', 300, 0)");
+        dm().reopenCustomerAndLedger();
+        QVERIFY(dm().dtSales().locate("SALESIDNO", 101));
+        DialogHook<TFrmSimpleSales> sale([](TFrmSimpleSales *form) { form->reject(); });
+        DialogHook<TFrmCustInpay> inpay([](TFrmCustInpay *form) { form->reject(); });
+        DialogHook<TFrmCustPrepaidInpay> prepaid([](TFrmCustPrepaidInpay *form) { form->reject(); });
+        QAction *edit = window().findChild<QAction *>("MenuEditSales");
+        emit qobject_cast<QMenu *>(edit->parent())->aboutToShow();
+        QVERIFY(edit->isEnabled());
+        MessageBox::Script boxes;
+        edit->trigger();
+        QVERIFY(!sale.fired() && !inpay.fired() && !prepaid.fired());
+        QCOMPARE(boxes.shown().size(), 1);
+        QVERIFY(boxes.shown().first().text.contains(QStringLiteral("소멸 내역은 수정할 수 없습니다")));
+    }
+
     // A carried-over row opens no posting form: the operator is told why, and the row stays.
     void aCarriedOverRowIsNotEdited()
     {

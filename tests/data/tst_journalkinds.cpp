@@ -121,6 +121,13 @@ private slots:
                          .size(),
                      2);
         };
+        c["point lapse"] = [](TestJournalKinds &t) {
+            sales::Ledger ledger(t.db(), kClerk);
+            QVERIFY(ledger.InsertLapse(
+                        t.m_custNo, QDate::currentDate(), [](fb::Transaction &) { return core::Currency::fromWhole(60); },
+                        QStringLiteral("소멸 기간"))
+                    > 0);
+        };
         c["point rate"] = [](TestJournalKinds &t) {
             Dataset &rates = t.dm().dtPointRate();
             rates.reopen();
@@ -253,6 +260,7 @@ private slots:
             {"CUSTNAME 김영희", "BONUSPOINT 100", "거래 행 1"});
         row("grade change", JournalKind::GradeChange, kClerk, "ours", {"GROUPNAME 실버→골드", "구매금액 350000"});
         row("opening balances", JournalKind::LedgerInsert, kClerk, "ours", {"구분 이월", "적립금 700", "미수금 3000"});
+        row("point lapse", JournalKind::PointLapse, kClerk, "ours", {"구분 소멸", "사용P 60"});
         row("point rate", JournalKind::PointRate, kClerk, "none", {"NUM 1", "GOLDCASH 6→7"}, {"SILVERCASH"});
         row("shop rule", JournalKind::ShopRule, kClerk, "none", {"LAPSEMONTHS 0→24"}, {"GRADEMONTHS"});
         row("account added", JournalKind::OperatorAdd, kClerk, "none",

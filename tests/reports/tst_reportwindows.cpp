@@ -297,6 +297,59 @@ print(json.dumps({'owing': cells('미수금액'), 'points': cells('적립잔액'
         QCOMPARE(FakeSender(paths().programDir()).starts(), 0);
     }
 
+    // Who loses points in the period, how many and when; its notice button hands a customer over once
+    // for a notice day.
+    void lapsingListAndItsNotices()
+    {
+        addCustomer(1, "가나다", 0, "010-1111-1111");
+        addCustomer(2, "라마바", 0, "010-2222-2222");
+        exec("UPDATE TB_SHOPRULES SET LAPSEMONTHS = 12");
+        const QDate today = QDate::currentDate();
+        const QDate first = today.addDays(20).addMonths(-12), second = today.addDays(100).addMonths(-12);
+        exec("INSERT INTO TB_SALES (SALESIDNO, SCUSTIDNO, SGJONG, SDATETIME, SBONUSPOINT, SUSEPOINT) "
+             "VALUES (1, 1, '판매', ?, 700, 0)",
+             {QDateTime(first, QTime(10, 0))});
+        exec("INSERT INTO TB_SALES (SALESIDNO, SCUSTIDNO, SGJONG, SDATETIME, SBONUSPOINT, SUSEPOINT) "
+             "VALUES (2, 2, '판매', ?, 400, 0)",
+             {QDateTime(second, QTime(10, 0))});
+        exec("UPDATE TB_CUSTOMER SET BONUSPOINT = 700 WHERE CUSTOMERIDNO = 1");
+        exec("UPDATE TB_CUSTOMER SET BONUSPOINT = 400 WHERE CUSTOMERIDNO = 2");
+        FakeSender::install(paths().programDir());
+
+        TFrmCustReport form(dm(), paths(), nullptr);
+        setPeriod(form, today, today.addDays(30));
+        choose(form, 4);
+        QCOMPARE(form.dataSet().rowCount(), 1);
+        QCOMPARE(form.dataSet().value(0, form.dataSet().fieldIndex("CUSTNAME")).toString(), QStringLiteral("가나다"));
+        QCOMPARE(form.dataSet().value(0, form.dataSet().fieldIndex("LAPSEDAY")).toDate(), first.addMonths(12));
+        DbGrid &grid = form.grid();
+        QCOMPARE(grid.footer().text(0, grid.columnOf("LAPSEPOINTS")), QStringLiteral("700"));
+        setPeriod(form, today, today.addDays(120));
+        click(form, "btnOpen");
+        QCOMPARE(form.dataSet().rowCount(), 2);
+        QCOMPARE(grid.footer().text(0, grid.columnOf("LAPSEPOINTS")), QStringLiteral("1,100"));
+        form.resize(1000, 400);
+        keep(form, QStringLiteral("lapsing-list.png"));
+
+        auto *notice = form.findChild<QPushButton *>("btnLapseNotice");
+        QVERIFY(!notice->isHidden());
+        MessageBox::Script boxes;
+        click(form, "btnLapseNotice");
+        QCOMPARE(boxes.shown().size(), 1);
+        QCOMPARE(boxes.shown().last().text, QStringLiteral("소멸 안내 대상 1명을 문자 발송 프로그램에 넘겼습니다."));
+        TRecipientList expected;
+        expected.append({0, "가나다", "010-1111-1111", {}, {}, {}, first.addMonths(12)});
+        QCOMPARE(fileBytes(paths().inProgramDir(messaging::custlist::kFileName)),
+                 messaging::custlist::encode(expected));
+        QTRY_COMPARE(FakeSender(paths().programDir()).messages().size(), 1);
+        click(form, "btnLapseNotice");
+        QCOMPARE(boxes.shown().last().text, QStringLiteral("오늘 소멸 안내할 고객이 없습니다."));
+        QCOMPARE(FakeSender(paths().programDir()).messages().size(), 1);
+
+        choose(form, 0);
+        QVERIFY(notice->isHidden());
+    }
+
     void periodIsReadWhenTheListOpens()
     {
         exec("INSERT INTO TB_CUSTOMER (CUSTOMERIDNO, GROUPNAME, CUSTNAME, YBIRTHDAY) VALUES (1, '실버', '가', ?)",

@@ -121,10 +121,11 @@ private slots:
         QTest::addColumn<QList<qint64>>("paid"); // cash card etc points
         QTest::addColumn<qint64>("bonus");
         QTest::addColumn<qint64>("misu");
+        QTest::addColumn<qint64>("lapsing"); // soon, on 2026-06-30
         QTest::addColumn<QStringList>("lines");
 
         QTest::newRow("split payment: cash, card, points; no line for 0")
-            << "김치" << QList<qint64> {5000, 30000, 0, 10000} << qint64(-1500) << qint64(5000)
+            << "김치" << QList<qint64> {5000, 30000, 0, 10000} << qint64(-1500) << qint64(5000) << qint64(0)
             << QStringList {"365 40 현금 결제 :           5,000",
                             "405 40 카드 결제 :          30,000",
                             "445 40 적립금 결제 :          10,000",
@@ -136,7 +137,7 @@ private slots:
                             "685 30 판매일 : 05.14 14:05 (목) 담당자:김점원",
                             "725 30 카드No.:0000042"};
         QTest::newRow("payment of a receivable")
-            << "미수금 입금" << QList<qint64> {30000, 0, 0, 0} << qint64(1500) << qint64(20000)
+            << "미수금 입금" << QList<qint64> {30000, 0, 0, 0} << qint64(1500) << qint64(20000) << qint64(0)
             << QStringList {"365 40 현금 결제 :          30,000",
                             "425 12 " + kSeparator,
                             "445 30 고객 성명 : 김영희",
@@ -146,7 +147,7 @@ private slots:
                             "605 30 판매일 : 05.14 14:05 (목) 담당자:김점원",
                             "645 30 카드No.:0000042"};
         QTest::newRow("overpaid: no receivable line")
-            << "선불 입금" << QList<qint64> {0, 0, 1234567, 0} << qint64(1234567) << qint64(-3000)
+            << "선불 입금" << QList<qint64> {0, 0, 1234567, 0} << qint64(1234567) << qint64(-3000) << qint64(0)
             << QStringList {"365 40 기타 결제 :       1,234,567",
                             "425 12 " + kSeparator,
                             "445 30 고객 성명 : 김영희",
@@ -154,6 +155,27 @@ private slots:
                             "525 12 " + kSeparator,
                             "565 30 판매일 : 05.14 14:05 (목) 담당자:김점원",
                             "605 30 카드No.:0000042"};
+        QTest::newRow("points lapsing soon, after the receivable")
+            << "김치" << QList<qint64> {30000, 0, 0, 0} << qint64(2500) << qint64(1000) << qint64(1200)
+            << QStringList {"365 40 현금 결제 :          30,000",
+                            "425 12 " + kSeparator,
+                            "445 30 고객 성명 : 김영희",
+                            "485 30 적립 금액 : 2,500",
+                            "525 30 미수 금액 : 1,000",
+                            "565 30 소멸 예정 : 1,200 (2026-06-30)",
+                            "605 12 " + kSeparator,
+                            "645 30 판매일 : 05.14 14:05 (목) 담당자:김점원",
+                            "685 30 카드No.:0000042"};
+        QTest::newRow("points lapsing soon, no receivable")
+            << "김치" << QList<qint64> {30000, 0, 0, 0} << qint64(2500) << qint64(0) << qint64(800)
+            << QStringList {"365 40 현금 결제 :          30,000",
+                            "425 12 " + kSeparator,
+                            "445 30 고객 성명 : 김영희",
+                            "485 30 적립 금액 : 2,500",
+                            "525 30 소멸 예정 : 800 (2026-06-30)",
+                            "565 12 " + kSeparator,
+                            "605 30 판매일 : 05.14 14:05 (목) 담당자:김점원",
+                            "645 30 카드No.:0000042"};
     }
     void paymentAndCustomerLines()
     {
@@ -161,6 +183,7 @@ private slots:
         QFETCH(QList<qint64>, paid);
         QFETCH(qint64, bonus);
         QFETCH(qint64, misu);
+        QFETCH(qint64, lapsing);
         QFETCH(QStringList, lines);
         TPrnInfo info = cashSale();
         info.FCashPay = won(paid[0]);
@@ -169,6 +192,9 @@ private slots:
         info.FUsePoint = won(paid[3]);
         info.FBonusPoint = won(bonus);
         info.FMisu = won(misu);
+        info.FLapsePoints = won(lapsing);
+        if (lapsing > 0)
+            info.FLapseDay = QDate(2026, 6, 30);
         const QStringList all = described(receiptLayout(info, store(), goodsName).lines);
         QCOMPARE(all.at(6), QStringLiteral("315 30 상품명     : ") + goodsName);
         QCOMPARE(all.mid(7), lines);

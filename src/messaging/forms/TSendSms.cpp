@@ -2,16 +2,12 @@
 
 #include "CustListFile.h"
 #include "MessageBox.h"
-#include "Processes.h"
-#include "RuntimeFolder.h"
 #include "SenderLink.h"
 #include "TFrmUrlDownLoad.h"
 
 #include <QFile>
-#include <QProcess>
 
 using core::AppPaths;
-using messaging::isProgramRunning;
 
 TSendSms::TSendSms(const AppPaths &paths, QWidget *parent)
     : m_paths(paths)
@@ -62,30 +58,19 @@ bool TSendSms::sendText(const QStringList &values)
 
 bool TSendSms::handOver(const QByteArray &message, const QString &mode)
 {
-    auto pause = std::chrono::milliseconds::zero();
-    const QString program = m_paths.inProgramDir(QLatin1String(messaging::sender::kProgramFile));
-    if (!isProgramRunning(program)) {
-        // The sender finds the hand-over socket and the picture message's file in this user's private
-        // folder: it is its runtime and its temporary folder.
-        const core::runtime::Folder folder = core::runtime::privateFolder();
-        if (!folder.ok()) {
-            MessageBox::warning(m_parent, QStringLiteral("오류"), folder.error);
-            return false;
-        }
-        QProcess process;
-        process.setProgram(program);
-        process.setArguments({mode});
-        process.setWorkingDirectory(m_paths.programDir());
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), folder.path);
-        env.insert(QStringLiteral("TMPDIR"), folder.path);
-        process.setProcessEnvironment(env);
-        if (!process.startDetached())
-            return false;
-        pause = kStartPause;
-    }
-    if (messaging::sender::deliver(message, pause, m_answerLimit))
+    QString folderError;
+    switch (messaging::sender::startAndDeliver(m_paths.programDir(), message, mode, kStartPause, m_answerLimit,
+                                               &folderError)) {
+    case messaging::sender::HandOverFailure::None:
         return true;
+    case messaging::sender::HandOverFailure::Folder:
+        MessageBox::warning(m_parent, QStringLiteral("오류"), folderError);
+        return false;
+    case messaging::sender::HandOverFailure::NotStarted:
+        return false;
+    case messaging::sender::HandOverFailure::NoAnswer:
+        break;
+    }
     MessageBox::warning(m_parent, QStringLiteral("오류"),
                         QStringLiteral("켈보 메세지 전송 프로그램이 응답하지 않습니다.\r\n잠시 후 다시 시도하세요."));
     return false;

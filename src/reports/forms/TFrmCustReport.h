@@ -2,7 +2,10 @@
 
 #include "PeriodReport.h"
 
-// "고객목록": the registered, receivable and birthday lists of active customers.
+class QPushButton;
+
+// "고객목록": the registered, receivable and birthday lists of active customers, and the customers whose
+// points lapse in the period, with the notice run beside that list.
 class TFrmCustReport : public PeriodReport
 {
     Q_OBJECT
@@ -10,9 +13,16 @@ class TFrmCustReport : public PeriodReport
 public:
     TFrmCustReport(TDm &dm, const core::AppPaths &paths, QWidget *parent = nullptr);
 
+public slots:
+    // Hands the customers whose points reach a notice day today to the SMS sender, once per day.
+    void btnLapseNoticeClick();
+
 protected:
     void openEntry(int index) override;
     QString captionFor(int rows) const override;
+
+private:
+    QPushButton *btnLapseNotice;
 };
 
 // The window, modal, as the menu's customer report opens it; the owner is asked for the search box when it goes.

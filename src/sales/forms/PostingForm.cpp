@@ -8,10 +8,13 @@
 #include "MessageBox.h"
 #include "NumEdit.h"
 #include "Payments.h"
-#include "WaitingNotice.h"
+#include "PointLapseRun.h"
 #include "RunRecords.h"
+#include "ShopRules.h"
 #include "TDm.h"
 #include "TMiniPrnter.h"
+#include "WaitingNotice.h"
+#include "fb/Transaction.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -127,6 +130,17 @@ void PostingForm::PrintReceipt()
     info.FCustName = CustInfo.CustName;
     info.FMisu = misupay;
     info.FBonusPoint = bonusPoint;
+    // Not worth a failed receipt: without the figure the receipt prints as it always did.
+    try {
+        fb::Transaction tr(m_dm.Database(), fb::Transaction::Mode::ReadOnly);
+        fb::TransactionScope scope(tr);
+        const sales::SoonLapsing soon
+            = sales::soonLapsing(tr, sales::loadShopRules(tr).lapseMonths, CustInfo.CustNo, QDate::currentDate());
+        info.FLapsePoints = soon.points;
+        info.FLapseDay = soon.day;
+    } catch (const AppError &e) {
+        qWarning("points lapsing soon not read: %s", qPrintable(e.message()));
+    }
     info.FSaleSumPay = PayInfo.Salepay;
     info.FCashPay = PayInfo.CashPay;
     info.FCardPay = PayInfo.CardPay;
