@@ -19,7 +19,7 @@ void setLapseMonths(fb::Attachment &db, int months)
     const sales::ShopRules before = sales::loadShopRules(tr);
     sales::ShopRules after = before;
     after.lapseMonths = months;
-    sales::storeShopRules(tr, before, after);
+    sales::storeShopRules(tr, before, after, QStringLiteral("bench"));
 }
 
 double elapsedMs(const QElapsedTimer &t)

@@ -14,6 +14,7 @@
 #include "ImportTable.h"
 #include "IniFile.h"
 #include "InstallSettings.h"
+#include "JournalList.h"
 #include "Ledger.h"
 #include "LapseBench.h"
 #include "LedgerCheck.h"
@@ -118,6 +119,71 @@ void fill(TDm &dm)
     tr.commit();
     out << "built " << kCustomers << " customers and " << kLedgerRows << " ledger rows in " << timer.elapsed() / 1000.0
         << " s\n";
+}
+
+constexpr qint64 kJournalEntries = 10000000;
+
+// The journal's bench entries, made by the engine in chunks of a million, only while the database
+// holds fewer: over the two years up to now, every kind, 100,000 customers, five operators. Their
+// hashes are no chain (the engine has no SHA-256): the check command names the first of them, and
+// entries appended afterwards chain on from the head as usual.
+void fillJournal(fb::Attachment &db, QTextStream &out)
+{
+    auto held = [&] {
+        fb::Transaction tr(db, fb::Transaction::Mode::ReadOnly);
+        fb::TransactionScope scope(tr);
+        fb::Statement st(tr, QStringLiteral("SELECT SEQ FROM TB_JOURNAL_HEAD WHERE ID = 1"));
+        st.execute();
+        const qint64 seq = st.next() ? st.value(0).toLongLong() : 0;
+        st.close();
+        return seq;
+    };
+    qint64 seq = held();
+    if (seq >= kJournalEntries)
+        return;
+    QElapsedTimer timer;
+    timer.start();
+    // The two indexes of random order are built once at the end, from sorted keys, instead of entry
+    // by entry; a fill cut short leaves them inactive, and the next one builds them.
+    auto indexes = [&](const char *state) {
+        for (const char *index : {"IX_TB_JOURNAL_TIME", "IX_TB_JOURNAL_CUST"}) {
+            fb::Transaction tr(db);
+            fb::TransactionScope scope(tr);
+            fb::Statement(tr, QStringLiteral("ALTER INDEX %1 %2").arg(QLatin1String(index), QLatin1String(state)))
+                .execute();
+            scope.commit();
+        }
+    };
+    indexes("INACTIVE");
+    const QDateTime start = QDateTime::currentDateTime().addDays(-730);
+    const qint64 stepMs = 730LL * 86400 * 1000 / kJournalEntries;
+    while (seq < kJournalEntries) {
+        const qint64 last = std::min(seq + 1000000, kJournalEntries);
+        fb::Transaction tr(db);
+        fb::TransactionScope scope(tr);
+        fb::Statement(tr,
+                      QStringLiteral(
+                          "EXECUTE BLOCK AS DECLARE I BIGINT = %1; DECLARE T TIMESTAMP = '%2'; BEGIN "
+                          "WHILE (I < %3) DO BEGIN I = I + 1; "
+                          "INSERT INTO TB_JOURNAL (SEQ, JTIME, OPNAME, HOSTNAME, KIND, CUSTNO, SALESIDNO, CHANGES, "
+                          "PAWARDED, PUSED, PTYPED, HASH) VALUES (:I, DATEADD(:I * %4 / 1000 SECOND TO :T), "
+                          "'점원' || MOD(:I, 5), '계산대' || MOD(:I, 3), 1 + MOD(:I, 20), 1 + MOD(:I * 7919, 100000), "
+                          ":I, '구분 판매; 일시 2026-12-01 10:00:00; 판매액 ' || (MOD(:I, 50) * 1000) || "
+                          "'; 현금 0; 카드 0; 기타 0; 사용P 0; 미수 0; 적립P 50', 50, 0, 0, LPAD('', 64, '0')); "
+                          "END UPDATE TB_JOURNAL_HEAD SET SEQ = :I WHERE ID = 1; END")
+                          .arg(seq)
+                          .arg(start.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")))
+                          .arg(last)
+                          .arg(stepMs),
+                      fb::Statement::Text::AsWritten)
+            .execute();
+        scope.commit();
+        seq = last;
+        out << "  journal entries " << seq << " after " << timer.elapsed() / 1000.0 << " s\n";
+        out.flush();
+    }
+    indexes("ACTIVE");
+    out << "  journal indexes built after " << timer.elapsed() / 1000.0 << " s\n";
 }
 
 // The program's way and the engine's alone, taken in turns so that both meet the same load.
@@ -610,6 +676,35 @@ int main(int argc, char *argv[])
     const QString lapseKeys = lapseFigures(dm, runs, line);
     out << "peak memory of the check, the backup, the restore and the import: " << peakTools << " MiB\n";
 
+    // The journal window over 10,000,000 entries, in a database of its own beside the bench's, so that
+    // the backup and restore above keep their size; filled once, inside the engine.
+    const AppPaths journalPaths(root + QStringLiteral("/journal/program"));
+    QDir().mkpath(journalPaths.programDir());
+    data::prepareFirebirdRoot(journalPaths);
+    TDm journalShop(journalPaths);
+    if (!journalShop.DataModuleCreate())
+        return 1;
+    fillJournal(journalShop.Database(), out);
+    fb::Transaction journalTr(journalShop.Database(), fb::Transaction::Mode::ReadOnly);
+    Dataset journal(journalTr);
+    reports::JournalFilter month;
+    month.period = reports::monthOf(QDate::currentDate());
+    const double journalFirstMs = medianMs(runs, [&] {
+        reports::openJournalList(journal, month);
+        // The rest arrives later, between events; not part of this figure.
+    });
+    line(QStringLiteral("open the journal window over %1 entries, first %2 rows on screen")
+             .arg(kJournalEntries)
+             .arg(journal.rowCount()),
+         journalFirstMs, 0);
+    reports::JournalFilter oneCustomer;
+    oneCustomer.period = {QDate(2000, 1, 1), QDate::currentDate()};
+    oneCustomer.customer = 4242;
+    const double journalCustomerMs = medianMs(runs, [&] { reports::openJournalList(journal, oneCustomer); });
+    line(QStringLiteral("  ... one customer's whole history, first %1 rows").arg(journal.rowCount()), journalCustomerMs,
+         0);
+    journal.close();
+
     out << "move_ms=" << move << " post_refresh_ms=" << postRefresh << " hp_lookup_ms=" << hp
         << " list_first_rows_ms=" << firstRows << " list_ratio=" << whole / rawWhole << " refresh_ms=" << refreshOnly
         << " start_ms=" << start << " peak_mib=" << peak << " peak_all_mib=" << peakAll << " grid_sort_ms=" << sortMs << " grid_filter_ms=" << filterMs
@@ -618,6 +713,7 @@ int main(int argc, char *argv[])
         << " report_rows_ratio=" << detailWholeMs / detailRawMs << " phone4_ms=" << phone4 << " phone4_engine_ms=" << rawPhone4
         << " check_ledger_ms=" << checkMs << " backup_ms=" << backupMs << " restore_ms=" << restoreMs
         << " import_ms=" << importMs << " digits_fill_ms=" << digitsFillMs << " peak_tools_mib=" << peakTools
-        << " grade_review_ms=" << gradeReviewMs << lapseKeys << "\n";
+        << " grade_review_ms=" << gradeReviewMs << lapseKeys << " journal_first_rows_ms=" << journalFirstMs
+        << " journal_customer_first_rows_ms=" << journalCustomerMs << "\n";
     return 0;
 }

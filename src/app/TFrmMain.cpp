@@ -1,5 +1,7 @@
 #include "TFrmMain.h"
 
+#include "OperatorLogIn.h"
+
 #include "AppPaths.h"
 #include "AppTitle.h"
 #include "Columns.h"
@@ -221,6 +223,26 @@ void TFrmMain::buildGrids()
         PopupMenu->popup(DBGridSales->viewport()->mapToGlobal(at));
     });
     connect(PopupMenu, &QMenu::aboutToShow, this, &TFrmMain::PopupMenuPopup);
+    // Who changed this row, and how: the journal of the row, for the shop's owner.
+    MenuSalesJournal = PopupMenu->addAction(QStringLiteral("변경 내역"));
+    MenuSalesJournal->setObjectName(QStringLiteral("MenuSalesJournal"));
+    connect(MenuSalesJournal, &QAction::triggered, this, [this] {
+        const Dataset &ledger = m_dm.dtSales();
+        if (MenuSalesJournal->isEnabled() && ledger.isOpen() && ledger.currentRow() >= 0)
+            m_menu.Journal({}, ledger.value(QStringLiteral("SALESIDNO")));
+    });
+    CustPopupMenu = new QMenu(DBGridCust);
+    MenuCustJournal = CustPopupMenu->addAction(QStringLiteral("변경 내역"));
+    MenuCustJournal->setObjectName(QStringLiteral("MenuCustJournal"));
+    connect(MenuCustJournal, &QAction::triggered, this, [this] {
+        const Dataset &customers = m_dm.dtCustomer();
+        if (MenuCustJournal->isEnabled() && customers.isOpen() && customers.currentRow() >= 0)
+            m_menu.Journal(customers.value(QStringLiteral("CUSTOMERIDNO")));
+    });
+    connect(DBGridCust, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
+        PopupMenuPopup();
+        CustPopupMenu->popup(DBGridCust->viewport()->mapToGlobal(at));
+    });
 
     DBGrid = ui->DBGrid;
     DBGrid->setDataset(&m_dm.dtCidList());
@@ -327,6 +349,7 @@ void TFrmMain::connectCommands()
     connect(ui->MenuDormCustReport, &QAction::triggered, this,
             [this] { runNavigationCommand(NavigationCommand::DormancyReport); });
     connect(ui->MenuReCalculateofDays, &QAction::triggered, this, [this] { m_menu.ReCalculateDays(); });
+    connect(ui->MenuJournal, &QAction::triggered, this, [this] { m_menu.Journal(); });
     connect(ui->MenuCustImport, &QAction::triggered, this, [this] { m_menu.ImportCustomers(); });
     connect(ui->MenuFJuso, &QAction::triggered, this, [this] { m_menu.ZipcodeFJuso(); });
     connect(ui->MenuGoodsCode, &QAction::triggered, this, [this] { m_menu.GoodsCode(); });
@@ -378,6 +401,13 @@ void TFrmMain::expireLapsedPoints()
 
 void TFrmMain::logOff()
 {
+    if (m_dm.connected() && logInInfo().FLogined) {
+        try {
+            staff::operators::logOff(m_dm.Database(), logInInfo().FUserName);
+        } catch (const core::AppError &e) {
+            qWarning("log-off not journaled: %s", qPrintable(e.message()));
+        }
+    }
     if (DoLogin())
         return;
     if (m_endProgram)
@@ -955,6 +985,10 @@ void TFrmMain::PopupMenuPopup()
     const bool hasRows = ledger.isOpen() && !ledger.isEmpty();
     MenuEditSales->setEnabled(hasRows);
     MenuDeleteSales->setEnabled(hasRows && logInInfo().FLevel == 1);
+    // The journal is the owner's (level 1), as under 자료관리.
+    MenuSalesJournal->setEnabled(hasRows && logInInfo().FLevel == 1);
+    const Dataset &customers = m_dm.dtCustomer();
+    MenuCustJournal->setEnabled(customers.isOpen() && !customers.isEmpty() && logInInfo().FLevel == 1);
 }
 
 void TFrmMain::MenuEditSalesClick()

@@ -158,6 +158,9 @@ private:
     QMenu *PopupMenu = nullptr;
     QAction *MenuEditSales = nullptr;
     QAction *MenuDeleteSales = nullptr;
+    QAction *MenuSalesJournal = nullptr;
+    QMenu *CustPopupMenu = nullptr;
+    QAction *MenuCustJournal = nullptr;
     devices::TReaderInfo *m_reader = nullptr;
     devices::TCidInfo *m_cid = nullptr;
     std::unique_ptr<CardTerminal> m_terminal;

@@ -24,7 +24,7 @@ TFrmUserList::TFrmUserList(fb::Attachment &database, QWidget *parent)
     ui->setupUi(this);
 
     DataSet.setObjectName(QStringLiteral("DataSet"));
-    staff::operators::setUpAccounts(DataSet);
+    staff::operators::setUpAccounts(DataSet, logInInfo().FUserName);
 
     ui->DBGrid->setDataset(&DataSet);
     ui->DBGrid->setColumns({{staff::operators::col::kName, QStringLiteral("성명")},

@@ -19,6 +19,7 @@
 #include "TFrmEmployeeSdi.h"
 #include "TFrmGoodsCode.h"
 #include "TFrmGoodsReport.h"
+#include "TFrmJournal.h"
 #include "TFrmJusoSdi.h"
 #include "TFrmLocalBakup.h"
 #include "TFrmGradeReview.h"
@@ -125,6 +126,19 @@ void TMyMenu::GoodsReport()
         TFrmGoodsReport form(m_dm, m_paths, m_owner);
         form.exec();
     }
+    focusSearch();
+}
+
+void TMyMenu::Journal(const QVariant &custNo, const QVariant &salesIdno)
+{
+    reports::JournalFilter filter;
+    filter.customer = custNo;
+    filter.salesRow = salesIdno;
+    const QDate today = QDate::currentDate();
+    // One customer's or one row's history reaches back to the start; the whole journal shows a month.
+    filter.period = custNo.isNull() && salesIdno.isNull() ? reports::monthOf(today)
+                                                          : reports::Period {QDate(2000, 1, 1), today};
+    JournalWindow(m_dm, m_paths, filter, m_owner);
     focusSearch();
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QVariant>
+
 #include <QString>
 
 namespace core {
@@ -39,6 +41,8 @@ public:
     void GoodsReport();
     void CustReport();
     void DormancyReport();
+    // "변경 내역", for a customer or a ledger row when given (null: the whole journal).
+    void Journal(const QVariant &custNo = {}, const QVariant &salesIdno = {});
     void Employee();
     void TimeSheet();
     void Schedule();

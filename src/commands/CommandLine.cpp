@@ -8,6 +8,8 @@
 #include "GradeChanges.h"
 #include "GradeReview.h"
 #include "InstallSettings.h"
+#include "Journal.h"
+#include "JournalList.h"
 #include "LapseNotices.h"
 #include "LedgerCheck.h"
 #include "ListExport.h"
@@ -45,7 +47,14 @@ const char *const kUsage = "사용법: kelvopnt [옵션]\n"
                            "  --check-ledger      고객 합계가 원장과 맞는지 검사합니다 (아무것도 바꾸지 않음).\n"
                            "                      맞지 않는 고객과 고객이 없는 원장 내역을 출력합니다.\n"
                            "                      전화번호 검색표가 고객의 전화번호와 맞는지도 봅니다.\n"
+                           "                      변경 내역의 연결도 검사합니다 (--check-journal).\n"
                            "                      종료 코드: 0 이상 없음, 1 불일치 있음, 2 검사 불가.\n"
+                           "  --check-journal     변경 내역의 연결을 처음부터 검사하고, 끊어지거나 빠진\n"
+                           "                      첫 항목을 출력합니다. 종료 코드: 0 이상 없음, 1 끊김, 2 검사 불가.\n"
+                           "  --journal 파일 [--from yyyy-MM-dd] [--to yyyy-MM-dd] [--customer 번호]\n"
+                           "                      변경 내역을 최근 것부터 파일로 내보냅니다 (형식은 확장자:\n"
+                           "                      txt, csv, htm, rtf, xls). 기간을 주지 않으면 이번 달입니다.\n"
+                           "                      종료 코드: 0 성공, 1 실패.\n"
                            "  --backup [폴더]     데이터베이스를 날짜 이름의 ZIP 파일로 백업합니다\n"
                            "                      (기본: 백업 설정의 폴더). 암호는 환경 변수\n"
                            "                      KELVO_BACKUP_PASSWORD 로 줍니다. 종료 코드: 0 성공, 1 실패.\n"
@@ -103,6 +112,68 @@ std::unique_ptr<fb::Attachment> attachExisting(const AppPaths &paths, QTextStrea
     }
 }
 
+struct JournalFinding
+{
+    bool kept = false;
+    QString broken; // the first broken or missing link; empty when every link holds
+    QString line() const
+    {
+        return broken.isEmpty() ? QStringLiteral("변경 내역의 연결이 모두 맞습니다.") : broken;
+    }
+};
+
+// One snapshot: entries committed meanwhile by a counter are not half seen.
+JournalFinding checkJournalOf(fb::Attachment &db)
+{
+    fb::Transaction tr(db, fb::Transaction::Mode::ReadOnly, fb::Transaction::Isolation::Snapshot);
+    fb::TransactionScope scope(tr);
+    JournalFinding finding;
+    finding.kept = data::journalKept(tr);
+    if (finding.kept)
+        finding.broken = data::checkJournal(tr, installSettings().journalSecret);
+    scope.commit();
+    return finding;
+}
+
+int checkJournal(const AppPaths &paths, QTextStream &out, QTextStream &err)
+{
+    const auto db = attachExisting(paths, err);
+    if (!db)
+        return 2;
+    try {
+        const JournalFinding journal = checkJournalOf(*db);
+        if (!journal.kept) {
+            out << QStringLiteral("이 데이터베이스에는 변경 내역이 없습니다.\n");
+            return 0;
+        }
+        out << journal.line() << '\n';
+        return journal.broken.isEmpty() ? 0 : 1;
+    } catch (const AppError &e) {
+        err << e.message() << '\n';
+        return 2;
+    }
+}
+
+int exportJournal(const AppPaths &paths, const QStringList &arguments, QTextStream &out, QTextStream &err)
+{
+    reports::JournalFilter filter;
+    QString fileName, error;
+    reports::ExportKind kind = reports::ExportKind::Text;
+    if (!reports::parseJournalArguments(arguments, QDate::currentDate(), &filter, &fileName, &kind, &error)) {
+        err << error << '\n' << QString::fromUtf8(kUsage);
+        return 1;
+    }
+    const auto db = attachExisting(paths, err);
+    if (!db)
+        return 1;
+    if (!reports::exportJournal(*db, filter, fileName, kind, &error)) {
+        err << QStringLiteral("내보내기 실패 : ") << error << '\n';
+        return 1;
+    }
+    out << QFileInfo(fileName).absoluteFilePath() << '\n';
+    return 0;
+}
+
 int checkLedger(const AppPaths &paths, QTextStream &out, QTextStream &err)
 {
     const auto db = attachExisting(paths, err);
@@ -118,7 +189,10 @@ int checkLedger(const AppPaths &paths, QTextStream &out, QTextStream &err)
             out << line << '\n';
         for (const QString &line : data::describe(check.digits))
             out << line << '\n';
-        return check.clean() ? 0 : 1;
+        const JournalFinding journal = checkJournalOf(*db);
+        if (journal.kept)
+            out << journal.line() << '\n';
+        return check.clean() && journal.broken.isEmpty() ? 0 : 1;
     } catch (const AppError &e) {
         err << e.message() << '\n';
         return 2;
@@ -284,6 +358,10 @@ std::optional<int> runCommandLine(int argc, char *argv[])
         return data::prepareFirebirdRoot(paths) ? 0 : 1;
     if (command == QLatin1String("--check-ledger") && args.size() == 1)
         return checkLedger(paths, out, err);
+    if (command == QLatin1String("--check-journal") && args.size() == 1)
+        return checkJournal(paths, out, err);
+    if (command == QLatin1String("--journal"))
+        return exportJournal(paths, args.mid(1), out, err);
     if (command == QLatin1String("--review-grades") && args.size() <= 2
         && (args.size() == 1 || args[1] == QLatin1String("--apply")))
         return reviewGrades(paths, args.size() == 2, out, err);

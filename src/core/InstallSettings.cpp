@@ -63,6 +63,7 @@ InstallSettings InstallSettings::loadOrCreate(const QString &fileName, bool shar
         {"Database", &InstallSettings::database, {}},
         {"DatabaseUser", &InstallSettings::databaseUser, {}},
         {"DatabasePassword", &InstallSettings::databasePassword, {}},
+        {"JournalSecret", &InstallSettings::journalSecret, {}},
     };
     const QStringList present = ini.sectionKeys(kSection);
     for (const Field &f : fields) {

@@ -30,6 +30,9 @@ struct InstallSettings
     QString database; // empty: the embedded file; otherwise a server location "host/port:path"
     QString databaseUser; // the server account (server locations only)
     QString databasePassword;
+    // Keys the change journal's chain: without it anybody who can write the database can also
+    // recompute the chain after changing an entry. Empty: the chain is a plain SHA-256.
+    QString journalSecret;
 
     bool usesServer() const { return !database.trimmed().isEmpty(); }
 

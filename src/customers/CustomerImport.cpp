@@ -1,5 +1,7 @@
 #include "CustomerImport.h"
 
+#include "Journal.h"
+
 #include "BirthDates.h"
 #include "CardNumbers.h"
 #include "Formats.h"
@@ -416,6 +418,8 @@ ImportResult CustomerImport::run(const std::function<qint64()> &newCardNo) const
     }
 
     int line = 0;
+    qsizetype carriedRows = 0;
+    core::Currency carriedPoints, carriedReceivable;
     try {
         fb::Transaction tr(m_db);
         fb::TransactionScope scope(tr);
@@ -451,10 +455,25 @@ ImportResult CustomerImport::run(const std::function<qint64()> &newCardNo) const
             insert.next();
             const int custNo = insert.value(0).toInt();
             insert.close();
-            if (const sales::OpeningBalances balances = balancesOf(values); !balances.isEmpty())
-                ledger.postOpeningBalances(tr, custNo, balances, m_today, memo);
+            if (const sales::OpeningBalances balances = balancesOf(values); !balances.isEmpty()) {
+                carriedRows += ledger.postOpeningBalances(tr, custNo, balances, m_today, memo).size();
+                carriedPoints += balances.points + balances.deposit;
+                carriedReceivable += balances.receivable;
+            }
             ++result.imported;
         }
+        // One entry for the whole import, last, so the journal's head is held only for its commit.
+        data::JournalEntry entry {data::JournalKind::Import, {}, {},
+                                  data::JournalChanges()
+                                      .value(QStringLiteral("파일"), m_table.fileName)
+                                      .value(QStringLiteral("고객"), result.imported)
+                                      .value(QStringLiteral("중복 제외"), result.skipped)
+                                      .value(QStringLiteral("이월 행"), carriedRows)
+                                      .value(QStringLiteral("이월 적립금·선불금"), QVariant::fromValue(carriedPoints))
+                                      .value(QStringLiteral("이월 미수금"), QVariant::fromValue(carriedReceivable))
+                                      .toString()};
+        entry.pointsAwarded = carriedPoints.roundedWhole();
+        data::appendJournal(tr, entry, m_operator);
         scope.commit();
     } catch (const AppError &e) {
         result.imported = 0;

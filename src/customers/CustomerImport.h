@@ -69,7 +69,7 @@ public:
     CustomerImport(fb::Attachment &db, ImportTable table, int cardNoLength, const QDate &today = QDate::currentDate());
 
     const ImportTable &table() const { return m_table; }
-    // The operator the opening balances' ledger rows are written under.
+    // The operator the opening balances' ledger rows and the journal's entry are written under.
     void setOperatorName(const QString &name) { m_operator = name; }
     void setSettings(const ImportSettings &settings) { m_settings = settings; }
     const ImportSettings &settings() const { return m_settings; }
@@ -83,7 +83,8 @@ public:
     // replaced (by a new number when new card numbers are asked for, else left empty) so that no card
     // ever names two customers. newCardNo draws a card serial (0 after a failure it has reported).
     // Opening balances of a row become its "이월" ledger rows, dated today, their memo the file's
-    // name, in the same transaction.
+    // name, in the same transaction. The change journal gets one entry of the import (count and file
+    // name) under the operator set.
     ImportResult run(const std::function<qint64()> &newCardNo) const;
 
 private:

@@ -6,6 +6,7 @@
 #include "CustomerChange.h"
 #include "GradeChanges.h"
 #include "InstallSettings.h"
+#include "Journal.h"
 #include "PhoneDigits.h"
 #include "PointLapseTables.h"
 #include "RunRecords.h"
@@ -182,6 +183,7 @@ bool TDm::ConnectDatabase()
         data::addCarriedOver(*m_database);
         data::addPointLapseTables(*m_database);
         data::addGradeChanges(*m_database);
+        data::addJournal(*m_database);
         DatabaseAfterConnect();
         dtCustomer().open();
         dtSales().open();
@@ -274,6 +276,58 @@ void TDm::addSpeedIndexes()
     }
 }
 
+namespace {
+
+// The totals a level-1 operator may type over; what else a save changes is the customer's record.
+const QStringList kTypedTotals = {"TOTAMOUNT", "MISUPAY", "BONUSPOINT", "ORDCNT"};
+
+// The journal's entries for a save of the customer list, last in its transaction: a new customer, a
+// dormancy, or the changed fields (the memo only as changed) and, apart, typed totals.
+void journalCustomerWrite(fb::Transaction &tr, const Dataset &customers, const QString &operatorName)
+{
+    using data::JournalKind;
+    const QStringList memo = {QStringLiteral("MEMO1")};
+    const QVariant custNo = customers.value(QStringLiteral("CUSTOMERIDNO"));
+    auto append = [&](JournalKind kind, const QString &changes) {
+        data::appendJournal(tr, {kind, custNo, {}, changes}, operatorName);
+    };
+    switch (customers.state()) {
+    case Dataset::State::Insert:
+        append(JournalKind::CustomerAdd, data::datasetChanges(customers, {}, memo));
+        return;
+    case Dataset::State::Edit:
+        break;
+    default:
+        append(JournalKind::CustomerDelete,
+               data::datasetChanges(customers, QStringList {"CUSTNAME", "CARDNO"} + kTypedTotals));
+        return;
+    }
+    if (customers.isChanged(QStringLiteral("DORMANCY"))) {
+        const bool dormant = customers.value(QStringLiteral("DORMANCY")).toInt() != 0;
+        append(dormant ? JournalKind::Dormancy : JournalKind::Activation, data::datasetChanges(customers, {}, memo));
+        return;
+    }
+    QStringList others;
+    for (int i = 0; i < customers.fieldCount(); ++i)
+        if (!kTypedTotals.contains(customers.field(i).name))
+            others << customers.field(i).name;
+    if (data::datasetChangesAny(customers, others))
+        append(JournalKind::CustomerChange, data::datasetChanges(customers, others, memo));
+    if (data::datasetChangesAny(customers, kTypedTotals)) {
+        // The edit buffer holds what was typed: a Currency, or a plain number.
+        auto points = [](const QVariant &v) {
+            return v.userType() == qMetaTypeId<core::Currency>() ? v.value<core::Currency>().roundedWhole()
+                                                                 : qRound64(v.toDouble());
+        };
+        data::JournalEntry typed {JournalKind::TotalsTyped, custNo, {}, data::datasetChanges(customers, kTypedTotals)};
+        typed.pointsTyped = points(customers.value(QStringLiteral("BONUSPOINT")))
+            - points(customers.value(customers.currentRow(), customers.fieldIndex(QStringLiteral("BONUSPOINT"))));
+        data::appendJournal(tr, typed, operatorName);
+    }
+}
+
+} // namespace
+
 void TDm::createDatasets()
 {
     fb::Attachment &db = *m_database;
@@ -297,6 +351,7 @@ void TDm::createDatasets()
                 data::claimCardNumber(tr, card, customers->value(customers::col::kIdNo));
         }
         data::announceCustomerChange(tr);
+        journalCustomerWrite(tr, *customers, core::logInInfo().FUserName);
     });
 
     m_ds.sales = makeDataset(*m_tr.main, "TB_SALES", kSalesColumns, "SALESIDNO", {},
@@ -317,6 +372,14 @@ void TDm::createDatasets()
     m_ds.pointRate = makeDataset(*m_tr.pointRate, "TB_POINTRATE", kPointRateColumns, "NUM", {},
                                  selectFrom(kPointRateColumns, "TB_POINTRATE"), "NUM = :OLD_NUM");
     m_ds.pointRate->setBeforePost([](Dataset &ds) { zeroNulls(ds, kPointRateColumns.mid(1)); });
+    m_ds.pointRate->setAfterWrite([rates = m_ds.pointRate.get()](fb::Transaction &tr) {
+        const QString grade = rates->state() == Dataset::State::Insert ? rates->value(QStringLiteral("NUM")).toString()
+                                                                        : rates->value(rates->currentRow(), 0).toString();
+        data::appendJournal(tr,
+                            {data::JournalKind::PointRate, {}, {},
+                             QStringLiteral("NUM %1; ").arg(grade) + data::datasetChanges(*rates, kPointRateColumns.mid(1))},
+                            core::logInInfo().FUserName);
+    });
     DisplayFormats rates;
     rates.number = QStringLiteral("#,##0.00");
     m_ds.pointRate->setDisplayFormats(rates);

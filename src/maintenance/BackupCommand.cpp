@@ -6,6 +6,9 @@
 #include "DatabaseBackup.h"
 #include "IniFile.h"
 #include "InstallSettings.h"
+#include "Journal.h"
+#include "TDm.h"
+#include "fb/Attachment.h"
 
 #include <QDir>
 #include <QTextStream>
@@ -35,6 +38,13 @@ int runBackupCommand(const AppPaths &paths, const QStringList &arguments, QTextS
             : QDir::current().absoluteFilePath(arguments.first());
         const QString archive = writeBackupArchive(paths, folder, qEnvironmentVariable("KELVO_BACKUP_PASSWORD"), {},
                                                    QDateTime::currentDateTime());
+        try {
+            fb::Attachment db;
+            data::openProgramDatabase(db, paths);
+            journalArchive(db, data::JournalKind::Backup, archive, QStringLiteral("kelvopnt --backup"), {});
+        } catch (const core::AppError &e) {
+            qWarning("backup not journaled: %s", qPrintable(e.message()));
+        }
         out << archive << '\n';
         return 0;
     } catch (const BackupError &e) {

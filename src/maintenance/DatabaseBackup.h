@@ -10,6 +10,12 @@ namespace core {
 class AppPaths;
 }
 class TDm;
+namespace fb {
+class Attachment;
+}
+namespace data {
+enum class JournalKind : int;
+}
 
 namespace maintenance {
 
@@ -20,7 +26,12 @@ namespace maintenance {
 QString writeBackupArchive(const core::AppPaths &paths, const QString &folder, const QString &password,
                            const ArchiveProgress &progress, const QDateTime &now);
 
-// The same from the running program. The data module's connection to an embedded file is closed
+// The change journal's entry for a backup made or a restore done (the archive's file name, and what
+// more is given), in a transaction of its own; a failure is only logged.
+void journalArchive(fb::Attachment &db, data::JournalKind kind, const QString &archive, const QString &operatorName,
+                    const QString &more);
+
+// The same from the running program, journaled under the operator logged in. The data module's connection to an embedded file is closed
 // while the file is read and is open again when this returns, whatever happened.
 QString backupDatabase(TDm &dm, const core::AppPaths &paths, const QString &folder, const QString &password,
                        const ArchiveProgress &progress = {}, const QDateTime &now = QDateTime::currentDateTime());

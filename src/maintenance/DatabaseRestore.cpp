@@ -1,5 +1,9 @@
 #include "DatabaseRestore.h"
 
+#include "DatabaseBackup.h"
+#include "Journal.h"
+#include "RunRecords.h"
+
 #include "AppPaths.h"
 #include "BackupError.h"
 #include "DatabaseArchive.h"
@@ -234,9 +238,26 @@ QString restoreDatabase(TDm &dm, const AppPaths &paths, const QString &archiveFi
     if (!staging.isValid())
         throw BackupError(staging.errorString());
     const Unpacked unpacked = unpack(archiveFile, passwordBytes, database, staging.path());
-    if (const auto server = serverDatabase())
-        return restoreOnServer(dm, paths, *server, dataFolder, staging.path(), unpacked, now);
-    return restoreEmbedded(dm, paths, staging.path(), unpacked, now);
+    // The replaced database's last entry, so that the restored journal shows how much it lost.
+    QDateTime replacedLast;
+    if (dm.connected()) {
+        try {
+            fb::Transaction tr(dm.Database(), fb::Transaction::Mode::ReadOnly);
+            fb::TransactionScope scope(tr);
+            replacedLast = data::lastJournalTime(tr);
+        } catch (const core::AppError &e) {
+            qWarning("journal of the replaced database not read: %s", qPrintable(e.message()));
+        }
+    }
+    const auto server = serverDatabase();
+    const QString kept = server ? restoreOnServer(dm, paths, *server, dataFolder, staging.path(), unpacked, now)
+                                : restoreEmbedded(dm, paths, staging.path(), unpacked, now);
+    if (dm.connected())
+        journalArchive(dm.Database(), data::JournalKind::Restore, archiveFile, core::logInInfo().FUserName,
+                       data::JournalChanges()
+                           .value(QStringLiteral("바뀐 DB의 마지막 항목"), replacedLast)
+                           .toString());
+    return kept;
 }
 
 } // namespace maintenance

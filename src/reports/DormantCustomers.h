@@ -18,7 +18,7 @@ namespace reports {
 void activateCustomer(fb::Transaction &transaction, qint64 custNo, const QString &login, const QDateTime &when);
 
 // The customer, its ledger rows and its photos, together or not at all.
-void deleteCustomerForGood(fb::Transaction &transaction, qint64 custNo);
+void deleteCustomerForGood(fb::Transaction &transaction, qint64 custNo, const QString &operatorName);
 
 // What a deletion would throw away with the customers.
 struct CustomerBalance

@@ -2,6 +2,7 @@
 
 #include "CustomerChange.h"
 #include "GradeChanges.h"
+#include "Journal.h"
 #include "LedgerRecords.h"
 #include "ShopRules.h"
 #include "fb/Statement.h"
@@ -125,6 +126,7 @@ bool applyIn(fb::Transaction &tr, const QList<GradeProposal> &chosen, const QStr
                                         "CHANGEDAT, REVIEWMONTH) VALUES (:CUSTOMERIDNO, :OLDGRADE, :NEWGRADE, "
                                         ":SPENDING, :CHANGEDBY, :CHANGEDAT, :REVIEWMONTH)")
                              .arg(QLatin1String(data::kGradeChangesTable)));
+    QList<GradeProposal> journaled;
     for (const GradeProposal &p : chosen) {
         update.bind("NEWGRADE", p.proposed);
         update.bind("CUSTOMERIDNO", p.custNo);
@@ -150,6 +152,7 @@ bool applyIn(fb::Transaction &tr, const QList<GradeProposal> &chosen, const QStr
         record.bind("CHANGEDAT", when);
         record.bind("REVIEWMONTH", reviewMonth.isEmpty() ? QVariant() : QVariant(reviewMonth));
         record.execute();
+        journaled << p;
         ++applied.changed;
     }
     if (!reviewMonth.isEmpty()) {
@@ -162,6 +165,15 @@ bool applyIn(fb::Transaction &tr, const QList<GradeProposal> &chosen, const QStr
     }
     if (applied.changed > 0)
         data::announceCustomerChange(tr);
+    // Last, so that the journal's head is held only for the commit.
+    for (const GradeProposal &p : journaled)
+        data::appendJournal(tr,
+                            {data::JournalKind::GradeChange, p.custNo, {},
+                             data::JournalChanges()
+                                 .change(QStringLiteral("GROUPNAME"), p.current, p.proposed)
+                                 .value(QStringLiteral("구매금액"), QVariant::fromValue(p.spending))
+                                 .toString()},
+                            operatorName);
     return true;
 }
 

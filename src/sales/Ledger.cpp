@@ -3,6 +3,7 @@
 #include "CarriedOver.h"
 #include "CustomerChange.h"
 #include "Formats.h"
+#include "Journal.h"
 #include "PointLapses.h"
 #include "SchemaLookup.h"
 #include "fb/Statement.h"
@@ -55,7 +56,8 @@ const char *const kInsertRow
       "SETCPAY, SUSEPOINT, SMIPAY, SBONUSPOINT, SGOODSNAME, SBIGO, SDAMDANG) "
       "VALUES (GEN_ID(GEN_TB_SALES_IDNO, 1), :SCUSTIDNO, :SGJONG, :SDATETIME, :SYOIL, :SSALEPAY, :SCASHPAY, "
       ":SCARDPAY, :SETCPAY, :SUSEPOINT, :SMIPAY, :SBONUSPOINT, :SGOODSNAME, :SBIGO, :SDAMDANG) "
-      "RETURNING SALESIDNO";
+      "RETURNING SALESIDNO, SCUSTIDNO, SGJONG, SDATETIME, SSALEPAY, SCASHPAY, SCARDPAY, SETCPAY, SUSEPOINT, "
+      "SMIPAY, SBONUSPOINT";
 
 // How a customer's totals move, in whole won and points.
 struct TotalsChange
@@ -122,6 +124,41 @@ QVariant whole(Currency value)
 Currency twoDecimals(Currency value)
 {
     return Currency::fromScaled(value.toScaled(-2), -2);
+}
+
+// The amounts an entry of the change journal names, as the ledger's columns hold them.
+const std::pair<const char *, const char *> kJournalAmounts[] = {
+    {"SSALEPAY", "판매액"}, {"SCASHPAY", "현금"},  {"SCARDPAY", "카드"},    {"SETCPAY", "기타"},
+    {"SUSEPOINT", "사용P"}, {"SMIPAY", "미수"},    {"SBONUSPOINT", "적립P"},
+};
+
+// The journal's account of a row as written or as it went: its kind, date and every amount.
+QString rowValues(const fb::Statement &st, const QString &prefix = {})
+{
+    data::JournalChanges changes;
+    changes.value(QStringLiteral("구분"), st.value(prefix + QStringLiteral("SGJONG")))
+        .value(QStringLiteral("일시"), st.value(prefix + QStringLiteral("SDATETIME")));
+    for (const auto &[column, label] : kJournalAmounts)
+        changes.value(QString::fromUtf8(label), st.value(prefix + QLatin1String(column)));
+    return changes.toString();
+}
+
+// Whole points awarded and used by a row as stored (prefix "OLD_" for an edit's old values).
+std::pair<qint64, qint64> rowPoints(const fb::Statement &st, const QString &prefix = {})
+{
+    auto points = [&](const char *column) {
+        return st.value(prefix + QLatin1String(column)).value<Currency>().roundedWhole();
+    };
+    return {points("SBONUSPOINT"), points("SUSEPOINT")};
+}
+
+void journal(fb::Transaction &tr, data::JournalKind kind, const QVariant &custNo, int salesIdno,
+             const QString &changes, std::pair<qint64, qint64> points, const QString &operatorName)
+{
+    data::JournalEntry entry {kind, custNo.toInt() >= 1 ? custNo : QVariant(), salesIdno, changes};
+    entry.pointsAwarded = points.first;
+    entry.pointsUsed = points.second;
+    data::appendJournal(tr, entry, operatorName);
 }
 
 QDateTime postingTime(const QDate &date)
@@ -337,6 +374,9 @@ int Ledger::insertRow(const QString &kind, TCustInfo &custInfo, const TPayInfo &
         insert.execute();
         insert.next();
         const int salesIdno = insert.value(0).toInt();
+        const QString written = rowValues(insert);
+        const auto points = rowPoints(insert);
+        insert.close();
 
         // A sale may be rung up for nobody (customer 0); payments and deposits always have their customer.
         const bool forCustomer = kind != kSaleKind || custInfo.CustNo >= 1;
@@ -353,6 +393,7 @@ int Ledger::insertRow(const QString &kind, TCustInfo &custInfo, const TPayInfo &
             goods.execute();
         }
         data::announceCustomerChange(tr);
+        journal(tr, data::JournalKind::LedgerInsert, custInfo.CustNo, salesIdno, written, points, m_operator);
         scope.commit();
 
         // Counted only once the posting stands, so a refused posting tried again counts the card once.
@@ -398,7 +439,9 @@ Currency Ledger::updateRow(const QString &kind, TCustInfo &custInfo, const TPayI
             "UPDATE TB_SALES SET %1 WHERE SALESIDNO = :SALESIDNO AND SGJONG = :SGJONG "
             "RETURNING OLD.SCUSTIDNO, OLD.SSALEPAY AS OLD_SSALEPAY, OLD.SMIPAY AS OLD_SMIPAY, "
             "OLD.SBONUSPOINT AS OLD_SBONUSPOINT, OLD.SUSEPOINT AS OLD_SUSEPOINT, OLD.SDATETIME AS OLD_SDATETIME, "
-            "NEW.SSALEPAY, NEW.SMIPAY, NEW.SBONUSPOINT, NEW.SUSEPOINT");
+            "OLD.SCASHPAY AS OLD_SCASHPAY, OLD.SCARDPAY AS OLD_SCARDPAY, OLD.SETCPAY AS OLD_SETCPAY, "
+            "OLD.SGOODSNAME AS OLD_SGOODSNAME, OLD.SBIGO AS OLD_SBIGO, NEW.SDATETIME, NEW.SGOODSNAME, NEW.SBIGO, "
+            "NEW.SSALEPAY, NEW.SMIPAY, NEW.SBONUSPOINT, NEW.SUSEPOINT, NEW.SCASHPAY, NEW.SCARDPAY, NEW.SETCPAY");
         fb::Statement update(tr, sql.arg(set.join(QStringLiteral(", "))));
         bindAmounts(update, w);
         update.bind("SBIGO", memo);
@@ -421,6 +464,19 @@ Currency Ledger::updateRow(const QString &kind, TCustInfo &custInfo, const TPayI
             = effectOf(kind, storedAmounts(update, {})) - effectOf(kind, storedAmounts(update, "OLD_"));
         const Currency points = update.value("SBONUSPOINT").value<Currency>();
         const QDate oldDate = update.value("OLD_SDATETIME").toDateTime().date();
+        // Every amount before and after, unchanged ones too, so the entry alone tells the whole row.
+        data::JournalChanges edited;
+        edited.change(QStringLiteral("일시"), update.value("OLD_SDATETIME"), update.value("SDATETIME"))
+            .change(QStringLiteral("상품"), update.value("OLD_SGOODSNAME"), update.value("SGOODSNAME"));
+        if (update.value("OLD_SBIGO") != update.value("SBIGO"))
+            edited.changed(QStringLiteral("비고"));
+        for (const auto &[column, label] : kJournalAmounts)
+            edited.text(QStringLiteral("%1 %2→%3")
+                            .arg(QString::fromUtf8(label),
+                                 data::JournalChanges::valueText(update.value(QStringLiteral("OLD_") + QLatin1String(column))),
+                                 data::JournalChanges::valueText(update.value(QLatin1String(column)))));
+        const auto before = rowPoints(update, QStringLiteral("OLD_")), after = rowPoints(update);
+        const std::pair<qint64, qint64> moved {after.first - before.first, after.second - before.second};
         update.close();
 
         // A sale of nobody stays nobody's: there are no totals to move.
@@ -430,6 +486,7 @@ Currency Ledger::updateRow(const QString &kind, TCustInfo &custInfo, const TPayI
                 lowerLastOrder(tr, custNo, oldDate);
         }
         data::announceCustomerChange(tr);
+        journal(tr, data::JournalKind::LedgerEdit, custNo, payInfo.SalesIdno, edited.toString(), moved, m_operator);
         scope.commit();
 
         if (newCardIn)
@@ -467,9 +524,13 @@ int Ledger::InsertLapse(int custNo, const QDate &date, const std::function<Curre
             insert.execute();
             insert.next();
             const int salesIdno = insert.value(0).toInt();
+            const QString written = rowValues(insert);
+            insert.close();
             // Not an order: LASTORDER stays.
             updateCustomer(tr, custNo, effectOf(kLapseKind, {{}, {}, {}, points}));
             data::announceCustomerChange(tr);
+            // Its own kind: lapsed points are nobody's spending, so the sums per operator leave them out.
+            journal(tr, data::JournalKind::PointLapse, custNo, salesIdno, written, {0, 0}, m_operator);
             scope.commit();
             return salesIdno;
         },
@@ -485,7 +546,8 @@ void Ledger::DeleteSales(const LedgerRow &row)
         // same row finds nothing and changes nothing.
         fb::Statement remove(tr,
                              QStringLiteral("DELETE FROM TB_SALES WHERE SALESIDNO = :SALESIDNO RETURNING SCUSTIDNO, "
-                                            "SGJONG, SDATETIME, SSALEPAY, SMIPAY, SBONUSPOINT, SUSEPOINT"));
+                                            "SGJONG, SDATETIME, SSALEPAY, SCASHPAY, SCARDPAY, SETCPAY, SUSEPOINT, SMIPAY, "
+                                            "SBONUSPOINT"));
         remove.bind("SALESIDNO", row.SalesIdno);
         remove.execute();
         if (!remove.next())
@@ -494,6 +556,8 @@ void Ledger::DeleteSales(const LedgerRow &row)
         const QString kind = remove.value("SGJONG").toString();
         const TotalsChange reversal = TotalsChange() - effectOf(kind, storedAmounts(remove, {}));
         const QDate rowDate = remove.value("SDATETIME").toDateTime().date();
+        const QString gone = rowValues(remove);
+        const auto stored = rowPoints(remove);
         remove.close();
         if (kind == kCarriedOverKind && data::schemaHas(tr, data::SchemaObject::Table, data::kCarriedOverTable)) {
             fb::Statement carried(tr,
@@ -513,6 +577,8 @@ void Ledger::DeleteSales(const LedgerRow &row)
             }
         }
         data::announceCustomerChange(tr);
+        journal(tr, data::JournalKind::LedgerDelete, custNo, row.SalesIdno, gone, {-stored.first, -stored.second},
+                m_operator);
         scope.commit();
     });
 }
@@ -537,6 +603,21 @@ QString openingBalancesFault(const OpeningBalances &balances, const QDate &day)
         return QStringLiteral("적립일(%1)은 이월하는 날(%2)보다 늦을 수 없습니다.")
             .arg(core::formats::dateToText(balances.pointsAwarded), core::formats::dateToText(day));
     return {};
+}
+
+QString openingBalancesText(const OpeningBalances &balances, const QList<int> &rows)
+{
+    QStringList numbers;
+    for (int row : rows)
+        numbers << QString::number(row);
+    data::JournalChanges changes;
+    changes.value(QStringLiteral("구분"), kCarriedOverKind)
+        .value(QStringLiteral("적립금"), QVariant::fromValue(balances.points))
+        .value(QStringLiteral("적립일"), balances.pointsAwarded)
+        .value(QStringLiteral("선불금"), QVariant::fromValue(balances.deposit))
+        .value(QStringLiteral("미수금"), QVariant::fromValue(balances.receivable))
+        .value(QStringLiteral("원장"), numbers.join(QLatin1Char(',')));
+    return changes.toString();
 }
 
 QList<int> Ledger::postOpeningBalances(fb::Transaction &tr, int custNo, const OpeningBalances &balances,
@@ -601,6 +682,13 @@ QList<int> Ledger::InsertOpeningBalances(int custNo, const OpeningBalances &bala
         PostingTransaction tr(m_attachment);
         fb::TransactionScope scope(tr);
         QList<int> written = postOpeningBalances(tr, custNo, balances, day, memo);
+        if (!written.isEmpty()) {
+            data::JournalEntry entry {data::JournalKind::LedgerInsert, custNo, written.first(),
+                                      openingBalancesText(balances, written)};
+            // Carried-over points and deposits count as points awarded: the owner sees who credits them.
+            entry.pointsAwarded = (balances.points + balances.deposit).roundedWhole();
+            data::appendJournal(tr, entry, m_operator);
+        }
         scope.commit();
         return written;
     });

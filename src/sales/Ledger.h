@@ -31,6 +31,8 @@ struct OpeningBalances
 // The first balance that cannot be taken, as the Korean text the forms show; empty when all can.
 // day is the posting's day: points cannot have been awarded after it.
 QString openingBalancesFault(const OpeningBalances &balances, const QDate &day);
+// The journal's account of opening balances and the rows that hold them.
+QString openingBalancesText(const OpeningBalances &balances, const QList<int> &rows);
 
 // A posting the ledger does not take; nothing was stored. The text is for the operator.
 class PostingRefused : public core::AppError
@@ -98,8 +100,8 @@ public:
     // source), each with the carried-over row saying which balance it holds; BONUSPOINT takes the
     // points and the deposit, MISUPAY the receivable. No sale is invented: TOTAMOUNT, ORDCNT and
     // LASTORDER stay. Refuses negative or fractional balances (openingBalancesFault). The first form
-    // joins the caller's transaction (an import's); the second is a posting of its own. Both return
-    // the rows written.
+    // joins the caller's transaction (an import's, whose own journal entry counts them); the second is
+    // a posting of its own, with its journal entry. Both return the rows written.
     QList<int> postOpeningBalances(fb::Transaction &tr, int custNo, const OpeningBalances &balances, const QDate &day,
                                    const QString &memo);
     QList<int> InsertOpeningBalances(int custNo, const OpeningBalances &balances, const QDate &day,

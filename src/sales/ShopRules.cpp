@@ -1,6 +1,7 @@
 #include "ShopRules.h"
 
 #include "AppError.h"
+#include "Journal.h"
 #include "SchemaLookup.h"
 #include "ShopRulesTable.h"
 #include "fb/Statement.h"
@@ -148,7 +149,7 @@ ShopRules loadShopRules(fb::Transaction &tr)
     return rules;
 }
 
-void storeShopRules(fb::Transaction &tr, const ShopRules &before, const ShopRules &after)
+void storeShopRules(fb::Transaction &tr, const ShopRules &before, const ShopRules &after, const QString &operatorName)
 {
     if (const QString fault = shopRulesFault(after); !fault.isEmpty())
         throw AppError(fault);
@@ -170,6 +171,10 @@ void storeShopRules(fb::Transaction &tr, const ShopRules &before, const ShopRule
     // Another counter may have changed other rules meanwhile: the grades' order must hold on the merge.
     if (const QString fault = shopRulesFault(loadShopRules(tr)); !fault.isEmpty())
         throw AppError(fault);
+    data::JournalChanges changes;
+    for (const ShopRuleChange &c : shopRuleChanges(before, after))
+        changes.change(c.name, c.before, c.after);
+    data::appendJournal(tr, {data::JournalKind::ShopRule, {}, {}, changes.toString()}, operatorName);
     scope.commit();
 }
 

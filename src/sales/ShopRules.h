@@ -57,7 +57,8 @@ ShopRules loadShopRules(fb::Transaction &tr);
 
 // Writes the rules that differ between what the screen read (before) and what it holds now (after),
 // and nothing else, so two counters editing different rules keep both. Refuses rules out of range
-// with shopRulesFault()'s text as an AppError. Joins tr's transaction when running.
-void storeShopRules(fb::Transaction &tr, const ShopRules &before, const ShopRules &after);
+// with shopRulesFault()'s text as an AppError. Joins tr's transaction when running. The change
+// journal gets the rules changed, under operatorName, in the same transaction.
+void storeShopRules(fb::Transaction &tr, const ShopRules &before, const ShopRules &after, const QString &operatorName);
 
 } // namespace sales

@@ -3,6 +3,7 @@
 #include "Cipher.h"
 #include "Dataset.h"
 #include "InstallSettings.h"
+#include "Journal.h"
 #include "Operators.h"
 #include "RunRecords.h"
 #include "fb/Statement.h"
@@ -15,7 +16,7 @@ using data::Dataset;
 
 namespace staff::operators {
 
-void setUpAccounts(Dataset &accounts)
+void setUpAccounts(Dataset &accounts, const QString &operatorName)
 {
     accounts.setSelectSql(
         QStringLiteral("SELECT USERIDNO, USERNAME, USERPWD, USERGRADE FROM TB_USERLIST ORDER BY USERIDNO"));
@@ -23,6 +24,17 @@ void setUpAccounts(Dataset &accounts)
         "SELECT USERIDNO, USERNAME, USERPWD, USERGRADE FROM TB_USERLIST WHERE USERIDNO = :OLD_USERIDNO"));
     accounts.setKey(col::kIdNo, QStringLiteral("GEN_TB_USERLIST_IDNO"));
     accounts.setTableStatements(QStringLiteral("TB_USERLIST"), {col::kIdNo, col::kName, col::kPassword, col::kGrade});
+    // Never the password itself, enciphered or not: only that it changed.
+    accounts.setAfterWrite([&accounts, operatorName](fb::Transaction &tr) {
+        using data::JournalKind;
+        const JournalKind kind = accounts.state() == Dataset::State::Insert ? JournalKind::OperatorAdd
+            : accounts.state() == Dataset::State::Edit                      ? JournalKind::OperatorChange
+                                                                            : JournalKind::OperatorDelete;
+        QString changes = data::datasetChanges(accounts, {col::kName, col::kGrade, col::kPassword}, {col::kPassword});
+        if (kind == JournalKind::OperatorChange && !accounts.isChanged(col::kName))
+            changes = QStringLiteral("%1 %2; ").arg(col::kName, accounts.value(col::kName).toString()) + changes;
+        data::appendJournal(tr, {kind, {}, {}, changes}, operatorName);
+    });
 }
 
 void readLogInNames(fb::Transaction &tr, QStringList &names)
@@ -43,6 +55,11 @@ void readLogInNames(fb::Transaction &tr, QStringList &names)
         insert.bind(col::kName, masterName());
         insert.bind(col::kGrade, 1);
         insert.execute();
+        // Made by the program itself, before anybody logged in.
+        data::appendJournal(tr,
+                            {data::JournalKind::OperatorAdd, {}, {},
+                             data::JournalChanges().value(col::kName, masterName()).value(col::kGrade, 1).toString()},
+                            QStringLiteral("(처음 시작)"));
     }
     scope.commit();
     if (created)
@@ -74,6 +91,13 @@ LogInResult logIn(fb::Transaction &tr, const QString &name, const QString &passw
         st.close();
         const bool passwordMatches
             = account && crypto::DecryptString(account->storedPassword, installSettings().cipherKey) == password;
+        // Refusals too: a run of them is somebody trying passwords.
+        data::appendJournal(tr,
+                            {passwordMatches ? data::JournalKind::LogIn : data::JournalKind::LogInRefused, {}, {},
+                             passwordMatches ? QString()
+                                 : account   ? QStringLiteral("비밀번호 틀림")
+                                             : QStringLiteral("등록되지 않은 이름")},
+                            name);
         scope.commit();
         if (!account)
             return LogInResult::UnknownName;
@@ -91,6 +115,14 @@ LogInResult logIn(fb::Transaction &tr, const QString &name, const QString &passw
             *failure = e.message();
     }
     return LogInResult::Failed;
+}
+
+void logOff(fb::Attachment &database, const QString &name)
+{
+    fb::Transaction tr(database);
+    fb::TransactionScope scope(tr);
+    data::appendJournal(tr, {data::JournalKind::LogOff, {}, {}, {}}, name);
+    scope.commit();
 }
 
 bool nameTaken(fb::Attachment &database, const QString &name, const QVariant &ownId)

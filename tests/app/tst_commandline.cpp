@@ -1,4 +1,5 @@
 #include "IniFile.h"
+#include "Journal.h"
 #include "PhoneDigits.h"
 #include "PrivateFbServer.h"
 #include "SalesDaySums.h"
@@ -8,6 +9,7 @@
 #include "TestFiles.h"
 #include "TestFolder.h"
 #include "fb/Attachment.h"
+#include "fb/Transaction.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -48,9 +50,10 @@ private slots:
         TestFolder folder;
         const Run r = run(folder, {"--help"});
         QCOMPARE(r.exitCode, 0);
-        for (const char *option : {"--check-ledger", "--backup", "--export", "--review-grades", "--apply",
-                                   "--expire-points", "--lapse-notices", "--help", "customers", "receivables",
-                                   "birthdays", "sales", "daily-sales", "monthly-sales", "dormant"})
+        for (const char *option : {"--check-ledger", "--check-journal", "--journal", "--backup", "--export",
+                                   "--review-grades", "--apply", "--expire-points", "--lapse-notices", "--help",
+                                   "customers", "receivables", "birthdays", "sales", "daily-sales", "monthly-sales",
+                                   "dormant"})
             QVERIFY2(r.out.contains(QLatin1String(option)), option);
         QCOMPARE(run(folder, {"--no-such-option"}).exitCode, 2);
     }
@@ -81,6 +84,94 @@ private slots:
         QCOMPARE(r.exitCode, 1);
         QVERIFY(r.err.contains(QStringLiteral("알 수 없는 목록")));
         QCOMPARE(run(folder, {"--export", "sales", folder.root() + "/a.pdf"}).exitCode, 1);
+    }
+
+    // isql run on the database file, as somebody with the file would change the journal behind the
+    // program's back: the check names the first entry whose link broke, the ledger check says so too.
+    void checkJournalNamesWhatWasChangedBehindItsBack_data()
+    {
+        QTest::addColumn<QString>("statement");
+        QTest::addColumn<QString>("named");
+        QTest::newRow("changed") << "UPDATE TB_JOURNAL SET CHANGES = '적립P 0' WHERE SEQ = 2;" << "2번 항목의 연결";
+        QTest::newRow("deleted") << "DELETE FROM TB_JOURNAL WHERE SEQ = 3;" << "3번 항목이 없습니다";
+        QTest::newRow("operator changed") << "UPDATE TB_JOURNAL SET OPNAME = '사장' WHERE SEQ = 4;" << "4번 항목의 연결";
+    }
+    void checkJournalNamesWhatWasChangedBehindItsBack()
+    {
+        QFETCH(QString, statement);
+        QFETCH(QString, named);
+        TestFolder folder;
+        folder.createDatabase();
+        {
+            auto db = folder.attach();
+            data::addJournal(*db);
+            for (int i = 0; i < 4; ++i) {
+                fb::Transaction tr(*db);
+                fb::TransactionScope scope(tr);
+                data::appendJournal(tr, {data::JournalKind::LogIn, {}, {}, QString::number(i)}, QStringLiteral("점원"));
+                scope.commit();
+            }
+        }
+        Run r = run(folder, {"--check-journal"});
+        QCOMPARE(r.exitCode, 0);
+        QCOMPARE(r.out.trimmed(), QStringLiteral("변경 내역의 연결이 모두 맞습니다."));
+
+        QProcess isql;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("FIREBIRD"), folder.paths().firebirdRoot());
+        isql.setProcessEnvironment(env);
+        isql.setProcessChannelMode(QProcess::MergedChannels);
+        isql.start(QStringLiteral("isql-fb"), {QStringLiteral("-q"), QStringLiteral("-ch"), QStringLiteral("UTF8"),
+                                               folder.paths().databaseFile()});
+        QVERIFY(isql.waitForStarted());
+        isql.write((statement + QStringLiteral("\nCOMMIT;\nQUIT;\n")).toUtf8());
+        isql.closeWriteChannel();
+        QVERIFY(isql.waitForFinished(60000));
+        const QString said = QString::fromUtf8(isql.readAll());
+        QVERIFY2(isql.exitCode() == 0 && !said.contains(QLatin1String("Statement failed")), qPrintable(said));
+
+        r = run(folder, {"--check-journal"});
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY2(r.out.contains(named), qPrintable(r.out));
+        r = run(folder, {"--check-ledger"});
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY2(r.out.contains(named), qPrintable(r.out));
+    }
+
+    // The journal written for a scheduled job: the period's entries of one customer, newest first.
+    void journalWritesTheListOfACustomer()
+    {
+        TestFolder folder;
+        folder.createDatabase();
+        {
+            auto db = folder.attach();
+            data::addJournal(*db);
+            for (int custNo : {7, 8, 7}) {
+                fb::Transaction tr(*db);
+                fb::TransactionScope scope(tr);
+                data::appendJournal(tr, {data::JournalKind::CustomerChange, custNo, {},
+                                         QStringLiteral("CUSTNAME 고객%1").arg(custNo)},
+                                    QStringLiteral("점원"));
+                scope.commit();
+            }
+        }
+        const QString today = QDate::currentDate().toString(Qt::ISODate);
+        const QString csv = folder.root() + QStringLiteral("/journal.csv");
+        Run r = run(folder, {"--journal", csv, "--from", today, "--to", today, "--customer", "7"});
+        QCOMPARE(r.exitCode, 0);
+        const QStringList lines = QString::fromUtf8(fileBytes(csv)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 3); // titles and two entries
+        QVERIFY2(lines[0].contains(QStringLiteral("변경 내용")) && lines[0].contains(QStringLiteral("작업자")),
+                 qPrintable(lines[0]));
+        QVERIFY2(lines[1].startsWith(QStringLiteral("3,")), qPrintable(lines[1]));
+        QVERIFY2(lines[2].startsWith(QStringLiteral("1,")) && lines[2].contains(QStringLiteral("고객 정보 변경")),
+                 qPrintable(lines[2]));
+        r = run(folder, {"--journal", csv, "--from", QDate::currentDate().addDays(1).toString(Qt::ISODate), "--to",
+                         QDate::currentDate().addDays(1).toString(Qt::ISODate)});
+        QCOMPARE(r.exitCode, 0);
+        QCOMPARE(QString::fromUtf8(fileBytes(csv)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts).size(), 1);
+        QCOMPARE(run(folder, {"--journal", csv, "--customer", "x"}).exitCode, 1);
+        QCOMPARE(run(folder, {"--journal", folder.root() + "/a.pdf"}).exitCode, 1);
     }
 
     void checkLedgerReportsDisagreementsAndChangesNothing()

@@ -2,6 +2,7 @@
 #include "CornerNotifier.h"
 #include "DbGrid.h"
 #include "DialogHook.h"
+#include "TFrmJournal.h"
 #include "FormTest.h"
 #include "IniFile.h"
 #include "Ledger.h"
@@ -135,9 +136,52 @@ private slots:
         window().PopupMenuPopup();
         QVERIFY(window().findChild<QAction *>("MenuEditSales")->isEnabled());
         QVERIFY(!window().findChild<QAction *>("MenuDeleteSales")->isEnabled());
+        for (const char *journal : {"MenuJournal", "MenuSalesJournal", "MenuCustJournal"})
+            QVERIFY2(!window().findChild<QAction *>(journal)->isEnabled(), journal);
         logInAs(QStringLiteral("마스터"), 1);
+        window().ApplyUserRights(true);
         window().PopupMenuPopup();
         QVERIFY(window().findChild<QAction *>("MenuDeleteSales")->isEnabled());
+        for (const char *journal : {"MenuJournal", "MenuSalesJournal", "MenuCustJournal"})
+            QVERIFY2(window().findChild<QAction *>(journal)->isEnabled(), journal);
+    }
+
+    // "변경 내역" from the customer list shows that customer's entries, from the ledger's pop-up menu
+    // that row's, from the menu the whole journal.
+    void theJournalOpensForTheCustomerOrTheRow()
+    {
+        addCustomer(dm(), 1, QStringLiteral("가"));
+        addCustomer(dm(), 2, QStringLiteral("나"));
+        sql::exec(dm().Database(), "INSERT INTO TB_SALES (SALESIDNO, SCUSTIDNO, SGJONG) VALUES (5, 2, '판매')");
+        dm().reopenCustomerAndLedger();
+        QVERIFY(dm().dtCustomer().locate(QStringLiteral("CUSTOMERIDNO"), 2));
+        window().PopupMenuPopup();
+        reports::JournalFilter shown;
+        auto capture = [&shown](TFrmJournal *form) {
+            shown = form->filter();
+            form->reject();
+        };
+        {
+            DialogHook<TFrmJournal> journal(capture);
+            window().findChild<QAction *>("MenuCustJournal")->trigger();
+            QVERIFY(journal.fired());
+            QCOMPARE(shown.customer, QVariant(2));
+            QVERIFY(shown.salesRow.isNull());
+        }
+        {
+            DialogHook<TFrmJournal> journal(capture);
+            window().findChild<QAction *>("MenuSalesJournal")->trigger();
+            QVERIFY(journal.fired());
+            QCOMPARE(shown.salesRow, QVariant(5));
+        }
+        {
+            DialogHook<TFrmJournal> journal(capture);
+            window().findChild<QAction *>("MenuJournal")->trigger();
+            QVERIFY(journal.fired());
+            QVERIFY(shown.customer.isNull() && shown.salesRow.isNull());
+            QCOMPARE(shown.period.from, reports::monthOf(QDate::currentDate()).from);
+            QCOMPARE(shown.period.to, reports::monthOf(QDate::currentDate()).to);
+        }
     }
 
     // The notice window due at start opens in front of the counter screen and stays there; the search

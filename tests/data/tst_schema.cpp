@@ -164,8 +164,9 @@ private slots:
         QVERIFY(boxes.shown().isEmpty());
         // The schema's 13 tables, and what the connection adds: the card-number guard, the sales day sums,
         // the telephone digits, the shop rules, the carried-over balances, the grade changes and monthly
-        // reviews, the lapse runs, the lapse notices and the connection's lapsing list.
-        QCOMPARE(scalar(dm.Database(), "SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$SYSTEM_FLAG = 0").toInt(), 23);
+        // reviews, the lapse runs, the lapse notices, the connection's lapsing list, and the change journal
+        // with its head.
+        QCOMPARE(scalar(dm.Database(), "SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$SYSTEM_FLAG = 0").toInt(), 25);
     }
 
     // A shop's own script with PSQL and transaction control, as isql would run it.

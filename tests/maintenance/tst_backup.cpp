@@ -5,6 +5,7 @@
 #include "DatabaseArchive.h"
 #include "DatabaseBackup.h"
 #include "DatabaseRestore.h"
+#include "Journal.h"
 #include "MessageBox.h"
 #include "Sql.h"
 #include "TDm.h"
@@ -229,6 +230,38 @@ private slots:
         QCOMPARE(dm().dtCustomer().rowCount(), 1);
         QCOMPARE(kept, paths().databaseFile() + ".240302_090000.bak");
         QCOMPARE(customerNamesIn(kept), (QStringList {"홍길동", "임꺽정"}));
+    }
+
+    // The archive carries the journal; the restored database keeps its entries and adds the restore,
+    // naming the archive and the replaced database's last entry, so the gap shows.
+    void theJournalTravelsWithTheArchive()
+    {
+        auto append = [&](data::JournalKind kind) {
+            fb::Transaction tr(dm().Database());
+            fb::TransactionScope scope(tr);
+            data::appendJournal(tr, {kind, {}, {}, {}}, QStringLiteral("김점원"));
+            scope.commit();
+        };
+        append(data::JournalKind::LogIn);
+        const QString archive = backupDatabase(dm(), paths(), inRoot("backup"), {}, {}, kAt);
+        QList<QVariantMap> live = sql::rows(dm().Database(), "SELECT * FROM TB_JOURNAL ORDER BY SEQ");
+        QCOMPARE(live.size(), 2);
+        QCOMPARE(live[1].value("KIND").toInt(), int(data::JournalKind::Backup));
+        QVERIFY(live[1].value("CHANGES").toString().contains(QFileInfo(archive).fileName()));
+        append(data::JournalKind::LogOff);
+        const QDateTime last = sql::scalar(dm().Database(), "SELECT MAX(JTIME) FROM TB_JOURNAL").toDateTime();
+
+        restoreDatabase(dm(), paths(), archive, {}, QDateTime(QDate(2024, 3, 2), QTime(9, 0, 0)));
+        const QList<QVariantMap> restored = sql::rows(dm().Database(), "SELECT * FROM TB_JOURNAL ORDER BY SEQ");
+        QCOMPARE(restored.size(), 2);
+        QCOMPARE(restored[0].value("KIND").toInt(), int(data::JournalKind::LogIn));
+        QCOMPARE(restored[1].value("KIND").toInt(), int(data::JournalKind::Restore));
+        const QString told = restored[1].value("CHANGES").toString();
+        QVERIFY2(told.contains(QFileInfo(archive).fileName()), qPrintable(told));
+        QVERIFY2(told.contains(last.toString("yyyy-MM-dd HH:mm:ss")), qPrintable(told));
+        fb::Transaction tr(dm().Database());
+        fb::TransactionScope scope(tr);
+        QCOMPARE(data::checkJournal(tr, {}), QString());
     }
 
     void damagedArchiveChangesNothing_data()

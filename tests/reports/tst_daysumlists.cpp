@@ -129,7 +129,7 @@ private slots:
             break;
         case 4: {
             fb::Transaction tr(*m_db);
-            deleteCustomerForGood(tr, 2);
+            deleteCustomerForGood(tr, 2, QStringLiteral("관리자"));
             sql::exec(*m_db, "INSERT INTO TB_CUSTOMER (CUSTOMERIDNO, GROUPNAME, CUSTNAME) VALUES (2, '실버', '나')");
             break;
         }

@@ -90,7 +90,7 @@ private slots:
             const sales::ShopRules before = sales::loadShopRules(tr);
             sales::ShopRules after = before;
             after.lapseMonths = 12;
-            sales::storeShopRules(tr, before, after);
+            sales::storeShopRules(tr, before, after, QStringLiteral("관리자"));
         }
         // 59 days before a's lapse, 78 before b's: only a has reached its first notice day.
         {

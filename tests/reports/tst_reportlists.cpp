@@ -270,7 +270,7 @@ private slots:
         }
         bool failed = false;
         try {
-            deleteCustomerForGood(*m_tr, 7);
+            deleteCustomerForGood(*m_tr, 7, QStringLiteral("관리자"));
         } catch (const AppError &e) {
             failed = true;
             QVERIFY2(e.message().contains("photo kept"), qPrintable(e.message()));

@@ -31,7 +31,7 @@ void setLapseMonths(fb::Attachment &db, int months)
     const ShopRules before = loadShopRules(tr);
     ShopRules after = before;
     after.lapseMonths = months;
-    storeShopRules(tr, before, after);
+    storeShopRules(tr, before, after, QStringLiteral("관리자"));
 }
 
 // A sale earning `points` (and spending `used`) on the day.

@@ -28,7 +28,7 @@ class TestShopRules : public QObject
     void store(fb::Attachment &db, const ShopRules &before, const ShopRules &after)
     {
         fb::Transaction tr(db);
-        sales::storeShopRules(tr, before, after);
+        sales::storeShopRules(tr, before, after, QStringLiteral("사장"));
     }
 
 private slots:

@@ -45,7 +45,7 @@ private slots:
         readLogInNames(names, list); // the first start makes the master
         fb::Transaction tr(*m_att);
         Dataset accounts(tr);
-        setUpAccounts(accounts);
+        setUpAccounts(accounts, QStringLiteral("관리자"));
         accounts.open();
         addAccount(accounts, QStringLiteral("점원"), QStringLiteral("pw1"), 2);
         addAccount(accounts, QStringLiteral("부점장"), QStringLiteral("pw2"), 1);
@@ -69,7 +69,7 @@ private slots:
     {
         fb::Transaction tr(*m_att);
         Dataset accounts(tr);
-        setUpAccounts(accounts);
+        setUpAccounts(accounts, QStringLiteral("관리자"));
         accounts.open();
         addAccount(accounts, QStringLiteral("점원"), QStringLiteral("old"), 2);
         const int id = accounts.value(col::kIdNo).toInt();

@@ -135,7 +135,7 @@ void TFrmDorMancyReport::btnCustDeleteClick()
 bool TFrmDorMancyReport::DeleteCustomerForGood()
 {
     return changeCustomer(QStringLiteral("고객 삭제 오류"),
-                          [this] { reports::deleteCustomerForGood(m_dm.trScripter(), currentCustomer()); });
+                          [this] { reports::deleteCustomerForGood(m_dm.trScripter(), currentCustomer(), logInInfo().FUserName); });
 }
 
 void TFrmDorMancyReport::reopenAtPrevious()

@@ -1,6 +1,7 @@
 #include "TFrmShopRules.h"
 
 #include "MessageBox.h"
+#include "RunRecords.h"
 #include "TDm.h"
 #include "fb/Transaction.h"
 #include "ui_TFrmShopRules.h"
@@ -94,7 +95,7 @@ void TFrmShopRules::btnOkClick()
     }
     try {
         fb::Transaction tr(m_dm.Database());
-        sales::storeShopRules(tr, m_before, after);
+        sales::storeShopRules(tr, m_before, after, core::logInInfo().FUserName);
     } catch (const core::AppError &e) {
         MessageBox::error(this, QStringLiteral("오류 메세지"), e.message());
         return;
