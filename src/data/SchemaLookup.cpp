@@ -1,6 +1,10 @@
 #include "SchemaLookup.h"
 
+#include "fb/Attachment.h"
 #include "fb/Statement.h"
+#include "fb/Transaction.h"
+
+#include <QtGlobal>
 
 namespace data {
 
@@ -27,6 +31,22 @@ bool schemaHas(fb::Transaction &tr, SchemaObject kind, const char *name)
     const bool found = st.next();
     st.close();
     return found;
+}
+
+void addMissingTables(fb::Attachment &db, std::initializer_list<AddedTable> tables, const char *what)
+{
+    try {
+        fb::Transaction tr(db);
+        fb::TransactionScope scope(tr);
+        for (const AddedTable &table : tables)
+            if (!schemaHas(tr, SchemaObject::Table, table.name))
+                fb::Statement(tr, QString::fromLatin1(table.create).arg(QLatin1String(table.name))).execute();
+        scope.commit();
+    } catch (const fb::Error &e) {
+        if (e.isConnectionLost())
+            throw;
+        qWarning("%s not added: %s", what, qPrintable(e.message()));
+    }
 }
 
 } // namespace data

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <initializer_list>
+
 namespace fb {
+class Attachment;
 class Transaction;
-}
+} // namespace fb
 
 namespace data {
 
@@ -10,5 +13,17 @@ namespace data {
 enum class SchemaObject { Table, Trigger, ActiveTrigger, Constraint };
 
 bool schemaHas(fb::Transaction &tr, SchemaObject kind, const char *name);
+
+// A table the connection adds: its name and the statement that makes it, "%1" standing for the name.
+struct AddedTable
+{
+    const char *name;
+    const char *create;
+};
+
+// Makes, in one transaction, each of the tables the catalogue lacks. A database whose owner keeps its
+// objects to himself stays as it is (warned as `what`): what reads the tables then does without them.
+// A lost connection is thrown.
+void addMissingTables(fb::Attachment &db, std::initializer_list<AddedTable> tables, const char *what);
 
 } // namespace data
