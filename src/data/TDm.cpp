@@ -168,6 +168,64 @@ QString data::connectFailureReason(const AppError &e, const AppPaths &paths)
                           "확인하세요.");
 }
 
+namespace {
+
+// The schema opens its tables to every user (GRANT ALL ... TO PUBLIC); the tables the connection adds
+// beside it, and the generators, are opened the same way, so that another program or tool on the file,
+// under whatever user name, can still write the ledger and the customers whose triggers keep them. The
+// journal keeps its own, narrower rights. Once each: what is already open is left as it is.
+void openAddedTablesToEveryUser(fb::Attachment &db)
+{
+    const char *const tables[] = {data::kCardNumberGuardTable, data::kDaySumTable,         data::kPhoneDigitsTable,
+                                  data::kShopRulesTable,       data::kCarriedOverTable,    data::kGradeChangesTable,
+                                  data::kGradeReviewsTable,    data::kLapseRunsTable,      data::kLapseNoticesTable,
+                                  data::kLapsingListTable};
+    QStringList names;
+    for (const char *table : tables)
+        names << QStringLiteral("'%1'").arg(QLatin1String(table));
+    try {
+        fb::Transaction tr(db);
+        fb::TransactionScope scope(tr);
+        fb::Statement closed(tr, QStringLiteral("SELECT TRIM(R.RDB$RELATION_NAME) FROM RDB$RELATIONS R "
+                                                "WHERE R.RDB$RELATION_NAME IN (%1) AND NOT EXISTS (SELECT 1 FROM "
+                                                "RDB$USER_PRIVILEGES P WHERE P.RDB$RELATION_NAME = R.RDB$RELATION_NAME "
+                                                "AND P.RDB$USER = 'PUBLIC' AND P.RDB$PRIVILEGE = 'I')")
+                                     .arg(names.join(QStringLiteral(", "))),
+                             fb::Statement::Text::AsWritten);
+        closed.execute();
+        QStringList toOpen;
+        while (closed.next())
+            toOpen << closed.value(0).toString();
+        closed.close();
+        for (const QString &table : toOpen)
+            fb::Statement(tr, QStringLiteral("GRANT ALL ON %1 TO PUBLIC").arg(table), fb::Statement::Text::AsWritten)
+                .execute();
+        fb::Statement unusable(tr, QStringLiteral("SELECT TRIM(G.RDB$GENERATOR_NAME) FROM RDB$GENERATORS G "
+                                                  "WHERE COALESCE(G.RDB$SYSTEM_FLAG, 0) = 0 AND NOT EXISTS (SELECT 1 "
+                                                  "FROM RDB$USER_PRIVILEGES P WHERE P.RDB$RELATION_NAME = "
+                                                  "G.RDB$GENERATOR_NAME AND P.RDB$USER = 'PUBLIC' AND "
+                                                  "P.RDB$PRIVILEGE = 'G')"),
+                               fb::Statement::Text::AsWritten);
+        unusable.execute();
+        QStringList generators;
+        while (unusable.next())
+            generators << unusable.value(0).toString();
+        unusable.close();
+        for (const QString &generator : generators)
+            fb::Statement(tr, QStringLiteral("GRANT USAGE ON GENERATOR %1 TO PUBLIC").arg(generator),
+                          fb::Statement::Text::AsWritten)
+                .execute();
+        scope.commit();
+    } catch (const fb::Error &e) {
+        // A server's counters' account that does not own the tables: its owner opens them.
+        if (e.isConnectionLost())
+            throw;
+        qWarning("tables not opened to every user: %s", qPrintable(e.message()));
+    }
+}
+
+} // namespace
+
 bool TDm::ConnectDatabase()
 {
     const QString location = databaseLocation();
@@ -184,6 +242,7 @@ bool TDm::ConnectDatabase()
         data::addPointLapseTables(*m_database);
         data::addGradeChanges(*m_database);
         data::addJournal(*m_database);
+        openAddedTablesToEveryUser(*m_database);
         DatabaseAfterConnect();
         dtCustomer().open();
         dtSales().open();

@@ -107,6 +107,7 @@ std::unique_ptr<Attachment> Attachment::create(const QString &location, const Cr
               dpb->insertString(&st.w, isc_dpb_set_db_charset, options.charset.toUtf8().constData());
               dpb->insertString(&st.w, isc_dpb_lc_ctype, "UTF8");
               dpb->insertInt(&st.w, isc_dpb_sql_dialect, 3);
+              dpb->insertString(&st.w, isc_dpb_user_name, kEmbeddedUser);
           });
     return std::unique_ptr<Attachment>(new Attachment(att));
 }
@@ -128,6 +129,8 @@ void Attachment::open(const QString &location, const Account &account)
             dpb->insertString(&st.w, isc_dpb_user_name, account.user.toUtf8().constData());
             dpb->insertString(&st.w, isc_dpb_password, account.password.toUtf8().constData());
             dpb->insertString(&st.w, isc_dpb_config, "WireCrypt = Required");
+        } else {
+            dpb->insertString(&st.w, isc_dpb_user_name, kEmbeddedUser);
         }
     });
     m_lostReported = false;
@@ -137,7 +140,7 @@ std::unique_ptr<Attachment> Attachment::attachWithoutTriggers(const QString &fil
 {
     IAttachment *att = openDatabase(file, &IProvider::attachDatabase<ThrowStatusWrapper>, [&](Status &st, Dpb *dpb) {
         dpb->insertString(&st.w, isc_dpb_lc_ctype, "UTF8");
-        dpb->insertString(&st.w, isc_dpb_user_name, "SYSDBA");
+        dpb->insertString(&st.w, isc_dpb_user_name, kEmbeddedUser);
         dpb->insertInt(&st.w, isc_dpb_no_db_triggers, 1);
         // Only the embedded engine: a file name must never be taken as a server's address.
         dpb->insertString(&st.w, isc_dpb_config, "Providers = Engine12");

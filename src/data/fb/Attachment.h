@@ -14,6 +14,12 @@ namespace fb {
 
 // One connection. Every failing call on it, or on its transactions and statements, becomes an Error;
 // an Error that says the connection is gone also goes to the lost-connection handler first.
+// The embedded engine checks no password: whoever may write the file may open it under any name. Left
+// to itself it takes the desktop user's name, so what one user of the shop PC made at connect (tables
+// kept beside the schema) would be closed to the next user and to the nightly job's account. Every
+// embedded connection and service is this one user of the file.
+inline constexpr char kEmbeddedUser[] = "SYSDBA";
+
 class Attachment
 {
 public:

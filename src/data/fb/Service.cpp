@@ -76,6 +76,8 @@ ServiceManager::ServiceManager(const QString &server, const Attachment::Account 
             spb.get()->insertString(&st.w, isc_spb_user_name, account.user.toUtf8().constData());
             spb.get()->insertString(&st.w, isc_spb_password, account.password.toUtf8().constData());
             spb.get()->insertString(&st.w, isc_spb_config, "WireCrypt = Required");
+        } else if (server.isEmpty()) {
+            spb.get()->insertString(&st.w, isc_spb_user_name, kEmbeddedUser);
         }
         const QByteArray name
             = (server.isEmpty() ? QStringLiteral("service_mgr") : server + QStringLiteral(":service_mgr")).toUtf8();
