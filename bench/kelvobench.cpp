@@ -143,16 +143,13 @@ void fillJournal(fb::Attachment &db, QTextStream &out)
         return;
     QElapsedTimer timer;
     timer.start();
-    // The two indexes of random order are built once at the end, from sorted keys, instead of entry
-    // by entry; a fill cut short leaves them inactive, and the next one builds them.
+    // The customers' index, of random order, is built once at the end from sorted keys instead of entry
+    // by entry; a fill cut short leaves it inactive, and the next one builds it.
     auto indexes = [&](const char *state) {
-        for (const char *index : {"IX_TB_JOURNAL_TIME", "IX_TB_JOURNAL_CUST"}) {
-            fb::Transaction tr(db);
-            fb::TransactionScope scope(tr);
-            fb::Statement(tr, QStringLiteral("ALTER INDEX %1 %2").arg(QLatin1String(index), QLatin1String(state)))
-                .execute();
-            scope.commit();
-        }
+        fb::Transaction tr(db);
+        fb::TransactionScope scope(tr);
+        fb::Statement(tr, QStringLiteral("ALTER INDEX IX_TB_JOURNAL_CUST %1").arg(QLatin1String(state))).execute();
+        scope.commit();
     };
     indexes("INACTIVE");
     const QDateTime start = QDateTime::currentDateTime().addDays(-730);
@@ -183,7 +180,7 @@ void fillJournal(fb::Attachment &db, QTextStream &out)
         out.flush();
     }
     indexes("ACTIVE");
-    out << "  journal indexes built after " << timer.elapsed() / 1000.0 << " s\n";
+    out << "  journal index built after " << timer.elapsed() / 1000.0 << " s\n";
 }
 
 // The program's way and the engine's alone, taken in turns so that both meet the same load.

@@ -13,6 +13,7 @@
 #include <QSysInfo>
 #include <QThread>
 #include <ibase.h>
+#include <limits>
 
 namespace data {
 
@@ -25,17 +26,62 @@ constexpr int kChangesLength = 4000;
 // Per thread, so that a test can play two counters at once.
 thread_local QString g_host;
 
+// Entries are numbered in commit order and their times never go back (see appendJournal), so one
+// descending index on the number serves the newest-first list, a period (as a range of numbers) and
+// the check; the customer's index serves one customer's history. Every index is another page each
+// posting writes synchronously at commit, so there are no more.
 const char *const kCreateJournal
     = "CREATE TABLE TB_JOURNAL (SEQ BIGINT NOT NULL, JTIME TIMESTAMP NOT NULL, OPNAME VARCHAR(50), "
       "HOSTNAME VARCHAR(100), KIND SMALLINT NOT NULL, CUSTNO INTEGER, SALESIDNO INTEGER, CHANGES VARCHAR(4000), "
       "PAWARDED BIGINT DEFAULT 0 NOT NULL, PUSED BIGINT DEFAULT 0 NOT NULL, PTYPED BIGINT DEFAULT 0 NOT NULL, "
-      "HASH VARCHAR(64) CHARACTER SET ASCII NOT NULL, CONSTRAINT PK_TB_JOURNAL PRIMARY KEY (SEQ))";
+      "HASH VARCHAR(64) CHARACTER SET ASCII NOT NULL, "
+      "CONSTRAINT PK_TB_JOURNAL PRIMARY KEY (SEQ) USING DESCENDING INDEX PK_TB_JOURNAL)";
 const char *const kCreateHead = "CREATE TABLE TB_JOURNAL_HEAD (ID INTEGER NOT NULL PRIMARY KEY, SEQ BIGINT NOT NULL)";
-// Newest first, within a period or for one customer, straight from an index.
-const char *const kIndexes[][2] = {
-    {"IX_TB_JOURNAL_TIME", "CREATE DESCENDING INDEX IX_TB_JOURNAL_TIME ON TB_JOURNAL (JTIME, SEQ)"},
-    {"IX_TB_JOURNAL_CUST", "CREATE DESCENDING INDEX IX_TB_JOURNAL_CUST ON TB_JOURNAL (CUSTNO, JTIME, SEQ)"},
+const char *const kCreateCustomerIndex = "CREATE DESCENDING INDEX IX_TB_JOURNAL_CUST ON TB_JOURNAL (CUSTNO, SEQ)";
+
+// What the catalogue holds of the journal, in one look on the usual connect. A journal made before
+// its indexes took this shape had an ascending key, a time index and the time in the customer's.
+struct JournalShape
+{
+    bool journal = false, head = false, headRow = false;
+    bool key = false, descendingKey = false, timeIndex = false;
+    int customerIndexColumns = 0;
+
+    bool complete() const
+    {
+        return journal && head && headRow && descendingKey && !timeIndex && customerIndexColumns == 2;
+    }
 };
+
+JournalShape journalShape(fb::Transaction &tr)
+{
+    fb::Statement st(tr, QStringLiteral(
+                             "SELECT (SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'TB_JOURNAL'), "
+                             "(SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'TB_JOURNAL_HEAD'), "
+                             "(SELECT COUNT(*) FROM RDB$INDICES WHERE RDB$INDEX_NAME = 'PK_TB_JOURNAL'), "
+                             "(SELECT COUNT(*) FROM RDB$INDICES WHERE RDB$INDEX_NAME = 'PK_TB_JOURNAL' AND "
+                             "RDB$INDEX_TYPE = 1), "
+                             "(SELECT COUNT(*) FROM RDB$INDICES WHERE RDB$INDEX_NAME = 'IX_TB_JOURNAL_TIME'), "
+                             "(SELECT COUNT(*) FROM RDB$INDEX_SEGMENTS WHERE RDB$INDEX_NAME = 'IX_TB_JOURNAL_CUST') "
+                             "FROM RDB$DATABASE"));
+    st.execute();
+    st.next();
+    JournalShape shape;
+    shape.journal = st.value(0).toInt() > 0;
+    shape.head = st.value(1).toInt() > 0;
+    shape.key = st.value(2).toInt() > 0;
+    shape.descendingKey = st.value(3).toInt() > 0;
+    shape.timeIndex = st.value(4).toInt() > 0;
+    shape.customerIndexColumns = st.value(5).toInt();
+    st.close();
+    if (shape.head) {
+        fb::Statement headRow(tr, QStringLiteral("SELECT 1 FROM TB_JOURNAL_HEAD WHERE ID = 1"));
+        headRow.execute();
+        shape.headRow = headRow.next();
+        headRow.close();
+    }
+    return shape;
+}
 
 QString canonical(const JournalRow &row)
 {
@@ -52,16 +98,6 @@ QString canonical(const JournalRow &row)
                         QString::number(row.pointsUsed),
                         QString::number(row.pointsTyped)}
         .join(sep);
-}
-
-bool hasIndex(fb::Transaction &tr, const char *name)
-{
-    fb::Statement st(tr, QStringLiteral("SELECT 1 FROM RDB$INDICES WHERE RDB$INDEX_NAME = :NAME"));
-    st.bind(QStringLiteral("NAME"), QLatin1String(name));
-    st.execute();
-    const bool found = st.next();
-    st.close();
-    return found;
 }
 
 // A change that cannot write its entry is not made: the server's account lacks the journal's rights.
@@ -238,44 +274,35 @@ bool journalKept(fb::Transaction &tr)
 void addJournal(fb::Attachment &db)
 {
     try {
+        JournalShape shape;
         {
             fb::Transaction tr(db);
             tr.start();
-            // One look at the catalogue on the usual connect, where everything is there.
-            fb::Statement present(tr, QStringLiteral(
-                                          "SELECT (SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = "
-                                          "'TB_JOURNAL'), (SELECT COUNT(*) FROM RDB$RELATIONS WHERE "
-                                          "RDB$RELATION_NAME = 'TB_JOURNAL_HEAD'), (SELECT COUNT(*) FROM RDB$INDICES "
-                                          "WHERE RDB$INDEX_NAME IN ('IX_TB_JOURNAL_TIME', 'IX_TB_JOURNAL_CUST')) "
-                                          "FROM RDB$DATABASE"));
-            present.execute();
-            present.next();
-            const bool journal = present.value(0).toInt() > 0;
-            const bool head = present.value(1).toInt() > 0;
-            const bool indexes = present.value(2).toInt() == int(std::size(kIndexes));
-            present.close();
-            if (journal && head) {
-                fb::Statement headRow(tr, QStringLiteral("SELECT 1 FROM TB_JOURNAL_HEAD WHERE ID = 1"));
-                headRow.execute();
-                const bool all = indexes && headRow.next();
-                headRow.close();
+            shape = journalShape(tr);
+            if (shape.complete()) {
                 tr.commit();
-                if (all)
-                    return;
-            } else {
-                // Tables first: their rights and rows need them committed.
-                if (!journal)
-                    run(tr, kCreateJournal);
-                if (!head)
-                    run(tr, kCreateHead);
-                tr.commit();
+                return;
             }
+            // Tables first: their rights and rows need them committed.
+            if (!shape.journal)
+                run(tr, kCreateJournal);
+            if (!shape.head)
+                run(tr, kCreateHead);
+            if (shape.timeIndex)
+                run(tr, "DROP INDEX IX_TB_JOURNAL_TIME");
+            if (shape.customerIndexColumns != 0 && shape.customerIndexColumns != 2)
+                run(tr, "DROP INDEX IX_TB_JOURNAL_CUST");
+            if (shape.key && !shape.descendingKey)
+                run(tr, "ALTER TABLE TB_JOURNAL DROP CONSTRAINT PK_TB_JOURNAL");
+            tr.commit();
         }
         fb::Transaction tr(db);
         tr.start();
-        for (const auto &index : kIndexes)
-            if (!hasIndex(tr, index[0]))
-                run(tr, index[1]);
+        if (shape.journal && !shape.descendingKey)
+            run(tr, "ALTER TABLE TB_JOURNAL ADD CONSTRAINT PK_TB_JOURNAL PRIMARY KEY (SEQ) USING DESCENDING INDEX "
+                    "PK_TB_JOURNAL");
+        if (shape.customerIndexColumns != 2)
+            run(tr, kCreateCustomerIndex);
         run(tr, "GRANT SELECT, INSERT ON TB_JOURNAL TO PUBLIC");
         run(tr, "GRANT SELECT, UPDATE ON TB_JOURNAL_HEAD TO PUBLIC");
         // A head that a journal with entries lacks starts from its last entry, so the chain goes on.
@@ -300,22 +327,25 @@ QString journalHash(const QString &previousHash, const JournalRow &row, const QS
         QMessageAuthenticationCode::hash(message, secret.toUtf8(), QCryptographicHash::Sha256).toHex());
 }
 
-qint64 appendJournal(fb::Transaction &tr, const JournalEntry &entry, const QString &operatorName)
+qint64 appendJournal(fb::Transaction &tr, const JournalEntry &entry, const QString &operatorName, HeadBusy busy)
 {
     // Taking the head waits for another counter's append to commit; read committed then reads the
     // head it left. A lock conflict (a transaction that does not wait, or a head changed under a
-    // snapshot) is tried again up to the lock wait; the caller's work stays in tr meanwhile.
+    // snapshot) is tried again up to the lock wait, the caller's work staying in tr meanwhile, unless
+    // the caller waits itself.
     QElapsedTimer waited;
     waited.start();
     JournalRow row;
     QString previous;
     for (int attempt = 1;; ++attempt) {
         try {
-            // The entry before is the head's, committed by whoever held the head last.
-            fb::Statement head(tr,
-                               QStringLiteral("UPDATE TB_JOURNAL_HEAD SET SEQ = SEQ + 1 WHERE ID = 1 "
-                                              "RETURNING NEW.SEQ, (SELECT J.HASH FROM TB_JOURNAL J WHERE J.SEQ = "
-                                              "OLD.SEQ) AS PREVIOUS_HASH, CURRENT_TIMESTAMP AS NOW_TIME"),
+            // The entry before is the head's, committed by whoever held the head last. An entry's time
+            // is never before the one's before it, whatever the server's clock did: the numbers then
+            // stand for the times, and a period is a range of numbers.
+            fb::Statement head(tr, QStringLiteral("UPDATE TB_JOURNAL_HEAD SET SEQ = SEQ + 1 WHERE ID = 1 RETURNING "
+                                                  "NEW.SEQ, (SELECT J.HASH FROM TB_JOURNAL J WHERE J.SEQ = OLD.SEQ), "
+                                                  "COALESCE(MAXVALUE(CURRENT_TIMESTAMP, (SELECT J.JTIME FROM "
+                                                  "TB_JOURNAL J WHERE J.SEQ = OLD.SEQ)), CURRENT_TIMESTAMP)"),
                                fb::Statement::Reuse::Kept);
             head.execute();
             if (!head.next())
@@ -331,7 +361,8 @@ qint64 appendJournal(fb::Transaction &tr, const JournalEntry &entry, const QStri
                 return 0; // no journal in this database
             if (e.hasCode(isc_no_priv))
                 throw noRight();
-            if (!e.isLockConflict() || waited.elapsed() >= fb::Transaction::kLockTimeoutSeconds * 1000)
+            if (!e.isLockConflict() || busy == HeadBusy::Throw
+                || waited.elapsed() >= fb::Transaction::kLockTimeoutSeconds * 1000)
                 throw;
             QThread::msleep(static_cast<unsigned long>(std::min(attempt, 20)));
         }
@@ -375,16 +406,74 @@ qint64 appendJournal(fb::Transaction &tr, const JournalEntry &entry, const QStri
     return row.seq;
 }
 
+namespace {
+
+// The smallest number from which every entry is at `time` or later: a search over the numbers,
+// whose times never go back, each step one look along the key from a number down.
+qint64 firstFrom(fb::Statement &atOrBelow, qint64 newest, const QDateTime &time)
+{
+    // Every entry up to lo is before the time; every one beyond hi is at or after it.
+    qint64 lo = 0, hi = newest;
+    while (lo < hi) {
+        const qint64 mid = lo + (hi - lo + 1) / 2;
+        atOrBelow.bind("SEQ", mid);
+        atOrBelow.execute();
+        const bool found = atOrBelow.next();
+        const qint64 seq = found ? atOrBelow.value(0).toLongLong() : 0;
+        const bool before = found && atOrBelow.value(1).toDateTime() < time;
+        atOrBelow.close();
+        if (!found || seq <= lo || before)
+            lo = mid; // nothing between lo and mid, or all of it before the time
+        else
+            hi = seq - 1;
+    }
+    return lo + 1;
+}
+
+} // namespace
+
+std::pair<qint64, qint64> journalRange(fb::Transaction &tr, const QDateTime &from, const QDateTime &to)
+{
+    fb::Statement newestSt(tr, QStringLiteral("SELECT FIRST 1 SEQ FROM TB_JOURNAL ORDER BY SEQ DESC"));
+    newestSt.execute();
+    const qint64 newest = newestSt.next() ? newestSt.value(0).toLongLong() : 0;
+    newestSt.close();
+    fb::Statement atOrBelow(
+        tr, QStringLiteral("SELECT FIRST 1 SEQ, JTIME FROM TB_JOURNAL WHERE SEQ <= :SEQ ORDER BY SEQ DESC"));
+    return {firstFrom(atOrBelow, newest, from), firstFrom(atOrBelow, newest, to) - 1};
+}
+
 QString checkJournal(fb::Transaction &tr, const QString &secret)
 {
     if (!journalKept(tr))
         return {};
+    // Newest first, along the key: each entry's link is checked when the one before it comes. The
+    // first problem in the chain's order is the one named.
     fb::Statement st(tr,
                      QStringLiteral("SELECT SEQ, JTIME, OPNAME, HOSTNAME, KIND, CUSTNO, SALESIDNO, CHANGES, "
-                                    "PAWARDED, PUSED, PTYPED, HASH FROM TB_JOURNAL ORDER BY SEQ"));
+                                    "PAWARDED, PUSED, PTYPED, HASH FROM TB_JOURNAL ORDER BY SEQ DESC"));
     st.execute();
-    qint64 expected = 1;
-    QString previous;
+    qint64 problemAt = std::numeric_limits<qint64>::max();
+    QString problem;
+    const auto found = [&](qint64 at, const QString &text) {
+        if (at <= problemAt) {
+            problemAt = at;
+            problem = text;
+        }
+    };
+    const auto missing = [](qint64 seq, qint64 next) {
+        return QStringLiteral("변경 내역 %1번 항목이 없습니다 (다음 항목은 %2번).").arg(seq).arg(next);
+    };
+    const auto checkLink = [&](const QString &previousHash, const JournalRow &row) {
+        if (journalHash(previousHash, row, secret) != row.hash)
+            found(row.seq,
+                  QStringLiteral(
+                      "변경 내역 %1번 항목의 연결이 맞지 않습니다 (항목이 바뀌었거나 앞 항목이 바뀌었습니다).")
+                      .arg(row.seq));
+    };
+    JournalRow newer;
+    bool any = false;
+    qint64 newest = 0;
     while (st.next()) {
         JournalRow row;
         row.seq = st.value(0).toLongLong();
@@ -399,20 +488,24 @@ QString checkJournal(fb::Transaction &tr, const QString &secret)
         row.pointsUsed = st.value(9).toLongLong();
         row.pointsTyped = st.value(10).toLongLong();
         row.hash = st.value(11).toString();
-        if (row.seq != expected) {
-            st.close();
-            return QStringLiteral("변경 내역 %1번 항목이 없습니다 (다음 항목은 %2번).").arg(expected).arg(row.seq);
-        }
-        if (journalHash(previous, row, secret) != row.hash) {
-            st.close();
-            return QStringLiteral(
-                       "변경 내역 %1번 항목의 연결이 맞지 않습니다 (항목이 바뀌었거나 앞 항목이 바뀌었습니다).")
-                .arg(row.seq);
-        }
-        previous = row.hash;
-        ++expected;
+        if (!any)
+            newest = row.seq;
+        else if (row.seq != newer.seq - 1)
+            found(row.seq + 1, missing(row.seq + 1, newer.seq));
+        else
+            checkLink(row.hash, newer);
+        newer = std::move(row);
+        any = true;
     }
     st.close();
+    if (any) {
+        if (newer.seq != 1)
+            found(1, missing(1, newer.seq));
+        else
+            checkLink(QString(), newer);
+    }
+    if (!problem.isEmpty())
+        return problem;
 
     // The head counts every entry appended: the newest ones deleted leave it beyond the last.
     fb::Statement head(tr, QStringLiteral("SELECT SEQ FROM TB_JOURNAL_HEAD WHERE ID = 1"));
@@ -421,12 +514,12 @@ QString checkJournal(fb::Transaction &tr, const QString &secret)
         return QStringLiteral("변경 내역의 마지막 번호가 없습니다.");
     const qint64 last = head.value(0).toLongLong();
     head.close();
-    if (last >= expected)
-        return QStringLiteral("변경 내역 %1번 항목이 없습니다 (마지막 항목은 %2번).").arg(expected).arg(last);
-    if (last != expected - 1)
+    if (last > newest)
+        return QStringLiteral("변경 내역 %1번 항목이 없습니다 (마지막 항목은 %2번).").arg(newest + 1).arg(last);
+    if (last != newest)
         return QStringLiteral("변경 내역의 마지막 번호(%1번)가 마지막 항목(%2번)과 맞지 않습니다.")
             .arg(last)
-            .arg(expected - 1);
+            .arg(newest);
     return {};
 }
 
@@ -434,7 +527,7 @@ QDateTime lastJournalTime(fb::Transaction &tr)
 {
     if (!journalKept(tr))
         return {};
-    fb::Statement st(tr, QStringLiteral("SELECT FIRST 1 JTIME FROM TB_JOURNAL ORDER BY JTIME DESC, SEQ DESC"));
+    fb::Statement st(tr, QStringLiteral("SELECT FIRST 1 JTIME FROM TB_JOURNAL ORDER BY SEQ DESC"));
     st.execute();
     const QDateTime time = st.next() ? st.value(0).toDateTime() : QDateTime();
     st.close();

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <utility>
 
 namespace fb {
 class Attachment;
@@ -102,11 +103,20 @@ void setJournalHost(const QString &host);
 void addJournal(fb::Attachment &db);
 bool journalKept(fb::Transaction &tr);
 
+// How an append meets the head held by another counter's change: waited for here, or thrown as the
+// lock conflict it is to a caller that waits itself (a posting, between attempts, while the window
+// goes on painting).
+enum class HeadBusy { Wait, Throw };
+
 // Appends the entry in tr, as the last statement before tr commits (it holds the chain's head until
 // then). Returns the entry's number; 0 when the database has no journal (an older file opened
 // without its tables, such as a restore's candidate). An entry that cannot be written (no right to,
 // or no head row) throws a Korean AppError: the caller's change must then roll back with it.
-qint64 appendJournal(fb::Transaction &tr, const JournalEntry &entry, const QString &operatorName);
+qint64 appendJournal(fb::Transaction &tr, const JournalEntry &entry, const QString &operatorName,
+                     HeadBusy busy = HeadBusy::Wait);
+
+// The numbers of the entries from `from` up to before `to`: {first, last}, first > last when none.
+std::pair<qint64, qint64> journalRange(fb::Transaction &tr, const QDateTime &from, const QDateTime &to);
 
 // A stored entry, as read back.
 struct JournalRow

@@ -53,10 +53,21 @@ void setTitles(Dataset &dataset)
     }
 }
 
-void setPeriod(Dataset &dataset, const Period &period)
+// The period as times, and as the range of entry numbers that holds it (the journal's only index
+// over all entries is its key). The times stay in the filter: a range is exact for entries whose times
+// never went back, as the journal writes them.
+void setPeriod(Dataset &dataset, const Period &period, bool numbers)
 {
-    dataset.setParam(QStringLiteral("SDATE"), QDateTime(period.from, QTime(0, 0)));
-    dataset.setParam(QStringLiteral("EDATE"), QDateTime(period.to.addDays(1), QTime(0, 0)));
+    const QDateTime from(period.from, QTime(0, 0)), to(period.to.addDays(1), QTime(0, 0));
+    dataset.setParam(QStringLiteral("SDATE"), from);
+    dataset.setParam(QStringLiteral("EDATE"), to);
+    if (numbers) {
+        fb::JoiningScope scope(dataset.transaction());
+        const auto [first, last] = data::journalRange(dataset.transaction(), from, to);
+        scope.commit();
+        dataset.setParam(QStringLiteral("SFIRST"), first);
+        dataset.setParam(QStringLiteral("SLAST"), last);
+    }
 }
 
 } // namespace
@@ -83,15 +94,17 @@ void openJournalList(Dataset &dataset, const JournalFilter &filter, int rowCap)
         dataset.setParam(QStringLiteral("SALESIDNO"), filter.salesRow.toInt());
     }
     // The order follows an index either way: for one customer the customer's own (its number is fixed,
-    // so leading with it changes nothing), else the time's.
-    if (!filter.customer.isNull()) {
-        sql += QStringLiteral(" AND J.CUSTNO = :CUSTNO ORDER BY J.CUSTNO DESC, J.JTIME DESC, J.SEQ DESC");
+    // so leading with it changes nothing; a customer's entries are few), else the key, from the
+    // period's last number down.
+    const bool oneCustomer = !filter.customer.isNull();
+    if (oneCustomer) {
+        sql += QStringLiteral(" AND J.CUSTNO = :CUSTNO ORDER BY J.CUSTNO DESC, J.SEQ DESC");
         dataset.setParam(QStringLiteral("CUSTNO"), filter.customer.toInt());
     } else {
-        sql += QStringLiteral(" ORDER BY J.JTIME DESC, J.SEQ DESC");
+        sql += QStringLiteral(" AND J.SEQ BETWEEN :SFIRST AND :SLAST ORDER BY J.SEQ DESC");
     }
     dataset.setSelectSql(sql);
-    setPeriod(dataset, filter.period);
+    setPeriod(dataset, filter.period, !oneCustomer);
     dataset.open();
     setTitles(dataset);
 }
@@ -105,13 +118,14 @@ void openJournalSums(Dataset &dataset, const Period &period)
             "SUM(CASE WHEN KIND = %2 THEN 1 ELSE 0 END) AS EDITS, SUM(CASE WHEN KIND = %3 THEN 1 ELSE 0 END) AS "
             "DELETIONS, "
             "SUM(PAWARDED) AS PAWARDED, SUM(PUSED) AS PUSED, SUM(CASE WHEN KIND = %4 THEN 1 ELSE 0 END) AS TYPED, "
-            "SUM(PTYPED) AS PTYPED, COUNT(*) AS ENTRIES FROM TB_JOURNAL WHERE JTIME >= :SDATE AND JTIME < :EDATE "
+            "SUM(PTYPED) AS PTYPED, COUNT(*) AS ENTRIES FROM TB_JOURNAL WHERE SEQ BETWEEN :SFIRST AND :SLAST AND "
+            "JTIME >= :SDATE AND JTIME < :EDATE "
             "GROUP BY OPNAME ORDER BY OPNAME")
             .arg(int(JournalKind::LedgerInsert))
             .arg(int(JournalKind::LedgerEdit))
             .arg(int(JournalKind::LedgerDelete))
             .arg(int(JournalKind::TotalsTyped)));
-    setPeriod(dataset, period);
+    setPeriod(dataset, period, true);
     dataset.open();
     setTitles(dataset);
 }

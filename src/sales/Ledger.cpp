@@ -158,7 +158,8 @@ void journal(fb::Transaction &tr, data::JournalKind kind, const QVariant &custNo
     data::JournalEntry entry {kind, custNo.toInt() >= 1 ? custNo : QVariant(), salesIdno, changes};
     entry.pointsAwarded = points.first;
     entry.pointsUsed = points.second;
-    data::appendJournal(tr, entry, operatorName);
+    // A head another counter holds fails the attempt at once: posting() waits, painting, and tries again.
+    data::appendJournal(tr, entry, operatorName, data::HeadBusy::Throw);
 }
 
 QDateTime postingTime(const QDate &date)
@@ -689,7 +690,7 @@ QList<int> Ledger::InsertOpeningBalances(int custNo, const OpeningBalances &bala
                                       openingBalancesText(balances, written)};
             // Carried-over points and deposits count as points awarded: the owner sees who credits them.
             entry.pointsAwarded = (balances.points + balances.deposit).roundedWhole();
-            data::appendJournal(tr, entry, m_operator);
+            data::appendJournal(tr, entry, m_operator, data::HeadBusy::Throw);
         }
         scope.commit();
         return written;

@@ -186,6 +186,16 @@ private slots:
                                         << "3번 항목의 연결";
         QTest::newRow("hash rewritten") << "UPDATE TB_JOURNAL SET HASH = LPAD('', 64, '0') WHERE SEQ = 1"
                                         << "1번 항목의 연결";
+        QTest::newRow("deleted first") << "DELETE FROM TB_JOURNAL WHERE SEQ = 1"
+                                       << "1번 항목이 없습니다 (다음 항목은 2번)";
+        QTest::newRow("two changed, the first named") << "UPDATE TB_JOURNAL SET OPNAME = '사장' WHERE SEQ IN (2, 4)"
+                                                      << "2번 항목의 연결";
+        QTest::newRow("a gap before a change") << "EXECUTE BLOCK AS BEGIN DELETE FROM TB_JOURNAL WHERE SEQ = 4; "
+                                                  "UPDATE TB_JOURNAL SET OPNAME = '사장' WHERE SEQ = 5; END"
+                                               << "4번 항목이 없습니다 (다음 항목은 5번)";
+        QTest::newRow("a change before a gap") << "EXECUTE BLOCK AS BEGIN DELETE FROM TB_JOURNAL WHERE SEQ = 4; "
+                                                  "UPDATE TB_JOURNAL SET OPNAME = '사장' WHERE SEQ = 2; END"
+                                               << "2번 항목의 연결";
     }
     void theCheckNamesTheFirstBrokenLink()
     {
@@ -258,6 +268,95 @@ private slots:
         QCOMPARE(entries(*m_db).size(), 1);
         QCOMPARE(sql::scalar(*m_db, "SELECT SEQ FROM TB_JOURNAL_HEAD").toInt(), 1);
         QCOMPARE(check(*m_db), QString());
+    }
+
+    // A journal made with the earlier indexes (an ascending key, a time index, the time inside the
+    // customer's) takes the present ones at connect, entries and chain kept.
+    void anEarlierJournalTakesThePresentIndexes()
+    {
+        for (int i = 0; i < 3; ++i) {
+            fb::Transaction tr(*m_db);
+            fb::TransactionScope scope(tr);
+            data::appendJournal(tr, {JournalKind::LogIn, m_custNo, {}, QString::number(i)}, kClerk);
+            scope.commit();
+        }
+        for (const char *ddl : {"ALTER TABLE TB_JOURNAL DROP CONSTRAINT PK_TB_JOURNAL", "DROP INDEX IX_TB_JOURNAL_CUST",
+                                "ALTER TABLE TB_JOURNAL ADD CONSTRAINT PK_TB_JOURNAL PRIMARY KEY (SEQ)",
+                                "CREATE DESCENDING INDEX IX_TB_JOURNAL_TIME ON TB_JOURNAL (JTIME, SEQ)",
+                                "CREATE DESCENDING INDEX IX_TB_JOURNAL_CUST ON TB_JOURNAL (CUSTNO, JTIME, SEQ)"})
+            sql::exec(*m_db, QString::fromLatin1(ddl));
+        const auto shape = [&] {
+            return sql::scalar(*m_db,
+                               "SELECT (SELECT COALESCE(MAX(RDB$INDEX_TYPE), 0) FROM RDB$INDICES WHERE RDB$INDEX_NAME "
+                               "= 'PK_TB_JOURNAL') || ' ' || (SELECT COUNT(*) FROM RDB$INDICES WHERE "
+                               "RDB$INDEX_NAME = 'IX_TB_JOURNAL_TIME') || ' ' || (SELECT COUNT(*) FROM "
+                               "RDB$INDEX_SEGMENTS WHERE RDB$INDEX_NAME = 'IX_TB_JOURNAL_CUST') FROM RDB$DATABASE")
+                .toString();
+        };
+        QCOMPARE(shape(), QStringLiteral("0 1 3"));
+        m_db.reset();
+        m_db = m_folder->attach();
+        data::addJournal(*m_db);
+        QCOMPARE(shape(), QStringLiteral("1 0 2"));
+        QCOMPARE(entries(*m_db).size(), 3);
+        QCOMPARE(check(*m_db), QString());
+    }
+
+    // An entry's time never goes before the one's before it, though the server's clock may: the
+    // entries' numbers then stand for their times.
+    void timesFollowTheChainWhenTheClockGoesBack()
+    {
+        const QDateTime ahead = QDateTime::currentDateTime().addDays(1);
+        {
+            fb::Transaction tr(*m_db);
+            fb::TransactionScope scope(tr);
+            data::appendJournal(tr, {JournalKind::LogIn, {}, {}, {}}, kClerk);
+            scope.commit();
+        }
+        // As if the clock had stood a day ahead for the first entry.
+        sql::exec(*m_db, "UPDATE TB_JOURNAL SET JTIME = ? WHERE SEQ = 1", {ahead});
+        {
+            fb::Transaction tr(*m_db);
+            fb::TransactionScope scope(tr);
+            data::appendJournal(tr, {JournalKind::LogOff, {}, {}, {}}, kClerk);
+            scope.commit();
+        }
+        const QList<QVariantMap> list = entries(*m_db);
+        QCOMPARE(list.size(), 2);
+        QCOMPARE(list[1].value("JTIME").toDateTime(), list[0].value("JTIME").toDateTime());
+    }
+
+    // A period as a range of numbers holds exactly the entries of the period, over equal times,
+    // entries deleted at the start, in the middle and at the end, and periods before, across and after
+    // them all.
+    void aPeriodIsTheRangeOfItsEntries()
+    {
+        const QDateTime base(QDate(2026, 12, 1), QTime(9, 0));
+        const QList<int> minutes {0, 0, 1, 3, 3, 3, 4, 7, 8, 8, 10, 12, 12, 13, 15, 16, 20, 20, 21, 25};
+        for (int i = 0; i < minutes.size(); ++i)
+            sql::exec(*m_db,
+                      "INSERT INTO TB_JOURNAL (SEQ, JTIME, KIND, HASH) VALUES (?, ?, 1, '')",
+                      {i + 1, base.addSecs(60 * minutes[i])});
+        sql::exec(*m_db, "DELETE FROM TB_JOURNAL WHERE SEQ IN (1, 6, 7, 8, 12, 19, 20)");
+        QMap<qint64, QDateTime> kept;
+        for (const QVariantMap &e : entries(*m_db))
+            kept.insert(e.value("SEQ").toLongLong(), e.value("JTIME").toDateTime());
+        fb::Transaction tr(*m_db, fb::Transaction::Mode::ReadOnly);
+        fb::TransactionScope scope(tr);
+        for (int from = -1; from <= 27; ++from) {
+            for (int to = from; to <= 27; ++to) {
+                const QDateTime f = base.addSecs(60 * from), t = base.addSecs(60 * to);
+                const auto [first, last] = data::journalRange(tr, f, t);
+                QList<qint64> inRange, inPeriod;
+                for (auto it = kept.cbegin(); it != kept.cend(); ++it) {
+                    if (it.key() >= first && it.key() <= last)
+                        inRange << it.key();
+                    if (it.value() >= f && it.value() < t)
+                        inPeriod << it.key();
+                }
+                QVERIFY2(inRange == inPeriod, qPrintable(QStringLiteral("%1..%2 min: %3..%4").arg(from).arg(to).arg(first).arg(last)));
+            }
+        }
     }
 };
 

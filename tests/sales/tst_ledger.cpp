@@ -1,4 +1,5 @@
 #include "CarriedOver.h"
+#include "Journal.h"
 #include "Ledger.h"
 #include "PointRates.h"
 #include "Sql.h"
@@ -782,27 +783,38 @@ private slots:
         QCOMPARE(totals(custNo).totAmount - start.totAmount, rowsSum);
     }
 
-    // A posting that finds its customer held by another counter waits without stopping the event loop:
-    // timers run (here one that lets the other counter go), the notice brackets the wait, and a row
-    // held throughout refuses the posting after the lock wait.
+    // A posting that finds its customer, or the change journal's head, held by another counter waits
+    // without stopping the event loop: timers run (here one that lets the other counter go), the
+    // notice brackets the wait, and a row held throughout refuses the posting after the lock wait.
     void waitingPostingKeepsTheEventLoopRunning_data()
     {
         QTest::addColumn<int>("releaseAfterMs"); // -1: held throughout
-        QTest::newRow("let go while waiting") << 400;
-        QTest::newRow("held throughout") << -1;
+        QTest::addColumn<bool>("journalHead"); // else the customer's row
+        QTest::newRow("let go while waiting") << 400 << false;
+        QTest::newRow("held throughout") << -1 << false;
+        QTest::newRow("journal's head let go while waiting") << 400 << true;
     }
     void waitingPostingKeepsTheEventLoopRunning()
     {
         QFETCH(int, releaseAfterMs);
+        QFETCH(bool, journalHead);
         const int custNo = addCustomer(QDate(2024, 3, 1));
         const Totals start = totals(custNo);
         TCustInfo cust = custInfo(custNo);
+        if (journalHead)
+            data::addJournal(*m_att);
         auto otherAttachment = m_folder.attach();
         fb::Transaction other(*otherAttachment);
         other.start();
-        fb::Statement hold(other, QStringLiteral("UPDATE TB_CUSTOMER SET MEMO1 = 'held' WHERE CUSTOMERIDNO = :ID"));
-        hold.bind("ID", custNo);
-        hold.execute();
+        if (journalHead) {
+            // Another counter's change, its entry written, not yet committed.
+            data::appendJournal(other, {data::JournalKind::LogIn, {}, {}, {}}, QStringLiteral("다른 점원"));
+        } else {
+            fb::Statement hold(other,
+                               QStringLiteral("UPDATE TB_CUSTOMER SET MEMO1 = 'held' WHERE CUSTOMERIDNO = :ID"));
+            hold.bind("ID", custNo);
+            hold.execute();
+        }
 
         int ticks = 0;
         QTimer ticking;
@@ -827,6 +839,9 @@ private slots:
             QCOMPARE(refusal, -1);
             QVERIFY2(ms >= releaseAfterMs && ms < 3000, qPrintable(QString::number(ms)));
             QCOMPARE(movement(start, totals(custNo)), QStringLiteral("1000 0 0 1"));
+            if (journalHead)
+                QCOMPARE(scalar("SELECT LIST(KIND, ' ') FROM (SELECT KIND FROM TB_JOURNAL ORDER BY SEQ)").toString(),
+                         QStringLiteral("%1 %2").arg(int(data::JournalKind::LogIn)).arg(int(data::JournalKind::LedgerInsert)));
         } else {
             QCOMPARE(refusal, int(PostingRefused::CustomerBusy));
             QVERIFY2(ms >= 4900 && ms < 8000, qPrintable(QString::number(ms)));
