@@ -487,6 +487,50 @@ private slots:
         QCOMPARE(preparedOnServer(*att, sql), 1);
     }
 
+    // The engine drops nothing a prepared statement uses, not even for the connection holding it: a
+    // change of the schema on a connection frees what it kept first, and what was in use meanwhile is
+    // prepared anew afterwards.
+    void schemaChangeOnTheConnectionFreesWhatItKept()
+    {
+        auto att = m_folder.attach();
+        const QString byName = "SELECT ID FROM T_DDL WHERE NAME = :NAME";
+        auto find = [&] {
+            fb::Transaction tr(*att);
+            tr.start();
+            fb::Statement st(tr, byName, fb::Statement::Reuse::Kept);
+            st.bind("NAME", QStringLiteral("하나"));
+            return run(st).rows;
+        };
+        {
+            fb::Transaction tr(*att);
+            tr.start();
+            fb::runScript(tr,
+                          "CREATE TABLE T_DDL (ID INTEGER, NAME VARCHAR(10)); CREATE INDEX IX_T_DDL ON T_DDL (NAME);");
+            tr.commit();
+            tr.start();
+            fb::Statement(tr, "INSERT INTO T_DDL VALUES (7, '하나')").execute();
+            tr.commit();
+        }
+        QCOMPARE(find(), (QList<QVariantList> {{7}}));
+        QCOMPARE(att->keptStatements(), 1);
+        {
+            fb::Transaction tr(*att);
+            tr.start();
+            fb::Statement inUse(tr, "SELECT COUNT(*) FROM T_DDL", fb::Statement::Reuse::Kept);
+            QCOMPARE(run(inUse).rows, (QList<QVariantList> {{1}}));
+            fb::Statement(tr, "DROP INDEX IX_T_DDL").execute();
+            tr.commit();
+            QCOMPARE(att->keptStatements(), 0);
+        }
+        QCOMPARE(att->keptStatements(), 0);
+        QCOMPARE(find(), (QList<QVariantList> {{7}}));
+        QCOMPARE(att->keptStatements(), 1);
+        fb::Transaction tr(*att);
+        tr.start();
+        fb::Statement(tr, "DROP TABLE T_DDL").execute();
+        tr.commit();
+    }
+
     // A run the database refuses leaves the kept statement as it was: the next posting's attempt, in a
     // new transaction, reuses it.
     void failedRunLeavesTheKeptStatementUsable_data()

@@ -226,6 +226,12 @@ void Attachment::freeKept() noexcept
     m_kept.clear();
 }
 
+void Attachment::forgetKept() noexcept
+{
+    freeKept();
+    ++m_generation;
+}
+
 IAttachment *Attachment::handle() const
 {
     if (!m_handle)

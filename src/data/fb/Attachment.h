@@ -88,6 +88,11 @@ private:
     void giveBack(const QString &sql, bool asWritten, std::unique_ptr<Prepared> prepared, quint64 generation);
     quint64 generation() const { return m_generation; }
     void freeKept() noexcept;
+    // A kept statement holds the tables and indexes it uses, and the engine will not drop or change
+    // one in use, not even for the connection holding it. Before a change of the schema here every
+    // kept statement goes, and those in use are not given back: what they read of the schema may be
+    // gone with it.
+    void forgetKept() noexcept;
 
     struct KeptKey
     {

@@ -424,6 +424,8 @@ void Statement::execute()
 {
     close();
     Attachment &att = m_transaction.attachment();
+    if (isDataDefinition())
+        att.forgetKept();
     Status st;
     try {
         Ref<IMessageMetadata> inMeta;
