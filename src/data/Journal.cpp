@@ -83,21 +83,32 @@ JournalShape journalShape(fb::Transaction &tr)
     return shape;
 }
 
-QString canonical(const JournalRow &row)
+// An entry's content as hashed, after the previous hash: its fields in order, apart by the unit
+// separator, in UTF-8; the time as "yyyy-MM-ddTHH:mm:ss.zzz".
+QByteArray hashedMessage(const QString &previousHash, const JournalRow &row, QByteArrayView time)
 {
-    const QChar sep(0x1f);
-    return QStringList {QString::number(row.seq),
-                        row.time.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")),
-                        row.operatorName,
-                        row.host,
-                        QString::number(row.kind),
-                        row.customer.isNull() ? QString() : QString::number(row.customer.toLongLong()),
-                        row.salesRow.isNull() ? QString() : QString::number(row.salesRow.toLongLong()),
-                        row.changes,
-                        QString::number(row.pointsAwarded),
-                        QString::number(row.pointsUsed),
-                        QString::number(row.pointsTyped)}
-        .join(sep);
+    const char sep = 0x1f;
+    QByteArray m;
+    m.reserve(160 + 3 * (row.operatorName.size() + row.host.size() + row.changes.size()));
+    m.append(previousHash.toLatin1()).append(sep).append(QByteArray::number(row.seq)).append(sep).append(time);
+    m.append(sep).append(row.operatorName.toUtf8()).append(sep).append(row.host.toUtf8()).append(sep);
+    m.append(QByteArray::number(row.kind)).append(sep);
+    if (!row.customer.isNull())
+        m.append(QByteArray::number(row.customer.toLongLong()));
+    m.append(sep);
+    if (!row.salesRow.isNull())
+        m.append(QByteArray::number(row.salesRow.toLongLong()));
+    m.append(sep).append(row.changes.toUtf8()).append(sep).append(QByteArray::number(row.pointsAwarded));
+    m.append(sep).append(QByteArray::number(row.pointsUsed)).append(sep).append(QByteArray::number(row.pointsTyped));
+    return m;
+}
+
+QByteArray hashOf(const QString &previousHash, const JournalRow &row, QByteArrayView time, const QByteArray &key)
+{
+    const QByteArray message = hashedMessage(previousHash, row, time);
+    return (key.isEmpty() ? QCryptographicHash::hash(message, QCryptographicHash::Sha256)
+                          : QMessageAuthenticationCode::hash(message, key, QCryptographicHash::Sha256))
+        .toHex();
 }
 
 // A change that cannot write its entry is not made: the server's account lacks the journal's rights.
@@ -320,11 +331,8 @@ void addJournal(fb::Attachment &db)
 
 QString journalHash(const QString &previousHash, const JournalRow &row, const QString &secret)
 {
-    const QByteArray message = (previousHash + QChar(0x1f) + canonical(row)).toUtf8();
-    if (secret.isEmpty())
-        return QString::fromLatin1(QCryptographicHash::hash(message, QCryptographicHash::Sha256).toHex());
-    return QString::fromLatin1(
-        QMessageAuthenticationCode::hash(message, secret.toUtf8(), QCryptographicHash::Sha256).toHex());
+    const QByteArray time = row.time.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")).toLatin1();
+    return QString::fromLatin1(hashOf(previousHash, row, time, secret.toUtf8()));
 }
 
 qint64 appendJournal(fb::Transaction &tr, const JournalEntry &entry, const QString &operatorName, HeadBusy busy)
@@ -448,11 +456,14 @@ QString checkJournal(fb::Transaction &tr, const QString &secret)
     if (!journalKept(tr))
         return {};
     // Newest first, along the key: each entry's link is checked when the one before it comes. The
-    // first problem in the chain's order is the one named.
-    fb::Statement st(tr,
-                     QStringLiteral("SELECT SEQ, JTIME, OPNAME, HOSTNAME, KIND, CUSTNO, SALESIDNO, CHANGES, "
-                                    "PAWARDED, PUSED, PTYPED, HASH FROM TB_JOURNAL ORDER BY SEQ DESC"));
+    // first problem in the chain's order is the one named. The time comes as the engine writes it
+    // ("yyyy-mm-dd hh:mm:ss.ffff"), its first 23 characters those hashed once the blank is a "T":
+    // millions of local times made and formatted would take most of the walk.
+    fb::Statement st(tr, QStringLiteral("SELECT SEQ, CAST(JTIME AS VARCHAR(24)), OPNAME, HOSTNAME, KIND, CUSTNO, "
+                                        "SALESIDNO, CHANGES, PAWARDED, PUSED, PTYPED, HASH FROM TB_JOURNAL "
+                                        "ORDER BY SEQ DESC"));
     st.execute();
+    const QByteArray key = secret.toUtf8();
     qint64 problemAt = std::numeric_limits<qint64>::max();
     QString problem;
     const auto found = [&](qint64 at, const QString &text) {
@@ -464,20 +475,24 @@ QString checkJournal(fb::Transaction &tr, const QString &secret)
     const auto missing = [](qint64 seq, qint64 next) {
         return QStringLiteral("변경 내역 %1번 항목이 없습니다 (다음 항목은 %2번).").arg(seq).arg(next);
     };
-    const auto checkLink = [&](const QString &previousHash, const JournalRow &row) {
-        if (journalHash(previousHash, row, secret) != row.hash)
-            found(row.seq,
+    JournalRow newer;
+    QByteArray newerTime;
+    const auto checkNewer = [&](const QString &previousHash) {
+        if (hashOf(previousHash, newer, newerTime, key) != newer.hash.toLatin1())
+            found(newer.seq,
                   QStringLiteral(
                       "변경 내역 %1번 항목의 연결이 맞지 않습니다 (항목이 바뀌었거나 앞 항목이 바뀌었습니다).")
-                      .arg(row.seq));
+                      .arg(newer.seq));
     };
-    JournalRow newer;
     bool any = false;
     qint64 newest = 0;
     while (st.next()) {
         JournalRow row;
         row.seq = st.value(0).toLongLong();
-        row.time = st.value(1).toDateTime();
+        QByteArray time = st.value(1).toString().toLatin1();
+        if (time.size() > 10)
+            time[10] = 'T';
+        time.truncate(23);
         row.operatorName = st.value(2).toString();
         row.host = st.value(3).toString();
         row.kind = st.value(4).toInt();
@@ -493,8 +508,9 @@ QString checkJournal(fb::Transaction &tr, const QString &secret)
         else if (row.seq != newer.seq - 1)
             found(row.seq + 1, missing(row.seq + 1, newer.seq));
         else
-            checkLink(row.hash, newer);
+            checkNewer(row.hash);
         newer = std::move(row);
+        newerTime = std::move(time);
         any = true;
     }
     st.close();
@@ -502,7 +518,7 @@ QString checkJournal(fb::Transaction &tr, const QString &secret)
         if (newer.seq != 1)
             found(1, missing(1, newer.seq));
         else
-            checkLink(QString(), newer);
+            checkNewer(QString());
     }
     if (!problem.isEmpty())
         return problem;
