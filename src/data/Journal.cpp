@@ -353,7 +353,8 @@ qint64 appendJournal(fb::Transaction &tr, const JournalEntry &entry, const QStri
             fb::Statement head(tr, QStringLiteral("UPDATE TB_JOURNAL_HEAD SET SEQ = SEQ + 1 WHERE ID = 1 RETURNING "
                                                   "NEW.SEQ, (SELECT J.HASH FROM TB_JOURNAL J WHERE J.SEQ = OLD.SEQ), "
                                                   "COALESCE(MAXVALUE(CURRENT_TIMESTAMP, (SELECT J.JTIME FROM "
-                                                  "TB_JOURNAL J WHERE J.SEQ = OLD.SEQ)), CURRENT_TIMESTAMP)"));
+                                                  "TB_JOURNAL J WHERE J.SEQ = OLD.SEQ)), CURRENT_TIMESTAMP)"),
+                               fb::Statement::Reuse::Kept);
             head.execute();
             if (!head.next())
                 throw core::AppError(QStringLiteral("변경 내역의 마지막 번호가 없어 처리하지 않았습니다.\r\n"
@@ -389,7 +390,8 @@ qint64 appendJournal(fb::Transaction &tr, const JournalEntry &entry, const QStri
                          QStringLiteral("INSERT INTO TB_JOURNAL (SEQ, JTIME, OPNAME, HOSTNAME, KIND, CUSTNO, "
                                         "SALESIDNO, CHANGES, PAWARDED, PUSED, PTYPED, HASH) VALUES (:SEQ, :JTIME, "
                                         ":OPNAME, :HOSTNAME, :KIND, :CUSTNO, :SALESIDNO, :CHANGES, :PAWARDED, "
-                                        ":PUSED, :PTYPED, :HASH)"));
+                                        ":PUSED, :PTYPED, :HASH)"),
+                         fb::Statement::Reuse::Kept);
     insert.bind("SEQ", row.seq);
     insert.bind("JTIME", row.time);
     insert.bind("OPNAME", row.operatorName);

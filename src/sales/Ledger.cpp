@@ -201,7 +201,7 @@ void updateCustomer(fb::Transaction &tr, int custNo, const TotalsChange &change,
         sql += QStringLiteral(", ISSUEDCNT = ISSUEDCNT + 1");
     sql += QStringLiteral(" WHERE CUSTOMERIDNO = :CUSTOMERIDNO RETURNING TOTAMOUNT, MISUPAY, BONUSPOINT");
 
-    fb::Statement st(tr, sql);
+    fb::Statement st(tr, sql, fb::Statement::Reuse::Kept); // one of four texts
     st.bind("TOTAMOUNT", whole(change.totAmount));
     st.bind("MISUPAY", whole(change.misuPay));
     st.bind("BONUSPOINT", whole(change.bonusPoint));
@@ -236,7 +236,8 @@ void lowerLastOrder(fb::Transaction &tr, int custNo, const QDate &rowDate)
     fb::Statement st(tr,
                      QStringLiteral("UPDATE TB_CUSTOMER SET LASTORDER = COALESCE((SELECT MAX(CAST(SDATETIME "
                                     "AS DATE)) FROM TB_SALES WHERE SCUSTIDNO = :CUSTOMERIDNO), REGDATE) "
-                                    "WHERE CUSTOMERIDNO = :CUSTOMERIDNO AND LASTORDER = :HELD"));
+                                    "WHERE CUSTOMERIDNO = :CUSTOMERIDNO AND LASTORDER = :HELD"),
+                     fb::Statement::Reuse::Kept);
     st.bind("CUSTOMERIDNO", custNo);
     st.bind("HELD", rowDate);
     st.execute();
@@ -362,7 +363,7 @@ int Ledger::insertRow(const QString &kind, TCustInfo &custInfo, const TPayInfo &
         PostingTransaction tr(m_attachment);
         fb::TransactionScope scope(tr);
 
-        fb::Statement insert(tr, QString::fromLatin1(kInsertRow));
+        fb::Statement insert(tr, QString::fromLatin1(kInsertRow), fb::Statement::Reuse::Kept);
         insert.bind("SCUSTIDNO", custInfo.CustNo);
         insert.bind("SGJONG", kind);
         insert.bind("SDATETIME", postingTime(date));
@@ -443,7 +444,7 @@ Currency Ledger::updateRow(const QString &kind, TCustInfo &custInfo, const TPayI
             "OLD.SCASHPAY AS OLD_SCASHPAY, OLD.SCARDPAY AS OLD_SCARDPAY, OLD.SETCPAY AS OLD_SETCPAY, "
             "OLD.SGOODSNAME AS OLD_SGOODSNAME, OLD.SBIGO AS OLD_SBIGO, NEW.SDATETIME, NEW.SGOODSNAME, NEW.SBIGO, "
             "NEW.SSALEPAY, NEW.SMIPAY, NEW.SBONUSPOINT, NEW.SUSEPOINT, NEW.SCASHPAY, NEW.SCARDPAY, NEW.SETCPAY");
-        fb::Statement update(tr, sql.arg(set.join(QStringLiteral(", "))));
+        fb::Statement update(tr, sql.arg(set.join(QStringLiteral(", "))), fb::Statement::Reuse::Kept); // one of four texts
         bindAmounts(update, w);
         update.bind("SBIGO", memo);
         update.bind("SDAMDANG", m_operator);
@@ -510,7 +511,7 @@ int Ledger::InsertLapse(int custNo, const QDate &date, const std::function<Curre
             const Currency points = wholeWon(lapsed(tr));
             if (points <= Currency())
                 return 0;
-            fb::Statement insert(tr, QString::fromLatin1(kInsertRow));
+            fb::Statement insert(tr, QString::fromLatin1(kInsertRow), fb::Statement::Reuse::Kept);
             insert.bind("SCUSTIDNO", custNo);
             insert.bind("SGJONG", kLapseKind);
             insert.bind("SDATETIME", postingTime(date));
@@ -548,7 +549,8 @@ void Ledger::DeleteSales(const LedgerRow &row)
         fb::Statement remove(tr,
                              QStringLiteral("DELETE FROM TB_SALES WHERE SALESIDNO = :SALESIDNO RETURNING SCUSTIDNO, "
                                             "SGJONG, SDATETIME, SSALEPAY, SCASHPAY, SCARDPAY, SETCPAY, SUSEPOINT, SMIPAY, "
-                                            "SBONUSPOINT"));
+                                            "SBONUSPOINT"),
+                             fb::Statement::Reuse::Kept);
         remove.bind("SALESIDNO", row.SalesIdno);
         remove.execute();
         if (!remove.next())

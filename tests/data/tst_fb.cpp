@@ -15,6 +15,40 @@ class TestFb : public QObject
     TestFolder m_folder;
     std::unique_ptr<fb::Attachment> m_att;
 
+    // Every row a statement gives, read as every caller reads them.
+    struct Run
+    {
+        QList<QVariantList> rows;
+        int affected = 0;
+    };
+    static Run run(fb::Statement &st)
+    {
+        st.execute();
+        Run r;
+        r.affected = st.rowsAffected();
+        while (st.next()) {
+            QVariantList row;
+            for (int i = 0; i < st.columnCount(); ++i)
+                row << st.value(i);
+            r.rows << row;
+        }
+        return r;
+    }
+
+    // How many statements of this text the connection holds prepared, as the engine itself tells.
+    static int preparedOnServer(fb::Attachment &att, const QString &sql, bool asWritten = false)
+    {
+        fb::Transaction tr(att, fb::Transaction::Mode::ReadOnly);
+        tr.start();
+        fb::Statement st(tr,
+                         "SELECT COUNT(*) FROM MON$STATEMENTS WHERE MON$ATTACHMENT_ID = CURRENT_CONNECTION "
+                         "AND MON$SQL_TEXT = CAST(:TEXT AS VARCHAR(8000))");
+        st.bind("TEXT", asWritten ? sql : fb::parseParameters(sql).sql);
+        st.execute();
+        st.next();
+        return st.value(0).toInt();
+    }
+
 private slots:
     void initTestCase()
     {
@@ -24,7 +58,13 @@ private slots:
         fb::runScript(tr,
                       "CREATE TABLE T_VALUES (ID INTEGER NOT NULL PRIMARY KEY, MONEY NUMERIC(10,2), "
                       "RATE NUMERIC(6,2), BIG BIGINT, SMALL SMALLINT, F FLOAT, KIND CHAR(2), NAME VARCHAR(60), "
-                      "D DATE, T TIME, TS TIMESTAMP, MEMO BLOB SUB_TYPE 1, PIC BLOB SUB_TYPE 0);");
+                      "D DATE, T TIME, TS TIMESTAMP, MEMO BLOB SUB_TYPE 1, PIC BLOB SUB_TYPE 0);"
+                      "CREATE TABLE T_KEPT (ID INTEGER NOT NULL PRIMARY KEY, NAME VARCHAR(20), AMOUNT NUMERIC(6,2));");
+        tr.commit();
+        tr.start();
+        fb::runScript(tr,
+                      "INSERT INTO T_KEPT VALUES (1, '첫째', 1.5); INSERT INTO T_KEPT VALUES (2, '둘째', 2.5);"
+                      "INSERT INTO T_KEPT VALUES (3, '셋째', 3.5);");
         tr.commit();
     }
 
@@ -291,6 +331,252 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(fb::Error, fb::Statement(victimTr, "SELECT 1 FROM RDB$DATABASE").execute());
         QVERIFY_THROWS_EXCEPTION(fb::Error, victimTr.commit());
         QCOMPARE(lost, 1); // told once, however many calls fail afterwards
+    }
+
+    // A kept statement reads and writes exactly as one prepared for the occasion, in each transaction it
+    // is used in, and stays prepared in between while the fresh ones go.
+    void keptStatementGivesWhatAFreshOneGives_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<bool>("asWritten");
+        QTest::addColumn<QList<int>>("rowsPerRound");
+        QTest::newRow("insert returning")
+            << "INSERT INTO T_KEPT (ID, NAME, AMOUNT) VALUES (:ID + 10, :NAME, :AMOUNT) RETURNING ID, NAME, AMOUNT"
+            << false << QList<int> {1, 1};
+        QTest::newRow("update returning old and new")
+            << "UPDATE T_KEPT SET AMOUNT = AMOUNT + :AMOUNT, NAME = :NAME WHERE ID = :ID "
+               "RETURNING OLD.AMOUNT AS OLD_AMOUNT, NEW.AMOUNT, OLD.NAME"
+            << false << QList<int> {1, 1};
+        QTest::newRow("update finding no row")
+            << "UPDATE T_KEPT SET AMOUNT = :AMOUNT WHERE ID = :ID + 100 RETURNING OLD.AMOUNT" << false
+            << QList<int> {0, 0};
+        QTest::newRow("delete returning")
+            << "DELETE FROM T_KEPT WHERE ID = :ID RETURNING NAME, AMOUNT" << false << QList<int> {1, 1};
+        QTest::newRow("select") << "SELECT ID, NAME, AMOUNT FROM T_KEPT WHERE ID >= :ID ORDER BY ID" << false
+                                << QList<int> {3, 2};
+        QTest::newRow("block as written") << "EXECUTE BLOCK RETURNS (N INTEGER, S NUMERIC(10,2)) AS BEGIN "
+                                             "SELECT COUNT(*), SUM(AMOUNT) FROM T_KEPT INTO :N, :S; SUSPEND; END"
+                                          << true << QList<int> {1, 1};
+    }
+    void keptStatementGivesWhatAFreshOneGives()
+    {
+        QFETCH(QString, sql);
+        QFETCH(bool, asWritten);
+        QFETCH(QList<int>, rowsPerRound);
+        const auto text = asWritten ? fb::Statement::Text::AsWritten : fb::Statement::Text::Named;
+        const int keptBefore = m_att->keptStatements();
+        for (int round = 0; round < rowsPerRound.size(); ++round) {
+            Run results[2];
+            for (const auto reuse : {fb::Statement::Reuse::Fresh, fb::Statement::Reuse::Kept}) {
+                fb::Transaction tr(*m_att);
+                tr.start();
+                fb::Statement st(tr, sql, text, reuse);
+                const std::pair<QString, QVariant> values[] = {
+                    {"ID", round + 1},
+                    {"NAME", round ? QStringLiteral("나중") : QStringLiteral("처음")},
+                    {"AMOUNT", QVariant::fromValue(Currency::fromRaw(12500 * (round + 1)))},
+                };
+                for (const auto &[name, value] : values)
+                    if (st.hasParameter(name))
+                        st.bind(name, value);
+                results[reuse == fb::Statement::Reuse::Kept] = run(st);
+                tr.rollback(); // each round and each way sees the seeded rows
+            }
+            const Run &fresh = results[0], &kept = results[1];
+            QCOMPARE(fresh.rows.size(), rowsPerRound[round]);
+            QCOMPARE(kept.rows, fresh.rows);
+            QCOMPARE(kept.affected, fresh.affected);
+        }
+        QCOMPARE(m_att->keptStatements(), keptBefore + 1);
+        QCOMPARE(preparedOnServer(*m_att, sql, asWritten), 1);
+    }
+
+    // A second Statement of a text in use prepares its own; the two run side by side, and only one of
+    // them is kept afterwards.
+    void nestedUseOfAKeptText()
+    {
+        const QString sql = "SELECT ID FROM T_KEPT WHERE ID >= :ID ORDER BY ID";
+        auto ids = [](const Run &r) {
+            QList<int> out;
+            for (const QVariantList &row : r.rows)
+                out << row[0].toInt();
+            return out;
+        };
+        const int keptBefore = m_att->keptStatements();
+        fb::Transaction tr(*m_att);
+        tr.start();
+        {
+            fb::Statement outer(tr, sql, fb::Statement::Reuse::Kept);
+            outer.bind("ID", 1);
+            outer.execute();
+            QVERIFY(outer.next());
+            QCOMPARE(outer.value(0).toInt(), 1);
+            {
+                fb::Statement inner(tr, sql, fb::Statement::Reuse::Kept);
+                inner.bind("ID", 2);
+                QCOMPARE(ids(run(inner)), (QList<int> {2, 3}));
+            }
+            QCOMPARE(m_att->keptStatements(), keptBefore + 1);
+            {
+                fb::Statement again(tr, sql, fb::Statement::Reuse::Kept); // the inner one's, reused
+                again.bind("ID", 3);
+                QCOMPARE(ids(run(again)), (QList<int> {3}));
+                QCOMPARE(m_att->keptStatements(), keptBefore);
+            }
+            QVERIFY(outer.next());
+            QCOMPARE(outer.value(0).toInt(), 2);
+            QVERIFY(outer.next());
+            QVERIFY(!outer.next());
+        }
+        QCOMPARE(m_att->keptStatements(), keptBefore + 1);
+        QCOMPARE(preparedOnServer(*m_att, sql), 1);
+
+        // A transaction that ends while the cursor is still open leaves nothing unusable behind.
+        {
+            fb::Statement open(tr, sql, fb::Statement::Reuse::Kept);
+            open.bind("ID", 1);
+            open.execute();
+            QVERIFY(open.next());
+            tr.commit();
+        }
+        QCOMPARE(m_att->keptStatements(), keptBefore + 1);
+        tr.start();
+        fb::Statement after(tr, sql, fb::Statement::Reuse::Kept);
+        after.bind("ID", 2);
+        QCOMPARE(ids(run(after)), (QList<int> {2, 3}));
+    }
+
+    // Reconnecting frees what was kept; a Statement alive across the reconnect gives nothing of the old
+    // connection back, and the text is prepared anew on the new one.
+    void keptStatementAcrossAReconnect()
+    {
+        const QString sql = "SELECT NAME FROM T_KEPT WHERE ID = :ID";
+        auto att = m_folder.attach();
+        auto name = [&](int id) {
+            fb::Transaction tr(*att);
+            tr.start();
+            fb::Statement st(tr, sql, fb::Statement::Reuse::Kept);
+            st.bind("ID", id);
+            st.execute();
+            return st.next() ? st.value(0).toString() : QString();
+        };
+        QCOMPARE(name(1), QStringLiteral("첫째"));
+        QCOMPARE(att->keptStatements(), 1);
+        {
+            fb::Transaction tr(*att);
+            tr.start();
+            auto alive = std::make_unique<fb::Statement>(tr, sql, fb::Statement::Reuse::Kept);
+            alive->bind("ID", 2);
+            alive->execute();
+            QVERIFY(alive->next());
+            tr.rollback();
+            att->detach();
+            QCOMPARE(att->keptStatements(), 0);
+            att->open(m_folder.paths().databaseFile());
+            alive.reset();
+            QCOMPARE(att->keptStatements(), 0);
+        }
+        QCOMPARE(name(2), QStringLiteral("둘째"));
+        QCOMPARE(att->keptStatements(), 1);
+        QCOMPARE(preparedOnServer(*att, sql), 1);
+
+        att->detach(); // with one kept
+        QCOMPARE(att->keptStatements(), 0);
+        att->open(m_folder.paths().databaseFile());
+        QCOMPARE(name(3), QStringLiteral("셋째"));
+        QCOMPARE(preparedOnServer(*att, sql), 1);
+    }
+
+    // The engine drops nothing a prepared statement uses, not even for the connection holding it: a
+    // change of the schema on a connection frees what it kept first, and what was in use meanwhile is
+    // prepared anew afterwards.
+    void schemaChangeOnTheConnectionFreesWhatItKept()
+    {
+        auto att = m_folder.attach();
+        const QString byName = "SELECT ID FROM T_DDL WHERE NAME = :NAME";
+        auto find = [&] {
+            fb::Transaction tr(*att);
+            tr.start();
+            fb::Statement st(tr, byName, fb::Statement::Reuse::Kept);
+            st.bind("NAME", QStringLiteral("하나"));
+            return run(st).rows;
+        };
+        {
+            fb::Transaction tr(*att);
+            tr.start();
+            fb::runScript(tr,
+                          "CREATE TABLE T_DDL (ID INTEGER, NAME VARCHAR(10)); CREATE INDEX IX_T_DDL ON T_DDL (NAME);");
+            tr.commit();
+            tr.start();
+            fb::Statement(tr, "INSERT INTO T_DDL VALUES (7, '하나')").execute();
+            tr.commit();
+        }
+        QCOMPARE(find(), (QList<QVariantList> {{7}}));
+        QCOMPARE(att->keptStatements(), 1);
+        {
+            fb::Transaction tr(*att);
+            tr.start();
+            fb::Statement inUse(tr, "SELECT COUNT(*) FROM T_DDL", fb::Statement::Reuse::Kept);
+            QCOMPARE(run(inUse).rows, (QList<QVariantList> {{1}}));
+            fb::Statement(tr, "DROP INDEX IX_T_DDL").execute();
+            tr.commit();
+            QCOMPARE(att->keptStatements(), 0);
+        }
+        QCOMPARE(att->keptStatements(), 0);
+        QCOMPARE(find(), (QList<QVariantList> {{7}}));
+        QCOMPARE(att->keptStatements(), 1);
+        fb::Transaction tr(*att);
+        tr.start();
+        fb::Statement(tr, "DROP TABLE T_DDL").execute();
+        tr.commit();
+    }
+
+    // A run the database refuses leaves the kept statement as it was: the next posting's attempt, in a
+    // new transaction, reuses it.
+    void failedRunLeavesTheKeptStatementUsable_data()
+    {
+        QTest::addColumn<int>("id");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<qint64>("amountRaw");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("key taken") << 1 << "넷째" << qint64(10000) << "violation of PRIMARY or UNIQUE KEY";
+        QTest::newRow("text too long") << 40 << QString(21, QLatin1Char('x')) << qint64(10000)
+                                       << "string right truncation";
+        QTest::newRow("number too big") << 40 << "넷째" << qint64(100000000) * Currency::kScale
+                                        << "numeric value is out of range";
+    }
+    void failedRunLeavesTheKeptStatementUsable()
+    {
+        QFETCH(int, id);
+        QFETCH(QString, name);
+        QFETCH(qint64, amountRaw);
+        QFETCH(QString, message);
+        const QString sql = "INSERT INTO T_KEPT (ID, NAME, AMOUNT) VALUES (:ID, :NAME, :AMOUNT) RETURNING NAME";
+        auto insert = [&](fb::Transaction &tr, int rowId, const QString &rowName, qint64 raw) {
+            fb::Statement st(tr, sql, fb::Statement::Reuse::Kept);
+            st.bind("ID", rowId);
+            st.bind("NAME", rowName);
+            st.bind("AMOUNT", QVariant::fromValue(Currency::fromRaw(raw)));
+            st.execute();
+            return st.next() ? st.value(0).toString() : QString();
+        };
+        {
+            fb::Transaction tr(*m_att);
+            tr.start();
+            try {
+                insert(tr, id, name, amountRaw);
+                QFAIL("the database took the row");
+            } catch (const fb::Error &e) {
+                QVERIFY2(e.message().contains(message), qPrintable(e.message()));
+            }
+        }
+        const int kept = m_att->keptStatements();
+        fb::Transaction tr(*m_att);
+        tr.start();
+        QCOMPARE(insert(tr, 41, QStringLiteral("다섯째"), 20000), QStringLiteral("다섯째"));
+        QCOMPARE(m_att->keptStatements(), kept);
+        QCOMPARE(preparedOnServer(*m_att, sql), 1);
+        tr.rollback();
     }
 
     void returningGivesTheStoredRowOrNone()

@@ -1,5 +1,6 @@
 #include "Attachment.h"
 
+#include "Prepared.h"
 #include "Status.h"
 
 #include <firebird/Interface.h>
@@ -134,6 +135,7 @@ void Attachment::open(const QString &location, const Account &account)
         }
     });
     m_lostReported = false;
+    ++m_generation;
 }
 
 std::unique_ptr<Attachment> Attachment::attachWithoutTriggers(const QString &file)
@@ -158,6 +160,13 @@ void Attachment::setForcedWrites(const QString &location, bool on)
     Attachment(att).detach();
 }
 
+Attachment::Attachment() = default;
+
+Attachment::Attachment(IAttachment *handle)
+    : m_handle(handle)
+{
+}
+
 Attachment::~Attachment()
 {
     try {
@@ -171,6 +180,8 @@ void Attachment::detach()
 {
     if (!m_handle)
         return;
+    freeKept();
+    ++m_generation;
     Status st;
     try {
         m_handle->detach(&st.w);
@@ -180,6 +191,45 @@ void Attachment::detach()
         m_handle = nullptr;
         throw toError(e);
     }
+}
+
+int Attachment::keptStatements() const
+{
+    return static_cast<int>(
+        std::count_if(m_kept.begin(), m_kept.end(), [](const auto &kept) { return bool(kept.second); }));
+}
+
+std::unique_ptr<Prepared> Attachment::takeKept(const QString &sql, bool asWritten)
+{
+    const auto it = m_kept.find(KeptKey {sql, asWritten});
+    return it == m_kept.end() ? nullptr : std::move(it->second);
+}
+
+void Attachment::giveBack(const QString &sql, bool asWritten, std::unique_ptr<Prepared> prepared, quint64 generation)
+{
+    if (!prepared || !m_handle || generation != m_generation)
+        return; // of a connection gone: freed here
+    const auto it = m_kept.find(KeptKey {sql, asWritten});
+    if (it != m_kept.end()) {
+        if (!it->second)
+            it->second = std::move(prepared);
+        // else another Statement with the same text gave its own back first; this one is freed
+    } else if (m_kept.size() < static_cast<size_t>(kMostKept)) {
+        m_kept.emplace(KeptKey {sql, asWritten}, std::move(prepared));
+    }
+}
+
+// Releasing the last reference frees each statement on the server, quietly: a connection already
+// lost has nothing left to free.
+void Attachment::freeKept() noexcept
+{
+    m_kept.clear();
+}
+
+void Attachment::forgetKept() noexcept
+{
+    freeKept();
+    ++m_generation;
 }
 
 IAttachment *Attachment::handle() const

@@ -2,8 +2,10 @@
 
 #include "Client.h"
 
+#include <QHashFunctions>
 #include <functional>
 #include <memory>
+#include <unordered_map>
 
 namespace Firebird {
 class IAttachment;
@@ -11,6 +13,8 @@ class FbException;
 } // namespace Firebird
 
 namespace fb {
+
+struct Prepared;
 
 // One connection. Every failing call on it, or on its transactions and statements, becomes an Error;
 // an Error that says the connection is gone also goes to the lost-connection handler first.
@@ -43,7 +47,7 @@ public:
 
     // Not connected until open(): an object that transactions and datasets can stay bound to across
     // a disconnect and a reconnect.
-    Attachment() = default;
+    Attachment();
     ~Attachment();
     Attachment(const Attachment &) = delete;
     Attachment &operator=(const Attachment &) = delete;
@@ -68,13 +72,42 @@ public:
     // Reports a failed call: converts it, lets the lost-connection handler see it, throws the Error.
     [[noreturn]] void fail(const Firebird::FbException &e);
 
+    // How many statements are kept prepared here, waiting to be asked for again (Statement::Reuse).
+    int keptStatements() const;
+    // Enough for every constant text the hot paths run; a statement given back beyond it is freed.
+    static constexpr int kMostKept = 48;
+
 private:
-    explicit Attachment(Firebird::IAttachment *handle)
-        : m_handle(handle)
+    friend class Statement;
+    explicit Attachment(Firebird::IAttachment *handle);
+
+    // Statement's side of keeping: a kept statement is out of its slot (left empty) while one Statement
+    // uses it, so two at once never share a handle. The generation tells a handle of an earlier
+    // connection, which is never given back.
+    std::unique_ptr<Prepared> takeKept(const QString &sql, bool asWritten);
+    void giveBack(const QString &sql, bool asWritten, std::unique_ptr<Prepared> prepared, quint64 generation);
+    quint64 generation() const { return m_generation; }
+    void freeKept() noexcept;
+    // A kept statement holds the tables and indexes it uses, and the engine will not drop or change
+    // one in use, not even for the connection holding it. Before a change of the schema here every
+    // kept statement goes, and those in use are not given back: what they read of the schema may be
+    // gone with it.
+    void forgetKept() noexcept;
+
+    struct KeptKey
     {
-    }
+        QString sql;
+        bool asWritten;
+        bool operator==(const KeptKey &) const = default;
+    };
+    struct KeptKeyHash
+    {
+        size_t operator()(const KeptKey &key) const noexcept { return qHash(key.sql, key.asWritten ? 1 : 0); }
+    };
 
     Firebird::IAttachment *m_handle = nullptr;
+    std::unordered_map<KeptKey, std::unique_ptr<Prepared>, KeptKeyHash> m_kept;
+    quint64 m_generation = 0;
     std::function<void(const Error &)> m_onLost;
     bool m_lostReported = false;
 };

@@ -2,6 +2,7 @@
 
 #include "Currency.h"
 #include "PackedRow.h"
+#include "Prepared.h"
 #include "SqlText.h"
 #include "Status.h"
 
@@ -141,25 +142,40 @@ ParsedSql parseParameters(const QString &sql)
     return out;
 }
 
-Statement::Statement(Transaction &transaction, const QString &sql, Text text)
+Statement::Statement(Transaction &transaction, const QString &sql, Text text, Reuse reuse)
     : m_transaction(transaction)
+    , m_reuse(reuse)
+    , m_text(text)
 {
+    if (reuse == Reuse::Kept) {
+        Attachment &att = m_transaction.attachment();
+        m_sql = sql;
+        m_generation = att.generation();
+        m_p = att.takeKept(sql, text == Text::AsWritten);
+    }
+    if (!m_p)
+        prepare(sql, text);
+    m_params.resize(static_cast<size_t>(m_p->paramNames.size()));
+}
+
+void Statement::prepare(const QString &sql, Text text)
+{
+    auto p = std::make_unique<Prepared>();
     const ParsedSql parsed = text == Text::Named ? parseParameters(sql) : ParsedSql {sql, {}};
-    m_paramNames = parsed.names;
+    p->paramNames = parsed.names;
     static const QRegularExpression dml(QStringLiteral("^\\s*(INSERT|UPDATE|DELETE|MERGE)\\b"),
                                         QRegularExpression::CaseInsensitiveOption);
-    m_changesRows = dml.match(parsed.sql).hasMatch();
-    m_params.resize(static_cast<size_t>(m_paramNames.size()));
+    p->changesRows = dml.match(parsed.sql).hasMatch();
     Attachment &att = m_transaction.attachment();
     Status st;
     try {
         const QByteArray text = parsed.sql.toUtf8();
-        m_statement.reset(att.handle()->prepare(&st.w, m_transaction.handle(), 0, text.constData(), SQL_DIALECT_V6,
-                                                IStatement::PREPARE_PREFETCH_METADATA));
-        m_type = m_statement->getType(&st.w);
-        m_inMeta.reset(m_statement->getInputMetadata(&st.w));
+        p->statement.reset(att.handle()->prepare(&st.w, m_transaction.handle(), 0, text.constData(), SQL_DIALECT_V6,
+                                                 IStatement::PREPARE_PREFETCH_METADATA));
+        p->type = p->statement->getType(&st.w);
+        p->inMeta.reset(p->statement->getInputMetadata(&st.w));
 
-        Ref<IMessageMetadata> out(m_statement->getOutputMetadata(&st.w));
+        Ref<IMessageMetadata> out(p->statement->getOutputMetadata(&st.w));
         const unsigned count = out->getCount(&st.w);
         Ref<IMetadataBuilder> builder(out->getBuilder(&st.w));
         for (unsigned i = 0; i < count; ++i) {
@@ -177,7 +193,7 @@ Statement::Statement(Transaction &transaction, const QString &sql, Text text)
                     info.length /= 4;
                 info.lengthInBytes = charset == kCharsetNone;
             }
-            m_columns.push_back(info);
+            p->columns.push_back(info);
             // Read every integer as 64 bits and every float as double: one decoding path each.
             switch (info.sqlType) {
             case SQL_SHORT:
@@ -194,34 +210,69 @@ Statement::Statement(Transaction &transaction, const QString &sql, Text text)
                 break;
             }
         }
-        m_outMeta.reset(builder->getMetadata(&st.w));
-        m_outBuffer.resize(static_cast<qsizetype>(m_outMeta->getMessageLength(&st.w)));
+        p->outMeta.reset(builder->getMetadata(&st.w));
+        p->outBuffer.resize(static_cast<qsizetype>(p->outMeta->getMessageLength(&st.w)));
         for (unsigned i = 0; i < count; ++i) {
-            m_slots.push_back({m_outMeta->getOffset(&st.w, i), m_outMeta->getNullOffset(&st.w, i),
-                               m_outMeta->getType(&st.w, i), m_outMeta->getLength(&st.w, i),
-                               m_outMeta->getCharSet(&st.w, i)});
-            const Slot &slot = m_slots.back();
+            p->layout.push_back({p->outMeta->getOffset(&st.w, i), p->outMeta->getNullOffset(&st.w, i),
+                                 p->outMeta->getType(&st.w, i), p->outMeta->getLength(&st.w, i),
+                                 p->outMeta->getCharSet(&st.w, i)});
+            const Prepared::Slot &slot = p->layout.back();
             const bool text = slot.type == SQL_TEXT || slot.type == SQL_VARYING;
-            m_rowRoom += packed::kMaxValueSize + (text ? slot.length : 0);
+            p->rowRoom += packed::kMaxValueSize + (text ? slot.length : 0);
         }
     } catch (const FbException &e) {
         att.fail(e);
     }
+    m_p = std::move(p);
 }
 
-// Releasing closes the cursor and frees the statement, quietly: a destructor reports nothing.
-Statement::~Statement() = default;
+// A fresh statement is released, which closes its cursor and frees it, quietly: a destructor reports
+// nothing. A kept one goes back with its cursor closed, ready for the next run (the end of the
+// transaction has closed it already); one whose cursor would not close is freed instead.
+Statement::~Statement()
+{
+    if (m_reuse != Reuse::Kept || !m_p)
+        return;
+    if (m_cursor && (!m_transaction.active() || m_transaction.starts() != m_cursorStart)) {
+        m_cursor.reset();
+    } else if (m_cursor) {
+        Status st;
+        try {
+            m_cursor->close(&st.w); // gives the interface back on success
+            m_cursor.take();
+        } catch (const FbException &) {
+            m_cursor.reset();
+            return;
+        }
+    }
+    m_transaction.attachment().giveBack(m_sql, m_text == Text::AsWritten, std::move(m_p), m_generation);
+}
+
+const QStringList &Statement::parameterNames() const
+{
+    return m_p->paramNames;
+}
+
+int Statement::columnCount() const
+{
+    return static_cast<int>(m_p->columns.size());
+}
+
+const ColumnInfo &Statement::column(int index) const
+{
+    return m_p->columns[static_cast<size_t>(index)];
+}
 
 bool Statement::hasParameter(const QString &name) const
 {
-    return m_paramNames.contains(name, Qt::CaseInsensitive);
+    return m_p->paramNames.contains(name, Qt::CaseInsensitive);
 }
 
 void Statement::bind(const QString &name, const QVariant &value)
 {
     bool found = false;
-    for (int i = 0; i < m_paramNames.size(); ++i) {
-        if (m_paramNames[i].compare(name, Qt::CaseInsensitive) == 0) {
+    for (int i = 0; i < m_p->paramNames.size(); ++i) {
+        if (m_p->paramNames[i].compare(name, Qt::CaseInsensitive) == 0) {
             m_params[static_cast<size_t>(i)] = value;
             found = true;
         }
@@ -239,25 +290,25 @@ void Statement::bind(int position, const QVariant &value)
 
 bool Statement::isSelect() const
 {
-    return m_type == isc_info_sql_stmt_select || m_type == isc_info_sql_stmt_select_for_upd;
+    return m_p->type == isc_info_sql_stmt_select || m_p->type == isc_info_sql_stmt_select_for_upd;
 }
 
 bool Statement::isDataDefinition() const
 {
-    return m_type == isc_info_sql_stmt_ddl || m_type == isc_info_sql_stmt_set_generator;
+    return m_p->type == isc_info_sql_stmt_ddl || m_p->type == isc_info_sql_stmt_set_generator;
 }
 
 QByteArray Statement::buildInput(Ref<IMessageMetadata> &metadata)
 {
     Attachment &att = m_transaction.attachment();
     Status st;
-    Ref<IMetadataBuilder> builder(m_inMeta->getBuilder(&st.w));
+    Ref<IMetadataBuilder> builder(m_p->inMeta->getBuilder(&st.w));
 
-    const unsigned count = m_inMeta->getCount(&st.w);
+    const unsigned count = m_p->inMeta->getCount(&st.w);
     std::vector<QByteArray> texts(count);
     for (unsigned i = 0; i < count; ++i) {
         const QVariant &v = m_params[i];
-        const unsigned original = m_inMeta->getType(&st.w, i);
+        const unsigned original = m_p->inMeta->getType(&st.w, i);
         if (isNullValue(v))
             continue;
         auto setScalar = [&](unsigned type, unsigned length, int scale) {
@@ -361,7 +412,7 @@ QByteArray Statement::buildInput(Ref<IMessageMetadata> &metadata)
                             static_cast<size_t>(texts[i].size()));
                 break;
             default:
-                throw Error(QStringLiteral("Unsupported value for parameter %1").arg(m_paramNames.value(int(i))));
+                throw Error(QStringLiteral("Unsupported value for parameter %1").arg(m_p->paramNames.value(int(i))));
             }
         }
     }
@@ -373,21 +424,25 @@ void Statement::execute()
 {
     close();
     Attachment &att = m_transaction.attachment();
+    if (isDataDefinition())
+        att.forgetKept();
     Status st;
     try {
         Ref<IMessageMetadata> inMeta;
         QByteArray input = buildInput(inMeta);
         if (isSelect()) {
-            m_cursor.reset(
-                m_statement->openCursor(&st.w, m_transaction.handle(), inMeta.get(), input.data(), m_outMeta.get(), 0));
+            m_cursor.reset(m_p->statement->openCursor(&st.w, m_transaction.handle(), inMeta.get(), input.data(),
+                                                      m_p->outMeta.get(), 0));
+            m_cursorStart = m_transaction.starts();
             m_rowsAffected = 0;
         } else {
             // A RETURNING that found no row leaves every output NULL; the affected count tells.
-            const bool returnsRow = !m_columns.empty();
-            m_statement->execute(&st.w, m_transaction.handle(), inMeta.get(), input.data(),
-                                 returnsRow ? m_outMeta.get() : nullptr, returnsRow ? m_outBuffer.data() : nullptr);
-            m_rowsAffected = static_cast<int>(m_statement->getAffectedRecords(&st.w));
-            if (returnsRow && (m_rowsAffected > 0 || !m_changesRows)) {
+            const bool returnsRow = !m_p->columns.empty();
+            m_p->statement->execute(&st.w, m_transaction.handle(), inMeta.get(), input.data(),
+                                    returnsRow ? m_p->outMeta.get() : nullptr,
+                                    returnsRow ? m_p->outBuffer.data() : nullptr);
+            m_rowsAffected = static_cast<int>(m_p->statement->getAffectedRecords(&st.w));
+            if (returnsRow && (m_rowsAffected > 0 || !m_p->changesRows)) {
                 decodeRow();
                 m_rowPending = true;
             }
@@ -408,7 +463,7 @@ bool Statement::next()
         return false;
     Status st;
     try {
-        if (m_cursor->fetchNext(&st.w, m_outBuffer.data()) != IStatus::RESULT_OK)
+        if (m_cursor->fetchNext(&st.w, m_p->outBuffer.data()) != IStatus::RESULT_OK)
             return false;
         decodeRow();
         return true;
@@ -435,7 +490,7 @@ void Statement::close()
 int Statement::columnIndex(const QString &name) const
 {
     for (int i = 0; i < columnCount(); ++i)
-        if (m_columns[static_cast<size_t>(i)].name.compare(name, Qt::CaseInsensitive) == 0)
+        if (m_p->columns[static_cast<size_t>(i)].name.compare(name, Qt::CaseInsensitive) == 0)
             return i;
     return -1;
 }
@@ -458,19 +513,19 @@ QVariant Statement::value(const QString &name) const
 void Statement::decodeRow()
 {
     using namespace packed;
-    const unsigned count = static_cast<unsigned>(m_columns.size());
+    const unsigned count = static_cast<unsigned>(m_p->columns.size());
     // Room for the longest row the columns can give (blobs get theirs as they come), cut back after.
-    m_row.resize(m_rowRoom);
+    m_row.resize(m_p->rowRoom);
     char *p = m_row.data();
-    const char *buffer = m_outBuffer.constData();
+    const char *buffer = m_p->outBuffer.constData();
     for (unsigned i = 0; i < count; ++i) {
-        const Slot &slot = m_slots[i];
+        const Prepared::Slot &slot = m_p->layout[i];
         const unsigned offset = slot.offset;
-        if (get<ISC_SHORT>(m_outBuffer, slot.nullOffset) != 0) {
+        if (get<ISC_SHORT>(m_p->outBuffer, slot.nullOffset) != 0) {
             p = putNull(p);
             continue;
         }
-        const ColumnInfo &info = m_columns[i];
+        const ColumnInfo &info = m_p->columns[i];
         switch (slot.type) {
         case SQL_TEXT: {
             const char *text = buffer + offset;
@@ -483,13 +538,13 @@ void Statement::decodeRow()
             break;
         }
         case SQL_VARYING: {
-            const auto len = get<ISC_USHORT>(m_outBuffer, offset);
+            const auto len = get<ISC_USHORT>(m_p->outBuffer, offset);
             const char *text = buffer + offset + sizeof(ISC_USHORT);
             p = putString(p, slot.charset == kCharsetOctets ? packed::Bytes : packed::Text, text, len);
             break;
         }
         case SQL_INT64: {
-            const auto raw = get<ISC_INT64>(m_outBuffer, offset);
+            const auto raw = get<ISC_INT64>(m_p->outBuffer, offset);
             if (info.scale < 0)
                 p = putScaled(p, raw, info.scale);
             else if (info.sqlType == SQL_INT64)
@@ -499,22 +554,22 @@ void Statement::decodeRow()
             break;
         }
         case SQL_DOUBLE:
-            p = putDouble(p, get<double>(m_outBuffer, offset));
+            p = putDouble(p, get<double>(m_p->outBuffer, offset));
             break;
         case SQL_TYPE_DATE:
-            p = putDate(p, get<ISC_DATE>(m_outBuffer, offset));
+            p = putDate(p, get<ISC_DATE>(m_p->outBuffer, offset));
             break;
         case SQL_TYPE_TIME:
-            p = putTime(p, get<ISC_TIME>(m_outBuffer, offset));
+            p = putTime(p, get<ISC_TIME>(m_p->outBuffer, offset));
             break;
         case SQL_TIMESTAMP: {
-            const auto ts = get<ISC_TIMESTAMP>(m_outBuffer, offset);
+            const auto ts = get<ISC_TIMESTAMP>(m_p->outBuffer, offset);
             p = putTimestamp(p, ts.timestamp_date, ts.timestamp_time);
             break;
         }
         case SQL_BLOB: {
             const QByteArray data
-                = readBlob(m_transaction.attachment(), m_transaction, get<ISC_QUAD>(m_outBuffer, offset));
+                = readBlob(m_transaction.attachment(), m_transaction, get<ISC_QUAD>(m_p->outBuffer, offset));
             const qsizetype at = p - m_row.constData();
             m_row.resize(m_row.size() + data.size());
             p = putString(m_row.data() + at, info.subType == 1 ? packed::Text : packed::Bytes, data.constData(),
@@ -522,7 +577,7 @@ void Statement::decodeRow()
             break;
         }
         case SQL_BOOLEAN:
-            p = putBool(p, get<FB_BOOLEAN>(m_outBuffer, offset) != FB_FALSE);
+            p = putBool(p, get<FB_BOOLEAN>(m_p->outBuffer, offset) != FB_FALSE);
             break;
         default:
             p = putNull(p); // SQL_NULL and types this program never uses

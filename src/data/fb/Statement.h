@@ -15,6 +15,8 @@ class IMessageMetadata;
 
 namespace fb {
 
+struct Prepared;
+
 // SQL with named parameters (":NAME", ":OLD_NAME", "?NAME" for a master's column, a bare "?" for a
 // positional one) turned into Firebird's positional form. Quoted text and comments are left alone.
 struct ParsedSql
@@ -44,13 +46,22 @@ public:
     // Named: ":NAME" and the like are parameters. AsWritten: the text goes to the database unchanged,
     // as PSQL needs (":NAME" is a variable there), and the statement takes no parameters.
     enum class Text { Named, AsWritten };
+    // Fresh: prepared for this Statement alone and freed with it. Kept: for a constant text run again
+    // and again (a posting's statements), whose prepare would cost as much as its run. It is kept
+    // prepared on the connection when this Statement goes and reused by the next one asking for the
+    // same text, in that one's transaction; one asked for while another is in use is prepared anew.
+    enum class Reuse { Fresh, Kept };
 
-    Statement(Transaction &transaction, const QString &sql, Text text = Text::Named);
+    Statement(Transaction &transaction, const QString &sql, Text text = Text::Named, Reuse reuse = Reuse::Fresh);
+    Statement(Transaction &transaction, const QString &sql, Reuse reuse)
+        : Statement(transaction, sql, Text::Named, reuse)
+    {
+    }
     ~Statement();
     Statement(const Statement &) = delete;
     Statement &operator=(const Statement &) = delete;
 
-    const QStringList &parameterNames() const { return m_paramNames; }
+    const QStringList &parameterNames() const;
     bool hasParameter(const QString &name) const;
     // Binds every position with this name (case-insensitive). Unknown names are an error.
     void bind(const QString &name, const QVariant &value);
@@ -64,8 +75,8 @@ public:
     bool isDataDefinition() const;
     int rowsAffected() const { return m_rowsAffected; }
 
-    int columnCount() const { return static_cast<int>(m_columns.size()); }
-    const ColumnInfo &column(int index) const { return m_columns[index]; }
+    int columnCount() const;
+    const ColumnInfo &column(int index) const;
     int columnIndex(const QString &name) const; // -1 when absent
     QVariant value(int index) const;
     QVariant value(const QString &name) const;
@@ -73,30 +84,23 @@ public:
     const QByteArray &packedRow() const { return m_row; }
 
 private:
+    void prepare(const QString &sql, Text text);
     void decodeRow();
     QByteArray buildInput(Ref<Firebird::IMessageMetadata> &metadata);
 
     Transaction &m_transaction;
-    Ref<Firebird::IStatement> m_statement;
-    Ref<Firebird::IMessageMetadata> m_inMeta;
-    Ref<Firebird::IMessageMetadata> m_outMeta; // as we read it (integers widened)
-    Ref<Firebird::IResultSet> m_cursor; // declared last: released before the statement
-    QByteArray m_outBuffer;
-    QStringList m_paramNames;
+    std::unique_ptr<Prepared> m_p;
+    Ref<Firebird::IResultSet> m_cursor; // declared after the statement: released before it
     std::vector<QVariant> m_params;
-    std::vector<ColumnInfo> m_columns;
-    // Where each column sits in the output message, as we read it.
-    struct Slot
-    {
-        unsigned offset, nullOffset, type, length, charset;
-    };
-    std::vector<Slot> m_slots;
     QByteArray m_row; // packed
-    qsizetype m_rowRoom = 0; // the most a packed row of these columns takes, blobs aside
-    unsigned m_type = 0;
     int m_rowsAffected = 0;
     bool m_rowPending = false;
-    bool m_changesRows = false; // INSERT, UPDATE, DELETE or MERGE: a RETURNING row only when a row changed
+    // Where a kept statement goes back to: its text, and the connection it was prepared on.
+    Reuse m_reuse;
+    Text m_text;
+    QString m_sql;
+    quint64 m_generation = 0;
+    quint64 m_cursorStart = 0; // the transaction's start the cursor was opened in
 };
 
 } // namespace fb

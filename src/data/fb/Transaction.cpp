@@ -77,6 +77,7 @@ void Transaction::start()
         try {
             m_handle
                 = m_attachment.handle()->startTransaction(&st.w, tpb->getBufferLength(&st.w), tpb->getBuffer(&st.w));
+            ++m_starts;
         } catch (...) {
             tpb->dispose();
             throw;

@@ -41,6 +41,8 @@ public:
     void commitRetaining();
     void rollback();
     bool active() const { return m_handle != nullptr; }
+    // Counts the starts: what was opened under one start (a cursor) ended with it when this differs.
+    quint64 starts() const { return m_starts; }
 
     Attachment &attachment() const { return m_attachment; }
     Firebird::ITransaction *handle();
@@ -58,6 +60,7 @@ private:
     Isolation m_isolation;
     int m_lockWait = kLockTimeoutSeconds;
     Firebird::ITransaction *m_handle = nullptr;
+    quint64 m_starts = 0;
     std::vector<std::function<void()>> m_afterCommit;
 };
 
