@@ -2,7 +2,6 @@
 
 #include "AppTitle.h"
 #include "FirebirdRoot.h"
-#include "GradeReview.h"
 #include "InstallSettings.h"
 #include "MessageBox.h"
 #include "RunRecords.h"
@@ -70,25 +69,9 @@ bool Program::start()
         return false;
     }
     m_dm->GetUserInfo();
-    reviewGradesOfTheMonth();
     m_mainWindow->startDevices();
     m_mainWindow->listenForOtherCounters();
     m_mainWindow->showMaximized();
     return true;
 }
 
-void Program::reviewGradesOfTheMonth()
-{
-    try {
-        const int changed = sales::reviewGradesOfTheMonth(m_dm->Database(), core::logInInfo().FUserName,
-                                                          QDateTime::currentDateTime());
-        if (changed <= 0)
-            return;
-        m_dm->reopenCustomerAndLedger();
-        MessageBox::information(m_mainWindow.get(), QStringLiteral("등급 조정"),
-                                QStringLiteral("이번 달 등급 조정으로 고객 %1명의 등급이 바뀌었습니다.").arg(changed));
-    } catch (const core::AppError &e) {
-        // Another counter doing the same at that moment, or the database refused: the next start tries again.
-        qWarning("monthly grade review not applied: %s", qPrintable(e.message()));
-    }
-}

@@ -23,9 +23,6 @@ public:
     TFrmMain *mainWindow() const { return m_mainWindow.get(); }
 
 private:
-    // At the first start of a month the review applies itself when the shop's rules say so.
-    void reviewGradesOfTheMonth();
-
     core::AppPaths m_paths;
     SingleInstance m_instance;
     std::unique_ptr<TDm> m_dm;

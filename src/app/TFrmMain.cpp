@@ -17,7 +17,7 @@
 #include "MessageBox.h"
 #include "NavigationBar.h"
 #include "NoticeDecision.h"
-#include "DailyLapseRun.h"
+#include "DailyRun.h"
 #include "PointLapseRun.h"
 #include "ReaderTerminal.h"
 #include "RunRecords.h"
@@ -381,22 +381,27 @@ bool TFrmMain::DoLogin()
         return false;
     ApplyUserRights(true);
     dspLogin->setText(QStringLiteral("로그인:") + logInInfo().FUserName);
-    expireLapsedPoints();
+    runTheDaysWork();
     return true;
 }
 
-void TFrmMain::expireLapsedPoints()
+void TFrmMain::runTheDaysWork()
 {
-    // Once a day, at the first start that logs in, beside the counter's work.
-    if (!m_lapseRun) {
-        m_lapseRun = std::make_unique<sales::DailyLapseRun>(m_paths);
-        connect(m_lapseRun.get(), &sales::DailyLapseRun::finished, this, [this](int customers) {
-            // A customer being edited keeps what the operator typed; the next refresh shows the lapse.
-            if (customers > 0 && m_dm.dtCustomer().state() == Dataset::State::Browse)
+    // The day's lapses and the month's grades, at the first log-in that finds them due, beside the
+    // counter's work.
+    if (!m_dailyRun) {
+        m_dailyRun = std::make_unique<sales::DailyRun>(m_paths);
+        connect(m_dailyRun.get(), &sales::DailyRun::finished, this, [this](int lapsed, int regraded) {
+            // A customer being edited keeps what the operator typed; the next refresh shows the change.
+            if (lapsed + regraded > 0 && m_dm.dtCustomer().state() == Dataset::State::Browse)
                 m_menu.showListChange();
+            if (regraded > 0)
+                MessageBox::information(this, QStringLiteral("등급 조정"),
+                                        QStringLiteral("이번 달 등급 조정으로 고객 %1명의 등급이 바뀌었습니다.")
+                                            .arg(regraded));
         });
     }
-    m_lapseRun->start(QDate::currentDate(), logInInfo().FUserName);
+    m_dailyRun->start(QDateTime::currentDateTime(), logInInfo().FUserName);
 }
 
 void TFrmMain::logOff()

@@ -15,7 +15,7 @@ class AppPaths;
 }
 class CardTerminal;
 namespace sales {
-class DailyLapseRun;
+class DailyRun;
 }
 class DbGrid;
 class NavigationBar;
@@ -62,7 +62,7 @@ public:
     // it ended without a login ("종료", or a termination signal): the program is to end.
     bool DoLogin();
     // The lapse run of the day when lapsing is on and none was made today.
-    void expireLapsedPoints();
+    void runTheDaysWork();
     // The current customer's points lapsing within 30 days and the day, under the details; hidden when none.
     void showLapseSoon();
     // Log-off, from the menu or the navigation bar: the login again; leaving it by "종료" ends the
@@ -164,7 +164,7 @@ private:
     devices::TReaderInfo *m_reader = nullptr;
     devices::TCidInfo *m_cid = nullptr;
     std::unique_ptr<CardTerminal> m_terminal;
-    std::unique_ptr<sales::DailyLapseRun> m_lapseRun;
+    std::unique_ptr<sales::DailyRun> m_dailyRun;
     fb::EventListener *m_otherCounters = nullptr;
     bool m_otherCounterChanged = false;
     QString FCardData;

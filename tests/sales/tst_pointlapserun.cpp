@@ -1,6 +1,7 @@
 #include "CarriedOver.h"
-#include "DailyLapseRun.h"
 #include "Customers.h"
+#include "DailyRun.h"
+#include "GradeChanges.h"
 #include "Ledger.h"
 #include "LedgerCheck.h"
 #include "LedgerWalk.h"
@@ -232,23 +233,35 @@ private slots:
         QCOMPARE(sql::scalar(*m_db, "SELECT COUNT(*) FROM TB_LAPSERUNS").toInt(), 2);
     }
 
-    // The log-in's run goes on its own connection and thread, and says when it is done.
+    // The log-in's run goes on its own connection and thread: the day's lapses, then the month's
+    // grades when the rules review monthly; it says when it is done, and what it changed.
     void theFirstStartsRunPostsBesideTheCounter()
     {
         setLapseMonths(*m_db, 12);
+        data::addGradeChanges(*m_db);
+        sql::exec(*m_db, "UPDATE TB_SHOPRULES SET REVIEWMONTHLY = 1");
         const int a = sql::addCustomer(*m_db, {});
+        const int b = sql::addCustomer(*m_db, {{"GROUPNAME", QStringLiteral("실버")}});
         Ledger ledger(*m_db, kOperator);
         sale(ledger, a, day("2025-01-10"), 100);
-        DailyLapseRun run(m_folder.paths());
-        QSignalSpy finished(&run, &DailyLapseRun::finished);
-        run.start(day("2026-01-20"), kOperator);
+        TCustInfo big;
+        big.CustNo = b;
+        TPayInfo spent;
+        spent.Salepay = spent.CashPay = Currency::fromWhole(3000000);
+        ledger.InsertSales(big, spent, day("2025-12-01"), QStringLiteral("상품"), {}, false, false);
+        const QDateTime now(day("2026-01-20"), QTime(9, 0));
+        DailyRun run(m_folder.paths());
+        QSignalSpy finished(&run, &DailyRun::finished);
+        run.start(now, kOperator);
         QVERIFY(finished.wait(30000));
-        QCOMPARE(finished.first().first().toInt(), 1);
+        QCOMPARE(finished.first(), QVariantList({1, 1}));
         QCOMPARE(lapseRows(*m_db), 1);
         QCOMPARE(points(*m_db, a), 0);
-        run.start(day("2026-01-20"), kOperator);
+        QCOMPARE(sql::scalar(*m_db, "SELECT GROUPNAME FROM TB_CUSTOMER WHERE CUSTOMERIDNO = ?", {b}).toString(),
+                 QStringLiteral("VVIP"));
+        run.start(now, kOperator);
         QVERIFY(finished.wait(30000));
-        QCOMPARE(finished.last().first().toInt(), 0);
+        QCOMPARE(finished.last(), QVariantList({0, 0}));
     }
 
     // A program ending mid-run stops before the next customer and leaves the day unrecorded.
