@@ -7,13 +7,13 @@
 #include "SchemaLookup.h"
 #include "fb/Statement.h"
 
-#include <QCryptographicHash>
 #include <QElapsedTimer>
-#include <QMessageAuthenticationCode>
 #include <QSysInfo>
 #include <QThread>
 #include <ibase.h>
 #include <limits>
+#include <nettle/hmac.h>
+#include <nettle/sha2.h>
 
 namespace data {
 
@@ -103,13 +103,40 @@ QByteArray hashedMessage(const QString &previousHash, const JournalRow &row, QBy
     return m;
 }
 
-QByteArray hashOf(const QString &previousHash, const JournalRow &row, QByteArrayView time, const QByteArray &key)
+// SHA-256, or HMAC-SHA-256 under the installation's secret, as lowercase hex. Nettle's, at a tenth of
+// the time of Qt's own: the check hashes every entry of the journal.
+class ChainHash
 {
-    const QByteArray message = hashedMessage(previousHash, row, time);
-    return (key.isEmpty() ? QCryptographicHash::hash(message, QCryptographicHash::Sha256)
-                          : QMessageAuthenticationCode::hash(message, key, QCryptographicHash::Sha256))
-        .toHex();
-}
+public:
+    explicit ChainHash(const QString &secret)
+        : m_keyed(!secret.isEmpty())
+    {
+        const QByteArray key = secret.toUtf8();
+        hmac_sha256_set_key(&m_key, static_cast<size_t>(key.size()), reinterpret_cast<const uint8_t *>(key.constData()));
+    }
+
+    QByteArray hex(const QByteArray &message) const
+    {
+        const auto *data = reinterpret_cast<const uint8_t *>(message.constData());
+        const auto size = static_cast<size_t>(message.size());
+        uint8_t digest[SHA256_DIGEST_SIZE];
+        if (m_keyed) {
+            hmac_sha256_ctx ctx = m_key;
+            hmac_sha256_update(&ctx, size, data);
+            hmac_sha256_digest(&ctx, SHA256_DIGEST_SIZE, digest);
+        } else {
+            sha256_ctx ctx;
+            sha256_init(&ctx);
+            sha256_update(&ctx, size, data);
+            sha256_digest(&ctx, SHA256_DIGEST_SIZE, digest);
+        }
+        return QByteArray(reinterpret_cast<const char *>(digest), SHA256_DIGEST_SIZE).toHex();
+    }
+
+private:
+    bool m_keyed;
+    hmac_sha256_ctx m_key;
+};
 
 // A change that cannot write its entry is not made: the server's account lacks the journal's rights.
 core::AppError noRight()
@@ -332,7 +359,7 @@ void addJournal(fb::Attachment &db)
 QString journalHash(const QString &previousHash, const JournalRow &row, const QString &secret)
 {
     const QByteArray time = row.time.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")).toLatin1();
-    return QString::fromLatin1(hashOf(previousHash, row, time, secret.toUtf8()));
+    return QString::fromLatin1(ChainHash(secret).hex(hashedMessage(previousHash, row, time)));
 }
 
 qint64 appendJournal(fb::Transaction &tr, const JournalEntry &entry, const QString &operatorName, HeadBusy busy)
@@ -463,7 +490,7 @@ QString checkJournal(fb::Transaction &tr, const QString &secret)
                                         "SALESIDNO, CHANGES, PAWARDED, PUSED, PTYPED, HASH FROM TB_JOURNAL "
                                         "ORDER BY SEQ DESC"));
     st.execute();
-    const QByteArray key = secret.toUtf8();
+    const ChainHash hash(secret);
     qint64 problemAt = std::numeric_limits<qint64>::max();
     QString problem;
     const auto found = [&](qint64 at, const QString &text) {
@@ -478,7 +505,7 @@ QString checkJournal(fb::Transaction &tr, const QString &secret)
     JournalRow newer;
     QByteArray newerTime;
     const auto checkNewer = [&](const QString &previousHash) {
-        if (hashOf(previousHash, newer, newerTime, key) != newer.hash.toLatin1())
+        if (hash.hex(hashedMessage(previousHash, newer, newerTime)) != newer.hash.toLatin1())
             found(newer.seq,
                   QStringLiteral(
                       "변경 내역 %1번 항목의 연결이 맞지 않습니다 (항목이 바뀌었거나 앞 항목이 바뀌었습니다).")

@@ -254,6 +254,32 @@ private slots:
         QVERIFY(check(*m_db, QStringLiteral("다른 비밀")).contains(QStringLiteral("1번 항목의 연결")));
     }
 
+    // The chain's hash is the standard SHA-256 or HMAC-SHA-256 of the entry's fields, so that any
+    // other tool can recompute it: values computed apart from this program.
+    void theHashIsTheStandardOne_data()
+    {
+        QTest::addColumn<QString>("secret");
+        QTest::addColumn<QString>("hash");
+        QTest::newRow("plain") << QString() << "48ad913655314c5011fc1dc5d2042e3cbce2eb5c4457439fada2fac8cce6c8fa";
+        QTest::newRow("keyed") << QStringLiteral("가게의 비밀")
+                               << "1bc49820acac1ec4a52dff467659f0a4f1dc9a1c0a5b69d9373e897c13bf6f64";
+    }
+    void theHashIsTheStandardOne()
+    {
+        QFETCH(QString, secret);
+        QFETCH(QString, hash);
+        data::JournalRow row;
+        row.seq = 7;
+        row.time = QDateTime(QDate(2026, 12, 1), QTime(10, 0, 0, 123));
+        row.operatorName = kClerk;
+        row.host = QStringLiteral("계산대1");
+        row.kind = 1;
+        row.customer = 42;
+        row.changes = QStringLiteral("판매액 10000→8000");
+        row.pointsAwarded = 500;
+        QCOMPARE(data::journalHash(QStringLiteral("ab").repeated(32), row, secret), hash);
+    }
+
     // An older database (a restored archive, a file from before) gets the journal at connect; one
     // that has it keeps its entries and its chain.
     void addingTheJournalTwiceKeepsIt()
