@@ -160,10 +160,12 @@ private slots:
             got << cells.join(' ');
         }
         QCOMPARE(got, (QStringList {"김점원 2 0 1 500 0 0 0 3", "박점원 1 1 0 200 0 1 5000 3"}));
-        // Looked at once: Korean renders, nothing cut.
-        form.grab().save(QStringLiteral("/tmp/journal-sums.png"));
-        form.findChild<QTabWidget *>("pgJournal")->setCurrentIndex(0);
-        form.grab().save(QStringLiteral("/tmp/journal-list.png"));
+        // To look at: Korean renders, nothing cut.
+        if (!qEnvironmentVariableIsEmpty("KELVO_RENDER_DIR")) {
+            form.grab().save(qEnvironmentVariable("KELVO_RENDER_DIR") + "/journal-sums.png");
+            form.findChild<QTabWidget *>("pgJournal")->setCurrentIndex(0);
+            form.grab().save(qEnvironmentVariable("KELVO_RENDER_DIR") + "/journal-list.png");
+        }
     }
 };
 
