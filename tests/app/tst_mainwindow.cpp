@@ -243,6 +243,33 @@ private slots:
         QCOMPARE(window().findChild<QAction *>("MenuCustReport")->isEnabled(), quit);
     }
 
+    // The first log-in of a month whose rules review monthly changes the grades beside the counter's
+    // work, and then tells how many changed.
+    void theMonthsFirstLogInTellsTheGradesItChanged()
+    {
+        sql::exec(dm().Database(),
+                  "INSERT INTO TB_USERLIST (USERIDNO, USERNAME, USERPWD, USERGRADE) VALUES (1, '마스터', ?, 1)",
+                  {staff::operators::encipherPassword(QStringLiteral("0000"))});
+        addCustomer(dm(), 1, QStringLiteral("가"));
+        sql::exec(dm().Database(),
+                  "INSERT INTO TB_SALES (SALESIDNO, SCUSTIDNO, SGJONG, SDATETIME, SSALEPAY) VALUES (101, 1, '판매', ?, "
+                  "3000000)",
+                  {QDateTime(QDate::currentDate().addDays(-20), QTime(10, 0))});
+        sql::exec(dm().Database(), "UPDATE TB_SHOPRULES SET REVIEWMONTHLY = 1");
+        MessageBox::Script boxes;
+        DialogHook<TFrmLogIn> login([](TFrmLogIn *d) {
+            child<QLineEdit>(d, "edtPasswd")->setText("0000");
+            child<QPushButton>(d, "btnOk")->click();
+        });
+        QVERIFY(window().DoLogin());
+        QVERIFY(login.fired());
+        QTRY_VERIFY_WITH_TIMEOUT(!boxes.shown().isEmpty(), 20000);
+        QCOMPARE(boxes.shown().first().caption, QStringLiteral("등급 조정"));
+        QCOMPARE(boxes.shown().first().text, QStringLiteral("이번 달 등급 조정으로 고객 1명의 등급이 바뀌었습니다."));
+        QCOMPARE(sql::scalar(dm().Database(), "SELECT GROUPNAME FROM TB_CUSTOMER WHERE CUSTOMERIDNO = 1").toString(),
+                 QStringLiteral("VVIP"));
+    }
+
     // The last customer made dormant: the list stays on the one before it, and so does the ledger.
     void dormancyOfTheLastCustomer()
     {
