@@ -27,6 +27,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTextStream>
+#include <future>
 
 using core::AppError;
 using core::AppPaths;
@@ -180,16 +181,20 @@ int checkLedger(const AppPaths &paths, QTextStream &out, QTextStream &err)
     if (!db)
         return 2;
     try {
-        const sales::DatabaseCheck check = sales::checkDatabase(*db, [&paths] {
+        const auto connect = [&paths] {
             auto own = std::make_unique<fb::Attachment>();
             openProgramDatabase(*own, paths);
             return own;
-        });
+        };
+        // The journal's walk, as long as the rest for a journal of years, goes beside it.
+        std::future<JournalFinding> journalWalk
+            = std::async(std::launch::async, [&connect] { return checkJournalOf(*connect()); });
+        const sales::DatabaseCheck check = sales::checkDatabase(*db, connect);
         for (const QString &line : sales::describe(check.ledger))
             out << line << '\n';
         for (const QString &line : data::describe(check.digits))
             out << line << '\n';
-        const JournalFinding journal = checkJournalOf(*db);
+        const JournalFinding journal = journalWalk.get();
         if (journal.kept)
             out << journal.line() << '\n';
         return check.clean() && journal.broken.isEmpty() ? 0 : 1;
