@@ -75,19 +75,15 @@ void claimCardNumber(fb::Transaction &tr, const QString &cardNo, const QVariant 
 void addCardNumberGuard(fb::Attachment &db)
 {
     fb::Transaction tr(db);
-    try {
+    // Card numbers are then checked without waiting for each other.
+    atConnect("card number guard not added", [&] {
         tr.start();
         if (!schemaHas(tr, SchemaObject::Table, kCardNumberGuardTable))
             fb::Statement(tr, QStringLiteral("CREATE TABLE %1 (ID INTEGER NOT NULL PRIMARY KEY)")
                                   .arg(QLatin1String(kCardNumberGuardTable)))
                 .execute();
         tr.commit();
-    } catch (const fb::Error &e) {
-        // Card numbers are then checked without waiting for each other.
-        if (e.isConnectionLost())
-            throw;
-        qWarning("card number guard not added: %s", qPrintable(e.message()));
-    }
+    });
 }
 
 } // namespace data

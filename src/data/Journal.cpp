@@ -311,7 +311,8 @@ bool journalKept(fb::Transaction &tr)
 
 void addJournal(fb::Attachment &db)
 {
-    try {
+    // A server whose owner keeps the tables to himself: the journal then is his to set up.
+    atConnect("change journal not added", [&] {
         JournalShape shape;
         {
             fb::Transaction tr(db);
@@ -348,12 +349,7 @@ void addJournal(fb::Attachment &db)
             "INSERT INTO TB_JOURNAL_HEAD (ID, SEQ) SELECT 1, COALESCE((SELECT MAX(SEQ) FROM TB_JOURNAL), 0) "
             "FROM RDB$DATABASE WHERE NOT EXISTS (SELECT 1 FROM TB_JOURNAL_HEAD)");
         tr.commit();
-    } catch (const fb::Error &e) {
-        // A server whose owner keeps the tables to himself: the journal then is his to set up.
-        if (e.isConnectionLost())
-            throw;
-        qWarning("change journal not added: %s", qPrintable(e.message()));
-    }
+    });
 }
 
 QString journalHash(const QString &previousHash, const JournalRow &row, const QString &secret)

@@ -115,7 +115,8 @@ QList<int> phoneDigitRuns(const QString &homeTel, const QString &hp)
 void addPhoneDigits(fb::Attachment &db)
 {
     const QString table = QLatin1String(kPhoneDigitsTable);
-    try {
+    // Only speed is lost: the telephone search then scans the customers.
+    atConnect("telephone digits not added", [&] {
         {
             // The engine lets no statement use a table before the transaction that made it commits.
             fb::Transaction tr(db);
@@ -146,12 +147,7 @@ void addPhoneDigits(fb::Attachment &db)
             fb::Statement(tr, QStringLiteral("CREATE INDEX IX_%1_CUST ON %1 (CUSTOMERIDNO)").arg(table)).execute();
         }
         scope.commit();
-    } catch (const fb::Error &e) {
-        // Only speed is lost: the telephone search then scans the customers.
-        if (e.isConnectionLost())
-            throw;
-        qWarning("telephone digits not added: %s", qPrintable(e.message()));
-    }
+    });
 }
 
 std::optional<QList<int>> phoneDigitCandidates(fb::Attachment &db, const QString &digits, int limit)

@@ -113,7 +113,7 @@ const QStringList &daySumColumns()
 
 void addSalesDaySums(fb::Attachment &db)
 {
-    try {
+    atConnect("sales day sums not added", [&] {
         {
             fb::Transaction tr(db);
             fb::TransactionScope scope(tr);
@@ -141,11 +141,7 @@ void addSalesDaySums(fb::Attachment &db)
             .execute();
         fb::Statement(tr, createTrigger(), fb::Statement::Text::AsWritten).execute();
         scope.commit();
-    } catch (const fb::Error &e) {
-        if (e.isConnectionLost())
-            throw;
-        qWarning("sales day sums not added: %s", qPrintable(e.message()));
-    }
+    });
 }
 
 bool salesDaySumsKept(fb::Transaction &tr)

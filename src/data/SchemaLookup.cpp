@@ -33,20 +33,27 @@ bool schemaHas(fb::Transaction &tr, SchemaObject kind, const char *name)
     return found;
 }
 
-void addMissingTables(fb::Attachment &db, std::initializer_list<AddedTable> tables, const char *what)
+void atConnect(const char *failure, const std::function<void()> &step)
 {
     try {
+        step();
+    } catch (const fb::Error &e) {
+        if (e.isConnectionLost())
+            throw;
+        qWarning("%s: %s", failure, qPrintable(e.message()));
+    }
+}
+
+void addMissingTables(fb::Attachment &db, std::initializer_list<AddedTable> tables, const char *what)
+{
+    atConnect(qPrintable(QStringLiteral("%1 not added").arg(QLatin1String(what))), [&] {
         fb::Transaction tr(db);
         fb::TransactionScope scope(tr);
         for (const AddedTable &table : tables)
             if (!schemaHas(tr, SchemaObject::Table, table.name))
                 fb::Statement(tr, QString::fromLatin1(table.create).arg(QLatin1String(table.name))).execute();
         scope.commit();
-    } catch (const fb::Error &e) {
-        if (e.isConnectionLost())
-            throw;
-        qWarning("%s not added: %s", what, qPrintable(e.message()));
-    }
+    });
 }
 
 } // namespace data

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <initializer_list>
 
 namespace fb {
@@ -13,6 +14,11 @@ namespace data {
 enum class SchemaObject { Table, Trigger, ActiveTrigger, Constraint };
 
 bool schemaHas(fb::Transaction &tr, SchemaObject kind, const char *name);
+
+// Runs a step of the connect that a server may refuse (its owner keeps the objects to himself): the
+// program then goes on without what the step adds, the failure logged after `failure`. A lost
+// connection is thrown.
+void atConnect(const char *failure, const std::function<void()> &step);
 
 // A table the connection adds: its name and the statement that makes it, "%1" standing for the name.
 struct AddedTable

@@ -24,7 +24,7 @@ void addShopRules(fb::Attachment &db)
                                         "GRADESDOWN SMALLINT DEFAULT 0 NOT NULL, "
                                         "REVIEWMONTHLY SMALLINT DEFAULT 0 NOT NULL)"}},
                      "shop rules");
-    try {
+    atConnect("shop rules not added", [&] {
         // Two counters connecting at once may both find the row missing: the key lets only one insert it.
         fb::Transaction tr(db);
         fb::TransactionScope scope(tr);
@@ -33,11 +33,7 @@ void addShopRules(fb::Attachment &db)
                               .arg(QLatin1String(kShopRulesTable)))
             .execute();
         scope.commit();
-    } catch (const fb::Error &e) {
-        if (e.isConnectionLost())
-            throw;
-        qWarning("shop rules not added: %s", qPrintable(e.message()));
-    }
+    });
 }
 
 } // namespace data

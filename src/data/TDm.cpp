@@ -11,6 +11,7 @@
 #include "PointLapseTables.h"
 #include "RunRecords.h"
 #include "SalesDaySums.h"
+#include "SchemaLookup.h"
 #include "SchemaScript.h"
 #include "ShopRulesTable.h"
 #include "fb/Script.h"
@@ -183,7 +184,8 @@ void openAddedTablesToEveryUser(fb::Attachment &db)
     QStringList names;
     for (const char *table : tables)
         names << QStringLiteral("'%1'").arg(QLatin1String(table));
-    try {
+    // A server's counters' account that does not own the tables: its owner opens them.
+    data::atConnect("tables not opened to every user", [&] {
         fb::Transaction tr(db);
         fb::TransactionScope scope(tr);
         fb::Statement closed(tr, QStringLiteral("SELECT TRIM(R.RDB$RELATION_NAME) FROM RDB$RELATIONS R "
@@ -216,12 +218,7 @@ void openAddedTablesToEveryUser(fb::Attachment &db)
                           fb::Statement::Text::AsWritten)
                 .execute();
         scope.commit();
-    } catch (const fb::Error &e) {
-        // A server's counters' account that does not own the tables: its owner opens them.
-        if (e.isConnectionLost())
-            throw;
-        qWarning("tables not opened to every user: %s", qPrintable(e.message()));
-    }
+    });
 }
 
 } // namespace
@@ -307,7 +304,8 @@ void zeroNulls(Dataset &ds, const QStringList &fields)
 void TDm::addSpeedIndexes()
 {
     fb::Transaction tr(*m_database);
-    try {
+    // Only speed is lost: a shared database whose owner keeps its indexes to himself still works.
+    data::atConnect("speed indexes not added", [&] {
         tr.start();
         QStringList missing;
         fb::Statement present(tr, QStringLiteral("SELECT 1 FROM RDB$INDICES WHERE RDB$INDEX_NAME = :NAME"));
@@ -327,12 +325,7 @@ void TDm::addSpeedIndexes()
         for (const QString &sql : missing)
             fb::Statement(tr, sql).execute();
         tr.commit();
-    } catch (const fb::Error &e) {
-        // Only speed is lost: a shared database whose owner keeps its indexes to himself still works.
-        if (e.isConnectionLost())
-            throw;
-        qWarning("speed indexes not added: %s", qPrintable(e.message()));
-    }
+    });
 }
 
 namespace {
