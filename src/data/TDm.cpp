@@ -188,35 +188,28 @@ void openAddedTablesToEveryUser(fb::Attachment &db)
     data::atConnect("tables not opened to every user", [&] {
         fb::Transaction tr(db);
         fb::TransactionScope scope(tr);
-        fb::Statement closed(tr, QStringLiteral("SELECT TRIM(R.RDB$RELATION_NAME) FROM RDB$RELATIONS R "
-                                                "WHERE R.RDB$RELATION_NAME IN (%1) AND NOT EXISTS (SELECT 1 FROM "
-                                                "RDB$USER_PRIVILEGES P WHERE P.RDB$RELATION_NAME = R.RDB$RELATION_NAME "
-                                                "AND P.RDB$USER = 'PUBLIC' AND P.RDB$PRIVILEGE = 'I')")
-                                     .arg(names.join(QStringLiteral(", "))),
-                             fb::Statement::Text::AsWritten);
-        closed.execute();
-        QStringList toOpen;
-        while (closed.next())
-            toOpen << closed.value(0).toString();
-        closed.close();
-        for (const QString &table : toOpen)
-            fb::Statement(tr, QStringLiteral("GRANT ALL ON %1 TO PUBLIC").arg(table), fb::Statement::Text::AsWritten)
-                .execute();
-        fb::Statement unusable(tr, QStringLiteral("SELECT TRIM(G.RDB$GENERATOR_NAME) FROM RDB$GENERATORS G "
-                                                  "WHERE COALESCE(G.RDB$SYSTEM_FLAG, 0) = 0 AND NOT EXISTS (SELECT 1 "
-                                                  "FROM RDB$USER_PRIVILEGES P WHERE P.RDB$RELATION_NAME = "
-                                                  "G.RDB$GENERATOR_NAME AND P.RDB$USER = 'PUBLIC' AND "
-                                                  "P.RDB$PRIVILEGE = 'G')"),
-                               fb::Statement::Text::AsWritten);
-        unusable.execute();
-        QStringList generators;
-        while (unusable.next())
-            generators << unusable.value(0).toString();
-        unusable.close();
-        for (const QString &generator : generators)
-            fb::Statement(tr, QStringLiteral("GRANT USAGE ON GENERATOR %1 TO PUBLIC").arg(generator),
-                          fb::Statement::Text::AsWritten)
-                .execute();
+        // Each name the query finds gets the grant, "%1" standing for the name.
+        const auto grantEach = [&tr](const QString &closed, const char *grant) {
+            fb::Statement find(tr, closed, fb::Statement::Text::AsWritten);
+            find.execute();
+            QStringList found;
+            while (find.next())
+                found << find.value(0).toString();
+            find.close();
+            for (const QString &name : found)
+                fb::Statement(tr, QString::fromLatin1(grant).arg(name), fb::Statement::Text::AsWritten).execute();
+        };
+        grantEach(QStringLiteral("SELECT TRIM(R.RDB$RELATION_NAME) FROM RDB$RELATIONS R WHERE R.RDB$RELATION_NAME "
+                                 "IN (%1) AND NOT EXISTS (SELECT 1 FROM RDB$USER_PRIVILEGES P WHERE "
+                                 "P.RDB$RELATION_NAME = R.RDB$RELATION_NAME AND P.RDB$USER = 'PUBLIC' AND "
+                                 "P.RDB$PRIVILEGE = 'I')")
+                      .arg(names.join(QStringLiteral(", "))),
+                  "GRANT ALL ON %1 TO PUBLIC");
+        grantEach(QStringLiteral("SELECT TRIM(G.RDB$GENERATOR_NAME) FROM RDB$GENERATORS G WHERE "
+                                 "COALESCE(G.RDB$SYSTEM_FLAG, 0) = 0 AND NOT EXISTS (SELECT 1 FROM "
+                                 "RDB$USER_PRIVILEGES P WHERE P.RDB$RELATION_NAME = G.RDB$GENERATOR_NAME AND "
+                                 "P.RDB$USER = 'PUBLIC' AND P.RDB$PRIVILEGE = 'G')"),
+                  "GRANT USAGE ON GENERATOR %1 TO PUBLIC");
         scope.commit();
     });
 }
