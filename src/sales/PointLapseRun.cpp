@@ -55,23 +55,16 @@ void recordRun(fb::Attachment &db, const QDate &day, int posted)
     try {
         fb::Transaction tr(db);
         fb::TransactionScope scope(tr);
-        const QString table = QLatin1String(data::kLapseRunsTable);
-        fb::Statement update(tr,
-                             QStringLiteral("UPDATE %1 SET POSTED = POSTED + :POSTED, DONEAT = CURRENT_TIMESTAMP "
-                                            "WHERE RUNDAY = :RUNDAY")
-                                 .arg(table));
-        update.bind("POSTED", posted);
-        update.bind("RUNDAY", day);
-        update.execute();
-        if (update.rowsAffected() == 0) {
-            fb::Statement insert(tr,
-                                 QStringLiteral("UPDATE OR INSERT INTO %1 (RUNDAY, POSTED, DONEAT) "
-                                                "VALUES (:RUNDAY, :POSTED, CURRENT_TIMESTAMP) MATCHING (RUNDAY)")
-                                     .arg(table));
-            insert.bind("RUNDAY", day);
-            insert.bind("POSTED", posted);
-            insert.execute();
-        }
+        fb::Statement record(tr,
+                             QStringLiteral("MERGE INTO %1 R USING RDB$DATABASE ON R.RUNDAY = :RUNDAY "
+                                            "WHEN MATCHED THEN UPDATE SET POSTED = R.POSTED + :POSTED, "
+                                            "DONEAT = CURRENT_TIMESTAMP "
+                                            "WHEN NOT MATCHED THEN INSERT (RUNDAY, POSTED, DONEAT) "
+                                            "VALUES (:RUNDAY, :POSTED, CURRENT_TIMESTAMP)")
+                                 .arg(QLatin1String(data::kLapseRunsTable)));
+        record.bind("RUNDAY", day);
+        record.bind("POSTED", posted);
+        record.execute();
         scope.commit();
     } catch (const fb::Error &e) {
         // Another counter recording the same day at the same moment: the day is recorded either way.

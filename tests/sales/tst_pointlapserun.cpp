@@ -164,6 +164,10 @@ private slots:
         ledger.DeleteSales(row);
         QCOMPARE(points(*m_db, a), 150);
         QVERIFY(sales::checkLedger(*m_db).clean());
+        // Another run that day takes them again; the day's record counts every row its runs posted.
+        QCOMPARE(expirePoints(*m_db, day("2026-02-10"), kOperator).customers, 1);
+        QCOMPARE(sql::scalar(*m_db, "SELECT LIST(RUNDAY || ' ' || POSTED) FROM TB_LAPSERUNS").toString(),
+                 QStringLiteral("2026-02-10 3"));
     }
 
     void aHeldCustomerIsLeftToTheNextRun()
