@@ -186,6 +186,34 @@ void bindAmounts(fb::Statement &st, const TPayInfo &w)
     st.bind("SBONUSPOINT", whole(w.BonusPoint));
 }
 
+// One ledger row, what is written apart from its amounts named; read back through the insert's RETURNING.
+struct NewRow
+{
+    int custNo;
+    QString kind;
+    QDate date;
+    Currency salePay;
+    QString goodsName;
+    QString memo;
+};
+
+// Writes the row through kInsertRow and returns its number; the statement's row stays to be read.
+int writeRow(fb::Statement &insert, const NewRow &row, const TPayInfo &amounts, const QString &operatorName)
+{
+    insert.bind("SCUSTIDNO", row.custNo);
+    insert.bind("SGJONG", row.kind);
+    insert.bind("SDATETIME", postingTime(row.date));
+    insert.bind("SYOIL", weekdayLetter(row.date));
+    insert.bind("SSALEPAY", QVariant::fromValue(row.salePay));
+    bindAmounts(insert, amounts);
+    insert.bind("SGOODSNAME", row.goodsName);
+    insert.bind("SBIGO", row.memo);
+    insert.bind("SDAMDANG", operatorName);
+    insert.execute();
+    insert.next();
+    return insert.value(0).toInt();
+}
+
 // Increments inside the statement: another counter may have posted for the customer since this form
 // opened, and writing back totals read earlier would lose that posting. The customer must exist: a
 // posting for nobody is refused (and rolled back by the caller's scope).
@@ -364,18 +392,7 @@ int Ledger::insertRow(const QString &kind, TCustInfo &custInfo, const TPayInfo &
         fb::TransactionScope scope(tr);
 
         fb::Statement insert(tr, QString::fromLatin1(kInsertRow), fb::Statement::Reuse::Kept);
-        insert.bind("SCUSTIDNO", custInfo.CustNo);
-        insert.bind("SGJONG", kind);
-        insert.bind("SDATETIME", postingTime(date));
-        insert.bind("SYOIL", weekdayLetter(date));
-        insert.bind("SSALEPAY", QVariant::fromValue(salePay));
-        bindAmounts(insert, w);
-        insert.bind("SGOODSNAME", goodsName);
-        insert.bind("SBIGO", memo);
-        insert.bind("SDAMDANG", m_operator);
-        insert.execute();
-        insert.next();
-        const int salesIdno = insert.value(0).toInt();
+        const int salesIdno = writeRow(insert, {custInfo.CustNo, kind, date, salePay, goodsName, memo}, w, m_operator);
         const QString written = rowValues(insert);
         const auto points = rowPoints(insert);
         insert.close();
@@ -512,20 +529,11 @@ int Ledger::InsertLapse(int custNo, const QDate &date, const std::function<Curre
             if (points <= Currency())
                 return 0;
             fb::Statement insert(tr, QString::fromLatin1(kInsertRow), fb::Statement::Reuse::Kept);
-            insert.bind("SCUSTIDNO", custNo);
-            insert.bind("SGJONG", kLapseKind);
-            insert.bind("SDATETIME", postingTime(date));
-            insert.bind("SYOIL", weekdayLetter(date));
-            insert.bind("SSALEPAY", QVariant::fromValue(Currency()));
             TPayInfo w;
             w.UsePoint = points;
-            bindAmounts(insert, w);
-            insert.bind("SGOODSNAME", QStringLiteral("적립금 소멸"));
-            insert.bind("SBIGO", memo.left(kMemoLength));
-            insert.bind("SDAMDANG", m_operator);
-            insert.execute();
-            insert.next();
-            const int salesIdno = insert.value(0).toInt();
+            const int salesIdno = writeRow(
+                insert, {custNo, kLapseKind, date, {}, QStringLiteral("적립금 소멸"), memo.left(kMemoLength)}, w,
+                m_operator);
             const QString written = rowValues(insert);
             insert.close();
             // Not an order: LASTORDER stays.
@@ -652,18 +660,8 @@ QList<int> Ledger::postOpeningBalances(fb::Transaction &tr, int custNo, const Op
             continue;
         TPayInfo w;
         (b.letter[0] == 'R' ? w.MiPay : w.BonusPoint) = b.amount;
-        insert.bind("SCUSTIDNO", custNo);
-        insert.bind("SGJONG", kCarriedOverKind);
-        insert.bind("SDATETIME", postingTime(day));
-        insert.bind("SYOIL", weekdayLetter(day));
-        insert.bind("SSALEPAY", QVariant::fromValue(Currency()));
-        bindAmounts(insert, w);
-        insert.bind("SGOODSNAME", b.goodsName);
-        insert.bind("SBIGO", memo.left(kMemoLength));
-        insert.bind("SDAMDANG", m_operator);
-        insert.execute();
-        insert.next();
-        const int salesIdno = insert.value(0).toInt();
+        const int salesIdno = writeRow(
+            insert, {custNo, kCarriedOverKind, day, {}, b.goodsName, memo.left(kMemoLength)}, w, m_operator);
         insert.close();
         carried.bind("SALESIDNO", salesIdno);
         carried.bind("BALANCE", QLatin1String(b.letter));
