@@ -17,9 +17,6 @@ namespace sales {
 
 namespace {
 
-const QString kGrades[]
-    = {QStringLiteral("실버"), QStringLiteral("골드"), QStringLiteral("VIP"), QStringLiteral("VVIP")};
-
 // One grouped pass over the period's sales. "+ 0" keeps the customer index out of it: through it the
 // engine would visit the rows in customer order, each data page again and again.
 const char *const kSpending = "SELECT SCUSTIDNO + 0, SUM(SSALEPAY) FROM TB_SALES WHERE SGJONG = :SALE "
@@ -64,7 +61,7 @@ bool monthDone(fb::Attachment &db, const QString &month)
 
 int gradeRank(const QString &grade)
 {
-    for (int i = 0; i < 4; ++i)
+    for (int i = 0; i < int(std::size(kGrades)); ++i)
         if (grade.trimmed() == kGrades[i])
             return i;
     return -1;

@@ -80,13 +80,11 @@ QList<int> ShopRules::activeNoticeDays() const
 
 QString ShopRules::gradeFor(Currency spending) const
 {
-    if (spending >= vvipFrom)
-        return QStringLiteral("VVIP");
-    if (spending >= vipFrom)
-        return QStringLiteral("VIP");
-    if (spending >= goldFrom)
-        return QStringLiteral("골드");
-    return QStringLiteral("실버");
+    const core::Currency from[] = {{}, goldFrom, vipFrom, vvipFrom};
+    int grade = 3;
+    while (grade > 0 && spending < from[grade])
+        --grade;
+    return kGrades[grade];
 }
 
 QString shopRulesFault(const ShopRules &rules)

@@ -13,6 +13,10 @@ class Transaction;
 
 namespace sales {
 
+// The grades spending can reach, lowest first.
+inline const QString kGrades[] = {QStringLiteral("실버"), QStringLiteral("골드"), QStringLiteral("VIP"),
+                                  QStringLiteral("VVIP")};
+
 // The shop's rules for lapsing points and for grades that follow spending (TB_SHOPRULES), shared by
 // every counter. The defaults are "off": points never lapse and no review applies itself.
 struct ShopRules
@@ -29,7 +33,7 @@ struct ShopRules
     bool lapsing() const { return lapseMonths > 0; }
     // The notice days in use (non-zero), largest first.
     QList<int> activeNoticeDays() const;
-    // The grade a spending reaches: "실버", "골드", "VIP" or "VVIP".
+    // The grade a spending reaches, one of kGrades.
     QString gradeFor(core::Currency spending) const;
 
     bool operator==(const ShopRules &) const = default;
