@@ -27,13 +27,18 @@ DailyRun::~DailyRun()
 
 bool DailyRun::running() const
 {
-    return m_thread && m_thread->isRunning();
+    return m_working;
 }
 
 void DailyRun::start(const QDateTime &now, const QString &operatorName)
 {
-    if (running())
+    if (m_working)
         return;
+    // A run that has said it is done may still be leaving its thread: joined here, so that a start
+    // right after its signal is not taken for one while it runs.
+    if (m_thread)
+        m_thread->wait();
+    m_working = true;
     m_stop = false;
     m_thread.reset(QThread::create([this, now, operatorName] {
         int lapsed = 0, regraded = 0;
@@ -55,6 +60,7 @@ void DailyRun::start(const QDateTime &now, const QString &operatorName)
             // Only the day's work waits: the next start or the commands do it.
             qWarning("lapse run failed: %s", qPrintable(e.message()));
         }
+        m_working = false;
         // Queued to this object's thread; dropped when this object is gone by then.
         QMetaObject::invokeMethod(
             this, [this, lapsed, regraded] { emit finished(lapsed, regraded); }, Qt::QueuedConnection);

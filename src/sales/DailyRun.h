@@ -41,6 +41,7 @@ signals:
 private:
     const core::AppPaths &m_paths;
     std::atomic<bool> m_stop {false};
+    std::atomic<bool> m_working {false}; // from start() until the run's work is done
     std::unique_ptr<QThread> m_thread;
 };
 
